@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Test controls of the platform abstraction stand-in. Never included by the module.
+namespace boskuControl {
+
+// Fail the n-th allocation from now (1 = the next one); 0 disarms.
+void failAllocationAt(std::uint64_t n);
+// Fail every allocation from the n-th on until disarmed.
+void failAllocationsFrom(std::uint64_t n);
+std::uint64_t allocationCount();   // allocations attempted since the last reset
+std::int64_t liveAllocations();    // allocated minus freed
+void resetAllocator();
+
+struct tPackageEvent {
+  std::int32_t event;
+  std::string moduleFileName;
+  std::string banner;
+  std::string entryName;
+  const void* entryAddress;
+};
+struct tLoggedEvent {
+  std::string source;
+  std::string location;
+  std::uint32_t line;
+  std::uint32_t level;
+  std::string category;
+  std::string message;
+};
+std::vector<tPackageEvent> packageEvents();
+std::vector<tLoggedEvent> loggedEvents();
+void clearEventLogs();
+
+// Fail the next syncOpen calls.
+void failSyncOpen(bool fail);
+
+}  // namespace boskuControl

@@ -1,0 +1,7 @@
+#pragma once
+#include <cstddef>
+
+// Platform allocator: every allocation of the module goes through here, so a
+// test can fail any one of them. Returns null on failure; never throws.
+void* bskAllocate(std::size_t size) noexcept;
+void bskFree(void* block) noexcept;

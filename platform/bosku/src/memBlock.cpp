@@ -1,0 +1,22 @@
+#include "bosku/memBlock.h"
+
+#include "bosku/allocator.h"
+
+tMemBlockReferenceBase::~tMemBlockReferenceBase() { free(); }
+
+void tMemBlockReferenceBase::allocate(std::size_t size, std::int32_t& status) noexcept {
+  if (status < 0) return;
+  free();
+  _block = bskAllocate(size);
+  if (_block == nullptr) {
+    status = -50352;
+    return;
+  }
+  _size = size;
+}
+
+void tMemBlockReferenceBase::free() noexcept {
+  bskFree(_block);
+  _block = nullptr;
+  _size = 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+// Test controls of the Windows stand-in.
+namespace win32Control {
+
+enum class tView { k64, k32 };
+
+// Registry seeding. Paths use backslashes and are case-insensitive.
+void registryReset();
+void registryAddKey(tView view, const std::string& keyPath);
+void registrySetValue(tView view, const std::string& keyPath, const std::string& valueName, DWORD type,
+                      const std::vector<std::uint8_t>& data);
+void registrySetDword(tView view, const std::string& keyPath, const std::string& valueName, DWORD value);
+// REG_SZ stored as UTF-16 with its terminator.
+void registrySetString(tView view, const std::string& keyPath, const std::string& valueName,
+                       const std::u16string& value);
+void registryRemoveKey(tView view, const std::string& keyPath);
+// Make opening the key (or querying one value) fail with error.
+void registryFailOpen(const std::string& keyPath, LONG error);
+void registryFailQuery(const std::string& keyPath, const std::string& valueName, LONG error);
+std::uint64_t registryKeyOpenCount();
+std::uint64_t registryOpenKeysNow();  // opened and not yet closed
+
+// Critical sections.
+void failCriticalSectionCreation(bool fail);
+std::int64_t liveCriticalSections();
+
+// Debug output.
+std::vector<std::string> debugOutput();
+void clearDebugOutput();
+
+// Loader.
+bool driveThreadAttach(HMODULE module, BOOL& result);
+bool driveThreadDetach(HMODULE module, BOOL& result);
+void failModuleFileName(bool fail);
+std::string moduleDirectory(HMODULE module);
+
+}  // namespace win32Control

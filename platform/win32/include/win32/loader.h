@@ -1,0 +1,12 @@
+#pragma once
+#include "win32/types.h"
+
+// Dynamic loading. Loading a library runs its static initialisers, then its
+// DllMain(handle, DLL_PROCESS_ATTACH); a FALSE answer unloads it again and
+// the load fails. Freeing runs DllMain(DLL_PROCESS_DETACH), then unloads.
+HMODULE LoadLibraryA(const char* path) noexcept;
+HMODULE LoadLibraryExW(const WCHAR* path, HANDLE reserved, DWORD flags) noexcept;
+BOOL FreeLibrary(HMODULE module) noexcept;
+void* GetProcAddress(HMODULE module, const char* name) noexcept;
+// Full path of a loaded module; length copied (without terminator), 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) noexcept;

@@ -1,0 +1,139 @@
+#include "runtime/core/statusDescriptions.h"
+
+namespace nHolvar100::nQVGarrow_1_0 {
+
+using nWenda100::tEnumPropertyReportable;
+using nWenda100::tIntrinsicTypeReportable;
+using nWenda100::tPropertyIDReportable;
+
+namespace {
+std::vector<std::int32_t> toI32(const std::vector<long>& values) {
+  std::vector<std::int32_t> out;
+  out.reserve(values.size());
+  for (long v : values) out.push_back(static_cast<std::int32_t>(v));
+  return out;
+}
+}  // namespace
+
+void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value,
+                       tStatus2Description& description, tStatus2& status) {
+  description.addReportItem(tag, tEnumPropertyReportable(attribute, value), status);
+}
+
+void addEnumListReportItem(tAttributeID attribute, const std::vector<std::int32_t>& values,
+                           tStatus2Description& description, tStatus2& status) {
+  description.addReportItem(kTagAllowedValues, tEnumPropertyReportable(attribute, values), status);
+}
+
+void addEnumValueReportItem(tAttributeID attribute, std::int32_t value, tStatus2Description& description,
+                            tStatus2& status) {
+  if (value >= 0) {
+    description.addReportItem(kTagAttributeValue, tEnumPropertyReportable(attribute, value), status);
+  } else {
+    description.addReportItem(kTagAttributeValue,
+                              tIntrinsicTypeReportable<std::uint32_t>(static_cast<std::uint32_t>(value)), status);
+  }
+}
+
+void addStringReportItem(std::int32_t tag, std::u16string value, tStatus2Description& description,
+                         tStatus2& status) {
+  description.addReportItem(tag, tIntrinsicTypeReportable<std::u16string>(value), status);
+}
+
+void addDoubleReportItem(std::int32_t tag, double value, tStatus2Description& description, tStatus2& status) {
+  description.addReportItem(tag, tIntrinsicTypeReportable<double>(value), status);
+}
+
+void addDoubleListReportItem(const std::vector<double>& values, tStatus2Description& description,
+                             tStatus2& status) {
+  description.addReportItem(kTagAllowedValues, tIntrinsicTypeReportable<double>(values), status);
+}
+
+void addWideStringListReportItem(const std::vector<std::u16string>& values, tStatus2Description& description,
+                                 tStatus2& status) {
+  description.addReportItem(kTagAllowedValues, tIntrinsicTypeReportable<std::u16string>(values), status);
+}
+
+void tGenericStatusDescription::addEnumItem(std::int32_t tag, tAttributeID attribute, std::int32_t value) {
+  addEnumReportItem(tag, attribute, value, *this, _ownStatus);
+}
+void tGenericStatusDescription::addIntegerItem(std::int32_t tag, std::uint32_t value) {
+  addReportItem(tag, tIntrinsicTypeReportable<std::uint32_t>(value), _ownStatus);
+}
+void tGenericStatusDescription::addU64Item(std::int32_t tag, std::uint64_t value) {
+  addReportItem(tag, tIntrinsicTypeReportable<std::uint64_t>(value), _ownStatus);
+}
+void tGenericStatusDescription::addPropertyIDItem(std::int32_t tag, tAttributeID attribute) {
+  addReportItem(tag, tPropertyIDReportable(attribute), _ownStatus);
+}
+void tGenericStatusDescription::addEnumAttributeItems(tAttributeID attribute, std::int32_t value) {
+  addPropertyIDItem(kTagAttributeID, attribute);
+  addEnumItem(kTagAttributeValue, attribute, value);
+}
+void tGenericStatusDescription::addStringAttributeItems(tAttributeID attribute, const std::u16string& value) {
+  addPropertyIDItem(kTagAttributeID, attribute);
+  addStringItem(kTagAttributeValue, value);
+}
+void tGenericStatusDescription::addStringItem(std::int32_t tag, const std::u16string& value) {
+  addStringReportItem(tag, value, *this, _ownStatus);
+}
+
+void tConflictingAttributesStatusDescription::addAttributeEnum(tAttributeID attribute, std::int32_t value) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
+  addReportItem(kTagConflictingValue, tEnumPropertyReportable(attribute, value), _ownStatus);
+}
+void tConflictingAttributesStatusDescription::addAttributeU32(tAttributeID attribute, std::uint32_t value) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
+  addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<std::uint32_t>(value), _ownStatus);
+}
+void tConflictingAttributesStatusDescription::addAttributeF64(tAttributeID attribute, double value) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
+  addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<double>(value), _ownStatus);
+}
+void tConflictingAttributesStatusDescription::addAttributeU64(tAttributeID attribute, std::uint64_t value) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
+  addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<std::uint64_t>(value), _ownStatus);
+}
+void tConflictingAttributesStatusDescription::addAttributeString(tAttributeID attribute,
+                                                                 const std::u16string& value) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
+  addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<std::u16string>(value), _ownStatus);
+}
+
+tDiscreteRangeErrorDescription<long>::tDiscreteRangeErrorDescription(const long& value, tAttributeID attribute,
+                                                                     const std::vector<long>& allowed,
+                                                                     tStatus2& status) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
+  addEnumReportItem(kTagRejectedValue, attribute, static_cast<std::int32_t>(value), *this, status);
+  addEnumListReportItem(attribute, toI32(allowed), *this, status);
+}
+
+tDiscreteRangeErrorDescription<double>::tDiscreteRangeErrorDescription(const double& value, tAttributeID attribute,
+                                                                       const std::vector<double>& allowed,
+                                                                       tStatus2& status) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
+  addDoubleReportItem(kTagRejectedValue, value, *this, status);
+  addDoubleListReportItem(allowed, *this, status);
+}
+
+tContinuousRangeErrorDescription<std::uint64_t>::tContinuousRangeErrorDescription(
+    const std::uint64_t& value, tAttributeID attribute, const std::uint64_t& minimum, const std::uint64_t& maximum,
+    tStatus2& status) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
+  addReportItem(kTagRejectedValue, tIntrinsicTypeReportable<std::uint64_t>(value), status);
+  addReportItem(kTagMaximum, tIntrinsicTypeReportable<std::uint64_t>(maximum), status);
+  addReportItem(kTagMinimum, tIntrinsicTypeReportable<std::uint64_t>(minimum), status);
+}
+
+tContinuousRangeErrorDescription<double>::tContinuousRangeErrorDescription(const double& value,
+                                                                           tAttributeID attribute,
+                                                                           const double& minimum,
+                                                                           const double& maximum,
+                                                                           tStatus2& status) {
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
+  addDoubleReportItem(kTagRejectedValue, value, *this, status);
+  addDoubleReportItem(kTagMaximum, maximum, *this, status);
+  addDoubleReportItem(kTagMinimum, minimum, *this, status);
+}
+
+}  // namespace nHolvar100::nQVGarrow_1_0
