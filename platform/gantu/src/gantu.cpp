@@ -1,0 +1,1 @@
+// Runtime framework stand-in: driver interface, private runtimes, settings bases.
