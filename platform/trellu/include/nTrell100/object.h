@@ -38,11 +38,16 @@ class tObject {
 
 // Cast helper for ___KeshDynamicCast overrides: own class first, then each
 // declared base in order (each base runs its own chain).
+template <class Base, class Self>
+void* castThrough(Self* self, const tClassID& id) noexcept {
+  return self->Base::___KeshDynamicCast(id);
+}
+
 template <class Self, class... Bases>
 void* castChain(Self* self, const tClassID& id) noexcept {
   if (&id == &Self::classID()) return self;
   void* found = nullptr;
-  ((found = found != nullptr ? found : self->Bases::___KeshDynamicCast(id)), ...);
+  ((found = found != nullptr ? found : castThrough<Bases>(self, id)), ...);
   return found;
 }
 
