@@ -60,6 +60,8 @@ HMODULE load(const std::string& path) {
   }
   modules().push_back(module);
   if (tDllMain entry = entryOf(module); entry != nullptr && entry(module, DLL_PROCESS_ATTACH, nullptr) == FALSE) {
+    // As on Windows: a refused attach is followed by a detach, then the unload.
+    entry(module, DLL_PROCESS_DETACH, nullptr);
     std::erase(modules(), module);
     ::dlclose(dl);
     delete module;

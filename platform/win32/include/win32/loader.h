@@ -2,8 +2,9 @@
 #include "win32/types.h"
 
 // Dynamic loading. Loading a library runs its static initialisers, then its
-// DllMain(handle, DLL_PROCESS_ATTACH); a FALSE answer unloads it again and
-// the load fails. Freeing runs DllMain(DLL_PROCESS_DETACH), then unloads.
+// DllMain(handle, DLL_PROCESS_ATTACH); a FALSE answer is followed by
+// DllMain(DLL_PROCESS_DETACH) and the unload, and the load fails. Freeing
+// runs DllMain(DLL_PROCESS_DETACH), then unloads.
 HMODULE LoadLibraryA(const char* path) noexcept;
 HMODULE LoadLibraryExW(const WCHAR* path, HANDLE reserved, DWORD flags) noexcept;
 BOOL FreeLibrary(HMODULE module) noexcept;
