@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "bosku/allocator.h"
+
+namespace nPavo100 {
+
+// Narrow text in platform memory for the framework's value types: a copy
+// that cannot be allocated keeps the old text and sets a sticky flag (also
+// carried by copies), so the owner can report it.
+class tPlatformString {
+ public:
+  tPlatformString() noexcept = default;
+  ~tPlatformString() { bskFree(_text); }
+  tPlatformString(const tPlatformString& other) noexcept { *this = other; }
+  tPlatformString(tPlatformString&& other) noexcept
+      : _text(std::exchange(other._text, nullptr)), _failed(std::exchange(other._failed, false)) {}
+  tPlatformString& operator=(const tPlatformString& other) noexcept {
+    if (this != &other) {
+      assign(other.c_str());
+      _failed = _failed || other._failed;
+    }
+    return *this;
+  }
+  tPlatformString& operator=(tPlatformString&& other) noexcept {
+    if (this != &other) {
+      bskFree(_text);
+      _text = std::exchange(other._text, nullptr);
+      _failed = std::exchange(other._failed, false);
+    }
+    return *this;
+  }
+
+  // Null and "" are both the empty text, which needs no memory.
+  bool assign(const char* text) noexcept { return assign(text, text != nullptr ? std::strlen(text) : 0); }
+  bool assign(const char* text, std::size_t length) noexcept {
+    if (length == 0) {
+      bskFree(_text);
+      _text = nullptr;
+      return true;
+    }
+    auto* fresh = length < SIZE_MAX ? static_cast<char*>(bskAllocate(length + 1)) : nullptr;
+    if (fresh == nullptr) {
+      _failed = true;
+      return false;
+    }
+    std::memcpy(fresh, text, length);
+    fresh[length] = '\0';
+    bskFree(_text);
+    _text = fresh;
+    return true;
+  }
+
+  const char* c_str() const noexcept { return _text != nullptr ? _text : ""; }
+  bool empty() const noexcept { return _text == nullptr; }
+  bool allocationFailed() const noexcept { return _failed; }
+  void clearAllocationFailed() noexcept { _failed = false; }
+  friend bool operator==(const tPlatformString& a, const tPlatformString& b) noexcept {
+    return std::strcmp(a.c_str(), b.c_str()) == 0;
+  }
+
+ private:
+  char* _text = nullptr;
+  bool _failed = false;
+};
+
+}  // namespace nPavo100
