@@ -41,5 +41,9 @@ inline constexpr std::int32_t kRateCoercedToMinimum = 200027;
 inline constexpr std::int32_t kRegistryAccessFailed = -50202;
 inline constexpr std::int32_t kLockCreationFailed = -52000;
 inline constexpr std::int32_t kUnsupportedProduct = -209852;
+inline constexpr std::int32_t kFileAccessFailed = -50204;     // also: install path not readable
+inline constexpr std::int32_t kFileSeekFailed = -50206;
+inline constexpr std::int32_t kFileReadShort = -50207;
+inline constexpr std::int32_t kFileSizeUnavailable = -50209;  // also: no firmware data to send
 
 }  // namespace nHolvar100

@@ -30,8 +30,20 @@ std::vector<tModuleHandle*>& modules() {
 std::string narrow(const WCHAR* w) {
   std::string s;
   if (w == nullptr) return s;
-  for (; *w != 0; ++w) s += *w < 0x80 ? static_cast<char>(*w) : '?';
+  for (; *w != 0; ++w) s += *w == u'\\' ? '/' : *w < 0x80 ? static_cast<char>(*w) : '?';
   return s;
+}
+
+// A Windows library name "folder/name.dll" stands for the host's
+// "folder/libname.so" when no file of the Windows name exists.
+std::string hostLibraryName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t stem = slash == std::string::npos ? 0 : slash + 1;
+  if (path.size() < stem + 5) return {};
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (tail != ".dll") return {};
+  return path.substr(0, stem) + "lib" + path.substr(stem, path.size() - 4 - stem) + ".so";
 }
 
 tDllMain entryOf(HMODULE module) {
@@ -52,6 +64,10 @@ HMODULE load(const std::string& path) {
     }
   }
   void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (dl == nullptr) {
+    const std::string hostName = hostLibraryName(path);
+    if (!hostName.empty()) dl = ::dlopen(hostName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (dl == nullptr) return nullptr;
   auto* module = new (std::nothrow) tModuleHandle{dl, path, 1};
   if (module == nullptr) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,5 +40,13 @@ bool driveThreadAttach(HMODULE module, BOOL& result);
 bool driveThreadDetach(HMODULE module, BOOL& result);
 void failModuleFileName(bool fail);
 std::string moduleDirectory(HMODULE module);
+
+// Files opened with _wfopen. A fault applies to the next file opened: it
+// fails to open, seeking to its end or back to its start fails, its size
+// cannot be taken (the position call fails), or it delivers only
+// shortReadBytes bytes.
+enum class tFileFault { kNone, kOpen, kSeekEnd, kUnknownSize, kSeekStart, kShortRead };
+void injectFileFault(tFileFault fault, std::size_t shortReadBytes = 0);
+std::int64_t openFiles();  // opened and not yet closed
 
 }  // namespace win32Control

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One ordered log of what the simulated drivers and private runtimes were
+// asked, so a test sees driver controls and runtime calls interleaved.
+// Entries read like "driver.control 11", "runtime.create host-1",
+// "runtime.control 1 261" (primitive ID, code).
+namespace gantuControl {
+
+std::vector<std::string> callLog();
+void clearCallLog();
+
+}  // namespace gantuControl
