@@ -57,6 +57,7 @@ class tGenericStatusDescription : public tStatus2Description {
   void addStringItem(std::int32_t tag, const std::u16string& value);
 
   const tStatus2& ownStatus() const noexcept { return _ownStatus; }
+  tStatus2& ownStatus() noexcept { return _ownStatus; }
 
  protected:
   tStatus2 _ownStatus;
