@@ -10,7 +10,7 @@
 #include "runtime/core/broker.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
-#include "runtime/settings/physicalValuePending.h"
+#include "runtime/core/physicalValue.h"
 
 // Shared frame of the runtime settings records: each record lists its
 // stream in one template, streamFields(stream, record), which runs once
