@@ -9,28 +9,13 @@
 #include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 #include "runtime/core/broker.h"
+#include "runtime/settings/recordClassNames.h"
 
-namespace {
-
-const char* const kRecords[] = {
-    "nHolvar100::tAISubsystemSettings",         "nHolvar100::tAIDeviceFIFOSettings",
-    "nHolvar100::tAIScanningFrontEndSettings",  "nHolvar100::tAI_ADCSettings",
-    "nHolvar100::tAITimingControllerSettings",  "nHolvar100::tAIImmediateTransferSettings",
-    "nHolvar100::tAIInterruptTransferSettings", "nHolvar100::tAI_DMATransferSettings",
-    "nHolvar100::tAI_WFNSCSettings",            "nHolvar100::tAnalogTriggerSettings",
-    "nHolvar100::tAORefactorDACSettings",       "nHolvar100::tAOImmedTransferSettings",
-    "nHolvar100::tOutputDMATransferSettings",   "nHolvar100::tOutputTimingControllerSettings",
-    "nHolvar100::tEEPROMSettings",              "nHolvar100::tTEDSSettings",
-    "nHolvar100::tUSBDAQImmedDigSettings",      "nHolvar100::tNetworkConnectionHandlerSettings",
-    "nHolvar100::tK401RouteHandlerSettings",    "nHolvar100::tC8051CounterSettings",
-    "nHolvar100::tC8051TimebaseResolverSettings",
-};
-
-}  // namespace
+using nHolvar100::kSettingsRecordClassNames;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const char* name = kRecords[data[0] % std::size(kRecords)];
+  const char* name = kSettingsRecordClassNames[data[0] % std::size(kSettingsRecordClassNames)];
   std::int32_t status = 0;
   auto* record = nHolvar100::createByName<nTrell100::iExternalizable>(name, status);
   if (record == nullptr) std::abort();

@@ -6,28 +6,17 @@
 #include "nPavo100/primitiveSettings.h"
 #include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
+#include "runtime/settings/recordClassNames.h"
 #include "win32/loader.h"
 
 namespace {
 
-const char* const kRecords[] = {
-    "nHolvar100::tAISubsystemSettings",         "nHolvar100::tAIDeviceFIFOSettings",
-    "nHolvar100::tAIScanningFrontEndSettings",  "nHolvar100::tAI_ADCSettings",
-    "nHolvar100::tAITimingControllerSettings",  "nHolvar100::tAIImmediateTransferSettings",
-    "nHolvar100::tAIInterruptTransferSettings", "nHolvar100::tAI_DMATransferSettings",
-    "nHolvar100::tAI_WFNSCSettings",            "nHolvar100::tAnalogTriggerSettings",
-    "nHolvar100::tAORefactorDACSettings",       "nHolvar100::tAOImmedTransferSettings",
-    "nHolvar100::tOutputDMATransferSettings",   "nHolvar100::tOutputTimingControllerSettings",
-    "nHolvar100::tEEPROMSettings",              "nHolvar100::tTEDSSettings",
-    "nHolvar100::tUSBDAQImmedDigSettings",      "nHolvar100::tNetworkConnectionHandlerSettings",
-    "nHolvar100::tK401RouteHandlerSettings",    "nHolvar100::tC8051CounterSettings",
-    "nHolvar100::tC8051TimebaseResolverSettings",
-};
+using nHolvar100::kSettingsRecordClassNames;
 
 TEST(SettingsRecordsThroughTheModule, RegisteredAtLoadUsableByNameAndGoneAtUnload) {
   HMODULE module = LoadLibraryA(HOLVARU_MODULE_PATH);
   ASSERT_NE(module, nullptr);
-  for (const char* name : kRecords) {
+  for (const char* name : kSettingsRecordClassNames) {
     const nTrell100::tClass* cls = nTrell100::tClass::forName(name);
     ASSERT_NE(cls, nullptr) << name;
     std::int32_t status = 0;
@@ -50,7 +39,7 @@ TEST(SettingsRecordsThroughTheModule, RegisteredAtLoadUsableByNameAndGoneAtUnloa
     for (nTrell100::tObject* object : {record, copy, fresh}) cls->deleteInstance(object, status);
   }
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_EQ(nTrell100::tClass::forName(kRecords[0]), nullptr);
+  EXPECT_EQ(nTrell100::tClass::forName(kSettingsRecordClassNames[0]), nullptr);
 }
 
 }  // namespace
