@@ -237,6 +237,7 @@ class tTEDSSupervisor final : public tSupervisor {
   }
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedTEDS& t = sim().teds;
+    if (code < 410 || code > 415) return simRaise(b.status, kUnknownControl, kFile, 244);
     const std::uint32_t selector = b.inU32(0);
     if (b.status.isFatal()) return;
     switch (code) {
