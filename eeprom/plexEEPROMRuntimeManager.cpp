@@ -16,15 +16,6 @@ constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandle
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;
 
-// A block status word lands in the status.
-void take(std::int32_t word, tStatus2& status) {
-  if (word != 0) storeStatus(status, word);
-}
-
-bool isNetworkCarrier(const tDeviceDescription* record) {
-  return record != nullptr && record->family != nullptr && record->family->familyCode == kFamilyNetworkCarrier;
-}
-
 }  // namespace
 
 tPlexEEPROMRuntimeManager::~tPlexEEPROMRuntimeManager() {
@@ -53,12 +44,12 @@ void tPlexEEPROMRuntimeManager::attach(nPavo100::iDriver* driverProxy, tStatus2&
   std::int32_t word = 0;
   tFixedSizeControlParameterBlock simulated(4, word);
   tFixedSizeControlParameterBlock product(4, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   _driver->control(kDriverControlGetSimulated, nullptr, &simulated, status);
   if (status.isNotFatal()) _simulated = static_cast<std::uint32_t>(simulated.readI32(0, word));
   _driver->control(kDriverControlGetProductNumber, nullptr, &product, status);
   if (status.isNotFatal()) _productNumber = product.readU32(0, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   if (status.isNotFatal()) _deviceRecord = findDeviceDescription(_productNumber, status);
   if (status.isNotFatal()) {
     _environment1 = nPavo100::tEnvironmentID(1, 0, _hostName.c_str());
@@ -70,11 +61,7 @@ void tPlexEEPROMRuntimeManager::attach(nPavo100::iDriver* driverProxy, tStatus2&
 // ------------------------------------------------------------- runtime
 
 void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
-  if (_runtime != nullptr) {
-    tStatus2 closed;
-    closeRuntime(closed);
-    mergeStatus(status, closed);
-  }
+  if (_runtime != nullptr) withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
   if (status.isFatal()) return;
   if (_deviceRecord == nullptr || _deviceRecord->eeprom == nullptr) {
     raiseStatus(status, kDeviceRecordMissing, kSource, 120);
@@ -90,7 +77,7 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
   if (status.isNotFatal()) {
     std::int32_t word = 0;
     _settings.setRuntimePrimitiveID(_eepromPrimitiveID, word);
-    take(word, status);
+    takeBlockStatus(word, status);
   }
   if (status.isNotFatal())
     _changeList->addPrimitive(_settings, _deviceRecord->eeprom->supervisorClass, _environment2, status);
@@ -107,9 +94,7 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
     return;
   }
   // A runtime that did not come up is taken down again at once.
-  tStatus2 closed;
-  closeRuntime(closed);
-  mergeStatus(status, closed);
+  withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
 }
 
 void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
@@ -126,7 +111,7 @@ void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
   if (status.isNotFatal()) {
     std::int32_t word = 0;
     settings->setRuntimePrimitiveID(_networkPrimitiveID, word);
-    take(word, status);
+    takeBlockStatus(word, status);
   }
   if (status.isNotFatal()) _changeList->addPrimitive(*settings, kNetworkSupervisorClass, _environment2, status);
   delete settings;
@@ -135,20 +120,14 @@ void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
 void tPlexEEPROMRuntimeManager::removePrimitives(tStatus2& status) {
   for (std::uint32_t* id : {&_eepromPrimitiveID, &_networkPrimitiveID}) {
     if (*id == kNoPrimitiveID) continue;
-    tStatus2 removed;
-    _runtime->removeRuntimePrimitiveID(*id, removed);
-    mergeStatus(status, removed);
+    withOwnStatus(status, [&](tStatus2& own) { _runtime->removeRuntimePrimitiveID(*id, own); });
     *id = kNoPrimitiveID;
   }
 }
 
 void tPlexEEPROMRuntimeManager::closeRuntime(tStatus2& status) {
   if (status.isFatal()) return;
-  auto step = [&status](auto&& call) {
-    tStatus2 own;
-    call(own);
-    mergeStatus(status, own);
-  };
+  auto step = [&status](auto&& call) { withOwnStatus(status, call); };
   if (_runtime != nullptr) {
     if (_startedFlag != 0) {
       step([this](tStatus2& own) { control(kRuntimeControlStop, nullptr, nullptr, own); });
@@ -197,7 +176,7 @@ void tPlexEEPROMRuntimeManager::selectArea(std::uint32_t contentSelector, tStatu
   std::int32_t word = 0;
   tFixedSizeControlParameterBlock in(4, word);
   in.writeU32(0, contentSelector, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlSelectArea, &in, nullptr, status);
 }
 
@@ -205,7 +184,7 @@ std::uint32_t tPlexEEPROMRuntimeManager::getSelectedArea(tStatus2& status) {
   if (status.isFatal()) return kSelfCalibrationArea;
   std::int32_t word = 0;
   tFixedSizeControlParameterBlock out(4, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlGetSelectedArea, nullptr, &out, status);
   return out.readU32(0, word);
 }
@@ -263,7 +242,7 @@ void tPlexEEPROMRuntimeManager::writeBytes(std::uint32_t code, std::uint32_t add
   in.writeU32(0, address, word);
   in.writeU32(4, width, word);
   for (std::uint32_t i = 0; i < width; ++i) in.writeU8(8 + i, bytes[i], word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(code, &in, nullptr, status);
   if (status.isNotFatal()) updateCache(address, bytes, width);
 }
@@ -276,7 +255,7 @@ bool tPlexEEPROMRuntimeManager::readValueBytes(std::uint32_t code, std::uint32_t
   tFixedSizeControlParameterBlock out(width, word);
   in.writeU32(0, address, word);
   in.writeU32(4, width, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(code, &in, &out, status);
   if (status.isFatal()) return false;
   std::memcpy(bytes, out.getBytes(), width);
@@ -293,7 +272,7 @@ void tPlexEEPROMRuntimeManager::readBytes(std::uint8_t* buffer, std::uint32_t ad
   in.writeU32(0, address, word);
   in.writeU32(4, 1, word);
   in.writeU32(8, count, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlReadBlock, &in, &out, status);
   if (status.isNotFatal() && count > 0) std::memcpy(buffer, out.getBytes(), count);
 }
@@ -302,7 +281,7 @@ std::uint32_t tPlexEEPROMRuntimeManager::readSize(tStatus2& status) {
   if (status.isFatal()) return 0xFFFFFFFFu;
   std::int32_t word = 0;
   tFixedSizeControlParameterBlock out(4, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlReadSize, nullptr, &out, status);
   const std::uint32_t size = out.readU32(0, word);
   if (status.isNotFatal() && size > kEEPROMReplyLimit) {
@@ -326,7 +305,7 @@ void tPlexEEPROMRuntimeManager::readInfoBlock(tSafeVector<std::uint8_t>& out, tS
   tFixedSizeControlParameterBlock request(4, word);
   tFixedSizeControlParameterBlock first(20, word);
   request.writeU32(0, 16, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlReadInfoBlock, &request, &first, status);
   if (status.isFatal()) {
     out.clear();
@@ -342,7 +321,7 @@ void tPlexEEPROMRuntimeManager::readInfoBlock(tSafeVector<std::uint8_t>& out, tS
   tFixedSizeControlParameterBlock again(4, word);
   tFixedSizeControlParameterBlock second(std::size_t{length} + 4, word);
   again.writeU32(0, length, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(kEEPROMControlReadInfoBlock, &again, &second, status);
   if (status.isFatal()) {
     out.clear();
@@ -375,7 +354,7 @@ void tPlexEEPROMRuntimeManager::sendString(std::uint32_t code, bool withField, s
     in.writeU8(at + 2 * i, bytes[0], word);
     in.writeU8(at + 2 * i + 1, bytes[1], word);
   }
-  take(word, status);
+  takeBlockStatus(word, status);
   control(code, &in, nullptr, status);
 }
 
@@ -399,7 +378,7 @@ void tPlexEEPROMRuntimeManager::receiveString(std::uint32_t code, tSafeVector<ch
   tFixedSizeControlParameterBlock reply(std::size_t{length} * 2, word);
   in.writeU32(0, fieldID, word);
   in.writeU32(4, length * 2, word);
-  take(word, status);
+  takeBlockStatus(word, status);
   control(code, &in, &reply, status);
   if (status.isFatal()) return;
   if (!out.reserve(std::size_t{length} + 2)) {

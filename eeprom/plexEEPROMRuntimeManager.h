@@ -10,6 +10,7 @@
 #include "nPavo110/runtime.h"
 #include "nTosk110/calibrationStorage.h"
 #include "nTrell100/guid.h"
+#include "runtime/client/privateRuntime.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 #include "runtime/core/safeVector.h"
@@ -18,9 +19,8 @@
 
 namespace nHolvar100 {
 
-// Runtime controls of the EEPROM supervisor primitive.
-inline constexpr std::uint32_t kRuntimeControlStart = 1;
-inline constexpr std::uint32_t kRuntimeControlStop = 4;
+// Runtime controls of the EEPROM supervisor primitive (start and stop are
+// every primitive's, runtime/client/privateRuntime.h).
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;

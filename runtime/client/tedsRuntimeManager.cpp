@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/client/k401FirmwareFunctions.h"
+#include "runtime/client/privateRuntime.h"
 #include "runtime/core/status.h"
 
 namespace nHolvar100 {
@@ -15,15 +16,9 @@ constexpr char kSource[] = "tTEDSRuntimeManager";
 constexpr char kTEDSPrimitiveName[] = "TEDSCommunicator";
 constexpr char kNetworkPrimitiveName[] = "NetworkConnectionHandler";
 constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandlerSupervisor";
-constexpr std::uint32_t kRuntimeControlStart = 1;
-constexpr std::uint32_t kRuntimeControlStop = 4;
 
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;
-
-void take(std::int32_t word, tStatus2& status) {
-  if (word != 0) storeStatus(status, word);
-}
 
 // Creates a settings record through its registered class; a class that
 // gives no such record is -89000.
@@ -60,21 +55,12 @@ void tTEDSRuntimeManager::releaseSettings(T*& settings, tStatus2& status) {
   settings = nullptr;
 }
 
-bool tTEDSRuntimeManager::isNetworkCarrier() const noexcept {
-  return _deviceRecord != nullptr && _deviceRecord->family != nullptr &&
-         _deviceRecord->family->familyCode == kFamilyNetworkCarrier;
-}
-
 void tTEDSRuntimeManager::argumentCheck(tStatus2&, std::uint32_t, std::uint32_t) {}
 
 // ------------------------------------------------------------- runtime
 
 void tTEDSRuntimeManager::openRuntime(tStatus2& status) {
-  if (_runtime != nullptr) {
-    tStatus2 closed;
-    closeRuntime(closed);
-    mergeStatus(status, closed);
-  }
+  if (_runtime != nullptr) withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
   if (status.isFatal()) return;
   if (_deviceRecord == nullptr || _deviceRecord->teds == nullptr) {
     raiseStatus(status, kDeviceRecordMissing, kSource, 120);
@@ -96,7 +82,7 @@ void tTEDSRuntimeManager::openRuntime(tStatus2& status) {
   }
   addPrimitive(status);
 
-  if (status.isNotFatal() && isNetworkCarrier()) {
+  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) {
     releaseSettings(_networkSettings, status);
     _networkSettings =
         createSettings<tNetworkConnectionHandlerSettings>("nHolvar100::tNetworkConnectionHandlerSettings", status);
@@ -121,7 +107,7 @@ void tTEDSRuntimeManager::openRuntime(tStatus2& status) {
     _runtime->commit(status);
   }
   if (status.isFatal()) return;
-  if (!isNetworkCarrier() && _driver != nullptr) {
+  if (!isNetworkCarrier(_deviceRecord) && _driver != nullptr) {
     _driver->control(kDriverControlTEDSRuntimeOpened, nullptr, nullptr, status);
     if (status.isNotFatal()) _driverNotified = 1;
   }
@@ -139,11 +125,7 @@ void tTEDSRuntimeManager::addPrimitive(tStatus2& status) {
 
 void tTEDSRuntimeManager::closeRuntime(tStatus2& status) {
   if (status.isFatal() || _runtime == nullptr) return;
-  auto step = [&status](auto&& call) {
-    tStatus2 own;
-    call(own);
-    mergeStatus(status, own);
-  };
+  auto step = [&status](auto&& call) { withOwnStatus(status, call); };
   if (_started != 0) {
     step([this](tStatus2& own) { sendControl(kRuntimeControlStop, nullptr, nullptr, own); });
     _started = 0;
@@ -152,7 +134,7 @@ void tTEDSRuntimeManager::closeRuntime(tStatus2& status) {
   step([&](tStatus2& own) { state = _runtime->getState(own); });
   if (state == nPavo110::kRuntimeStateRunning || state == nPavo110::kRuntimeStateCommitted) {
     step([this](tStatus2& own) { _runtime->uncommit(own); });
-    if (!isNetworkCarrier() && _driver != nullptr && _driverNotified != 0)
+    if (!isNetworkCarrier(_deviceRecord) && _driver != nullptr && _driverNotified != 0)
       step([this](tStatus2& own) { _driver->control(kDriverControlTEDSRuntimeClosed, nullptr, nullptr, own); });
   }
   _driverNotified = 0;
@@ -168,7 +150,7 @@ void tTEDSRuntimeManager::closeRuntime(tStatus2& status) {
     step([&](tStatus2& own) { releaseSettings(settings, own); });
   };
   release(_tedsSettings);
-  if (isNetworkCarrier()) release(_networkSettings);
+  if (isNetworkCarrier(_deviceRecord)) release(_networkSettings);
 
   step([this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
   _changeList = nullptr;
@@ -190,9 +172,7 @@ void tTEDSRuntimeManager::runOperation(tStatus2& status, tBody&& body) {
     return;
   }
   body();
-  tStatus2 closed;
-  closeRuntime(closed);
-  mergeStatus(status, closed);
+  withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
 }
 
 void tTEDSRuntimeManager::sendControl(std::uint32_t code, const tFixedSizeControlParameterBlock* in,
@@ -200,7 +180,7 @@ void tTEDSRuntimeManager::sendControl(std::uint32_t code, const tFixedSizeContro
   if (status.isFatal()) return;
   std::int32_t word = 0;
   const std::uint32_t id = _tedsSettings->getRuntimePrimitiveID(word);
-  take(word, status);
+  takeBlockStatus(word, status);
   if (status.isNotFatal()) _runtime->control(nPavo100::tControlOperation{id, code}, in, out, status);
 }
 
@@ -213,7 +193,7 @@ void tTEDSRuntimeManager::read(std::uint32_t selector, std::uint32_t byteCount, 
     in.writeU32(0, selector, word);
     in.writeU32(4, byteCount, word);
     in.writeU32(8, thirdWord, word);
-    take(word, status);
+    takeBlockStatus(word, status);
     sendControl(kTEDSControlRead, &in, &out, status);
     if (status.isNotFatal() && byteCount > 0) std::memcpy(buffer, out.getBytes(), byteCount);
   });
@@ -235,30 +215,30 @@ void tTEDSRuntimeManager::write(std::uint32_t selector, std::uint32_t secondWord
     in.writeU32(4, secondWord, word);
     in.writeU32(8, byteCount, word);
     for (std::uint32_t i = 0; i < byteCount && word >= 0; ++i) in.writeU8(12 + i, bytes[i], word);
-    take(word, status);
+    takeBlockStatus(word, status);
     sendControl(kTEDSControlWrite, &in, nullptr, status);
   });
 }
 
-void tTEDSRuntimeManager::readEight(std::uint32_t code, std::uint32_t selector, std::uint8_t (&buffer)[8],
-                                    tStatus2& status) {
+void tTEDSRuntimeManager::askWithSelector(std::uint32_t code, std::uint32_t selector, std::uint8_t* reply,
+                                          std::size_t count, tStatus2& status) {
   runOperation(status, [&] {
     std::int32_t word = 0;
     tFixedSizeControlParameterBlock in(4, word);
-    tFixedSizeControlParameterBlock out(8, word);
+    tFixedSizeControlParameterBlock out(count, word);
     in.writeU32(0, selector, word);
-    take(word, status);
+    takeBlockStatus(word, status);
     sendControl(code, &in, &out, status);
-    if (status.isNotFatal()) std::memcpy(buffer, out.getBytes(), 8);
+    if (status.isNotFatal()) std::memcpy(reply, out.getBytes(), count);
   });
 }
 
 void tTEDSRuntimeManager::readFirstEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8], tStatus2& status) {
-  readEight(kTEDSControlReadFirst, selector, buffer, status);
+  askWithSelector(kTEDSControlReadFirst, selector, buffer, sizeof buffer, status);
 }
 
 void tTEDSRuntimeManager::readSecondEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8], tStatus2& status) {
-  readEight(kTEDSControlReadSecond, selector, buffer, status);
+  askWithSelector(kTEDSControlReadSecond, selector, buffer, sizeof buffer, status);
 }
 
 void tTEDSRuntimeManager::writeEightBytes(std::uint32_t selector, const std::uint8_t (&bytes)[8], tStatus2& status) {
@@ -267,23 +247,17 @@ void tTEDSRuntimeManager::writeEightBytes(std::uint32_t selector, const std::uin
     tFixedSizeControlParameterBlock in(12, word);
     in.writeU32(0, selector, word);
     for (std::size_t i = 0; i < 8; ++i) in.writeU8(4 + i, bytes[i], word);
-    take(word, status);
+    takeBlockStatus(word, status);
     sendControl(kTEDSControlWriteEight, &in, nullptr, status);
   });
 }
 
 std::uint32_t tTEDSRuntimeManager::readWord(std::uint32_t selector, tStatus2& status) {
-  std::uint32_t result = 0;
-  runOperation(status, [&] {
-    std::int32_t word = 0;
-    tFixedSizeControlParameterBlock in(4, word);
-    tFixedSizeControlParameterBlock out(4, word);
-    in.writeU32(0, selector, word);
-    take(word, status);
-    sendControl(kTEDSControlReadWord, &in, &out, status);
-    if (status.isNotFatal()) result = out.readU32(0, word);
-  });
-  return status.isNotFatal() ? result : 0;
+  std::uint8_t reply[4] = {};
+  askWithSelector(kTEDSControlReadWord, selector, reply, sizeof reply, status);
+  if (status.isFatal()) return 0;
+  std::int32_t word = 0;
+  return tFixedSizeControlParameterBlock(static_cast<const void*>(reply), sizeof reply).readU32(0, word);
 }
 
 }  // namespace nHolvar100

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "nPavo100/changeList.h"
@@ -61,8 +62,9 @@ class tTEDSRuntimeManager : public virtual nQuill100::iTEDSCommunicator {
   void runOperation(nWenda100::tStatus2& status, tBody&& body);
   void sendControl(std::uint32_t code, const nPavo100::tFixedSizeControlParameterBlock* in,
                    nPavo100::tFixedSizeControlParameterBlock* out, nWenda100::tStatus2& status);
-  void readEight(std::uint32_t code, std::uint32_t selector, std::uint8_t (&buffer)[8], nWenda100::tStatus2& status);
-  bool isNetworkCarrier() const noexcept;
+  // A control with the in block {selector}; count reply bytes go to reply.
+  void askWithSelector(std::uint32_t code, std::uint32_t selector, std::uint8_t* reply, std::size_t count,
+                       nWenda100::tStatus2& status);
   template <class T>
   void releaseSettings(T*& settings, nWenda100::tStatus2& status);
 
