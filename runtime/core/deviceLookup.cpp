@@ -1,0 +1,60 @@
+#include "runtime/core/deviceDescription.h"
+#include "runtime/core/status.h"
+
+namespace nHolvar100 {
+
+const tDeviceDescription* findDeviceDescription(std::uint32_t productNumber, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  for (const tDeviceDescription* record : kDeviceDescriptions) {
+    if (record->productNumber == productNumber) return record;
+  }
+  for (std::uint32_t unsupported : kUnsupportedProductNumbers) {
+    if (unsupported == productNumber) {
+      storeStatus(status, kUnsupportedProduct);
+      return nullptr;
+    }
+  }
+  storeStatus(status, kDeviceNotInDescriptionTable);
+  return nullptr;
+}
+
+const tADCTimingModeEntry* selectLowestRankedEntry(const tADCDescription& adc, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  const tADCTimingModeEntry* best = nullptr;
+  if (adc.timingModes != nullptr) {
+    for (const tADCTimingModeEntry* const* entry = adc.timingModes; *entry != nullptr; ++entry) {
+      // Strictly smaller, so the earlier of equal values stays.
+      if (best == nullptr || (*entry)->value < best->value) best = *entry;
+    }
+  }
+  if (best == nullptr) storeStatus(status, kListEntryNotFound);
+  return best;
+}
+
+namespace {
+struct tModeMapping {
+  std::uint32_t value;
+  std::uint32_t index;
+};
+constexpr tModeMapping kADCTimingModes[] = {{14713, 1}, {14714, 2}, {14712, 3}, {10195, 4}};
+}  // namespace
+
+std::uint32_t attributeValueToIndex(std::uint32_t value, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return 0;
+  for (const tModeMapping& mode : kADCTimingModes) {
+    if (mode.value == value) return mode.index;
+  }
+  storeStatus(status, kUnhandledEnumValue);
+  return 0;
+}
+
+std::uint32_t indexToAttributeValue(std::uint32_t index, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return 0;
+  for (const tModeMapping& mode : kADCTimingModes) {
+    if (mode.index == index) return mode.value;
+  }
+  storeStatus(status, kUnhandledEnumValue);
+  return 0;
+}
+
+}  // namespace nHolvar100
