@@ -7,6 +7,9 @@ using nWenda100::tIntrinsicTypeReportable;
 using nWenda100::tPropertyIDReportable;
 
 namespace {
+// A status that lives for the full expression it is created in.
+tStatus2& discardedStatus(tStatus2&& status) { return status; }
+
 std::vector<std::int32_t> toI32(const std::vector<long>& values) {
   std::vector<std::int32_t> out;
   out.reserve(values.size());
@@ -161,5 +164,8 @@ tContinuousRangeErrorDescription<double>::tContinuousRangeErrorDescription(const
   addDoubleReportItem(kTagMaximum, maximum, *this, status);
   addDoubleReportItem(kTagMinimum, minimum, *this, status);
 }
+
+tDeviceGUIDStatusDescriptionISRSafe::tDeviceGUIDStatusDescriptionISRSafe(const nTrell100::tGUID& deviceGUID)
+    : nPavo110::tStatus2DescriptionDeviceGUID(nTrell100::tGUID(deviceGUID), discardedStatus(tStatus2())) {}
 
 }  // namespace nHolvar100::nQVGarrow_1_0

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "nPavo110/statusDescriptionDeviceGUID.h"
+#include "nTrell100/guid.h"
 #include "runtime/core/caseInsensitiveString.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
@@ -130,6 +132,14 @@ class tContinuousRangeErrorDescription<double> : public tGenericStatusDescriptio
  public:
   tContinuousRangeErrorDescription(const double& value, tAttributeID attribute, const double& minimum,
                                    const double& maximum, tStatus2& status);
+};
+
+// Names the device a failure happened on. Safe to build where no caller's
+// status can be touched: what the platform reports while building it lands
+// in a status of its own, which is discarded.
+class tDeviceGUIDStatusDescriptionISRSafe : public nPavo110::tStatus2DescriptionDeviceGUID {
+ public:
+  explicit tDeviceGUIDStatusDescriptionISRSafe(const nTrell100::tGUID& deviceGUID);
 };
 
 }  // namespace nHolvar100::nQVGarrow_1_0

@@ -18,6 +18,7 @@ void tPrimitiveSettings::setRuntimePrimitiveID(std::uint32_t id, std::int32_t& s
 std::uint32_t tPrimitiveSettings::getRuntimePrimitiveID(std::int32_t&) const { return _runtimePrimitiveID; }
 
 void tPrimitiveSettings::writeExternal(nTrell100::iObjectWriter& writer, std::int32_t& status) const {
+  if (status < 0) return;
   writer.writeU32(_runtimePrimitiveID, status);
 }
 

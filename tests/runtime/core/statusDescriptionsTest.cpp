@@ -87,3 +87,16 @@ TEST(ReportItems, RaisedStatusCarriesTheDescription) {
 
 }  // namespace
 }  // namespace nHolvar100::nQVGarrow_1_0
+
+TEST(DeviceGUIDDescription, CarriesTheGUIDAndTouchesNoCallerStatus) {
+  const nTrell100::tGUID guid{0xA1B2C3D4, 0x0102, 0x0304, {9, 8, 7, 6, 5, 4, 3, 2}};
+  const nHolvar100::nQVGarrow_1_0::tDeviceGUIDStatusDescriptionISRSafe description(guid);
+  EXPECT_TRUE(description.getDeviceGUID() == guid);
+  ASSERT_EQ(description.getReportItems().size(), 1u);
+  EXPECT_EQ(description.getReportItems()[0].strings.at(0), u"{A1B2C3D4-0102-0304-0908-070605040302}");
+
+  nWenda100::tStatus2 status;
+  nHolvar100::raiseStatus(status, -50150, "caller", 1, &description);
+  ASSERT_NE(status.getDescription(), nullptr);
+  EXPECT_EQ(status.getDescription()->getReportItems().size(), 1u);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Test controls of the simulated private runtimes. Every runtime call is
+// entered in the shared call log (gantuControl/callLog.h) as
+// "runtime.<step> ..." or "changeList.<step> ...". Primitives are hosted by
+// supervisor class name: an EEPROM supervisor over the byte image below, a
+// TEDS supervisor, and a network connection handler that accepts everything.
+namespace gantuControl {
+
+// Codes the simulation raises.
+inline constexpr std::int32_t kRuntimeWrongState = -52030;
+inline constexpr std::int32_t kUnknownPrimitive = -52031;
+inline constexpr std::int32_t kPrimitiveNotStarted = -52032;
+inline constexpr std::int32_t kNoSession = -52033;
+inline constexpr std::int32_t kAddressOutOfRange = -52034;
+inline constexpr std::int32_t kUnknownControl = -52035;
+inline constexpr std::int32_t kUnknownSupervisorClass = -52036;
+inline constexpr std::int32_t kBadArea = -52037;
+
+enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler };
+
+// Hosts class name as kind (the TEDS and network handler names are hosted
+// from the start; EEPROM supervisor names are added by the device tests).
+void hostSupervisor(const std::string& className, tSupervisorKind kind);
+
+// The simulated device's EEPROM, shared by every runtime.
+struct tSimulatedEEPROM {
+  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t> infoBlock;
+  std::optional<std::uint32_t> reportedInfoLength;  // answer to 287 in place of infoBlock's size
+  std::optional<std::uint32_t> reportedSize;        // answer to 286 in place of image's size
+  std::map<std::uint32_t, std::vector<std::uint8_t>> strings;  // field -> stored bytes (281/282)
+  std::uint32_t selectedArea = 14693;
+  std::uint32_t commits = 0;
+};
+inline constexpr std::uint32_t kStringWithoutField = 0xFFFFFFFFu;  // key of strings written with 282
+tSimulatedEEPROM& simulatedEEPROM();
+
+// The simulated TEDS memory per selector.
+struct tSimulatedTEDS {
+  std::map<std::uint32_t, std::vector<std::uint8_t>> memory;  // 410 reads at offset (third word), 411 writes at offset (second word)
+  std::map<std::uint32_t, std::uint64_t> first;               // 412 reads, 414 writes
+  std::map<std::uint32_t, std::uint64_t> second;              // 413 reads
+  std::map<std::uint32_t, std::uint32_t> words;               // 415 reads
+};
+tSimulatedTEDS& simulatedTEDS();
+
+struct tRuntimeControl {
+  std::uint32_t primitiveID = 0;
+  std::uint32_t code = 0;
+  bool hadIn = false;
+  std::vector<std::uint8_t> in;
+  bool hadOut = false;
+  std::size_t outSize = 0;
+};
+std::vector<tRuntimeControl> runtimeControls();  // every runtime control, in order
+
+// Failures: a step by its log name ("create", "apply", "reserve", "commit",
+// "start", "uncommit", "unreserve", "state", "newPrimitiveID", "remove",
+// "add", "finish", "changeList.create") fails with code until cleared; a
+// runtime control by its code the same way.
+void failRuntimeStep(const std::string& step, std::int32_t code);
+void failRuntimeControl(std::uint32_t code, std::int32_t status);
+void clearRuntimeFailures();
+
+std::int64_t liveRuntimes();
+std::int64_t liveChangeLists();
+
+// Back to a blank device, no failures, empty logs (the call log too).
+void resetSimulatedRuntime();
+
+}  // namespace gantuControl

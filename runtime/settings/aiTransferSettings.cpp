@@ -1,0 +1,11 @@
+#include "runtime/settings/aiTransferSettings.h"
+
+namespace nHolvar100 {
+
+HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(tAIImmediateTransferSettings)
+HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(tAIInterruptTransferSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tAI_DMATransferSettings)
+HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(tAI_WFNSCSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tAnalogTriggerSettings)
+
+}  // namespace nHolvar100

@@ -1,0 +1,13 @@
+#include "runtime/settings/deviceServiceSettings.h"
+
+namespace nHolvar100 {
+
+HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(tEEPROMSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tTEDSSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tUSBDAQImmedDigSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tNetworkConnectionHandlerSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tK401RouteHandlerSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tC8051CounterSettings)
+HOLVARU_DEFINE_SETTINGS_RECORD(tC8051TimebaseResolverSettings)
+
+}  // namespace nHolvar100
