@@ -11,6 +11,10 @@ bool raiseStatus(nWenda100::tStatus2& status, std::int32_t code, const char* fil
   return true;
 }
 
+void mergeStatus(nWenda100::tStatus2& status, const nWenda100::tStatus2& other) {
+  if (mayReplace(status.getCode(), other.getCode())) status = other;
+}
+
 bool storeStatus(std::int32_t& statusWord, std::int32_t code) noexcept {
   if (!mayReplace(statusWord, code)) return false;
   statusWord = code;

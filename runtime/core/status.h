@@ -21,6 +21,10 @@ constexpr bool mayReplace(std::int32_t current, std::int32_t next) noexcept {
 bool raiseStatus(nWenda100::tStatus2& status, std::int32_t code, const char* file, std::uint32_t line,
                  const nWenda100::tStatus2Description* description = nullptr) noexcept;
 
+// Merges a separate status into status under the merge rule, with its
+// origin and description.
+void mergeStatus(nWenda100::tStatus2& status, const nWenda100::tStatus2& other);
+
 // Stores a code without detail, under the merge rule.
 bool storeStatus(std::int32_t& statusWord, std::int32_t code) noexcept;
 bool storeStatus(nWenda100::tStatus2& status, std::int32_t code) noexcept;

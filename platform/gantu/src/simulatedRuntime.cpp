@@ -25,6 +25,7 @@ using nWenda100::tStatus2;
 
 struct tSimulation {
   std::map<std::string, tSupervisorKind> classes{
+      {"nHolvar100::tEmbeddedEEPROMSupervisor", tSupervisorKind::kEEPROM},
       {"nHolvar100::tTEDSSupervisor", tSupervisorKind::kTEDS},
       {"nHolvar100::tNetworkConnectionHandlerSupervisor", tSupervisorKind::kNetworkConnectionHandler}};
   tSimulatedEEPROM eeprom;

@@ -25,8 +25,9 @@ inline constexpr std::int32_t kBadArea = -52037;
 
 enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler };
 
-// Hosts class name as kind (the TEDS and network handler names are hosted
-// from the start; EEPROM supervisor names are added by the device tests).
+// Hosts class name as kind. "nHolvar100::tEmbeddedEEPROMSupervisor",
+// "nHolvar100::tTEDSSupervisor" and
+// "nHolvar100::tNetworkConnectionHandlerSupervisor" are hosted from the start.
 void hostSupervisor(const std::string& className, tSupervisorKind kind);
 
 // The simulated device's EEPROM, shared by every runtime.

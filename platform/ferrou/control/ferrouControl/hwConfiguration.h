@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "nTrell100/guid.h"
+
+// Test controls of the hardware configuration and the address resolver.
+namespace ferrouControl {
+
+inline constexpr std::int32_t kAddressNotFound = -50402;  // no address seeded for the device
+
+struct tConfigurationCounts {
+  std::uint32_t initializations = 0;  // successful ones
+  std::uint32_t reverts = 0;
+  std::uint32_t finalizations = 0;
+  std::int64_t live = 0;
+  std::uint32_t resolves = 0;
+  std::uint32_t lastResolveTimeout = 0;
+  std::int64_t liveResolvers = 0;
+};
+tConfigurationCounts configurationCounts();
+
+// The next initialisations fail with code (0: they succeed).
+void failConfigurationInitialize(std::int32_t code);
+// The address resolve answers for a device; a failure code makes it fail.
+void setResolvedAddress(const nTrell100::tGUID& device, std::uint32_t address);
+void failResolve(std::int32_t code);
+// Forgets addresses, failures and counts (live counts stay).
+void resetConfiguration();
+
+}  // namespace ferrouControl

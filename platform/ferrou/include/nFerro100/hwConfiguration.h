@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "nWenda100/status.h"
+#include "win32/com.h"
+
+namespace nFerro100 {
+
+// An open hardware configuration. Opened from a configuration-explorer
+// services object (whose reference it holds until finalised) or for a host
+// by name; finalised by its user. Every operation does nothing while status
+// holds an error, except finalise, which always releases.
+class tMHWConfiguration {
+ public:
+  static tMHWConfiguration* initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept;
+  static tMHWConfiguration* initialize(const char16_t* hostName, std::uint32_t flags,
+                                       nWenda100::tStatus2& status) noexcept;
+  // Drops the changes made since the configuration was opened.
+  static void revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
+  // Null is accepted.
+  static void finalize(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
+
+  const std::u16string& getHostName() const noexcept { return _hostName; }
+
+ private:
+  tMHWConfiguration() = default;
+  ~tMHWConfiguration() = default;
+  tMHWConfiguration(const tMHWConfiguration&) = delete;
+  tMHWConfiguration& operator=(const tMHWConfiguration&) = delete;
+
+  IUnknown* _services = nullptr;
+  std::u16string _hostName;
+};
+
+}  // namespace nFerro100

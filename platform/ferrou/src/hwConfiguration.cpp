@@ -1,0 +1,161 @@
+// Hardware configuration stand-in: open, revert, finalise, address resolve.
+#include "nFerro100/hwConfiguration.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+
+#include "ferrouControl/hwConfiguration.h"
+#include "nFerro100/addressResolver.h"
+
+namespace {
+
+struct tGUIDLess {
+  bool operator()(const nTrell100::tGUID& a, const nTrell100::tGUID& b) const {
+    return std::memcmp(&a, &b, sizeof a) < 0;
+  }
+};
+
+struct tState {
+  std::mutex mutex;
+  ferrouControl::tConfigurationCounts counts;
+  std::int32_t initializeFailure = 0;
+  std::int32_t resolveFailure = 0;
+  std::map<nTrell100::tGUID, std::uint32_t, tGUIDLess> addresses;
+};
+
+tState& state() {
+  static auto* s = new tState();
+  return *s;
+}
+
+void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line) {
+  if (status.isNotFatal()) status._allocateImplementationObject(code, "ferrou", "tMHWConfiguration", line, nullptr);
+}
+
+constexpr std::int32_t kNullPointer = -50004;
+
+}  // namespace
+
+namespace nFerro100 {
+
+tMHWConfiguration* tMHWConfiguration::initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  if (services == nullptr) {
+    fail(status, kNullPointer, 1);
+    return nullptr;
+  }
+  tMHWConfiguration* configuration = initialize(u"", 0, status);
+  if (configuration != nullptr) {
+    services->AddRef();
+    configuration->_services = services;
+  }
+  return configuration;
+}
+
+tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::uint32_t,
+                                                 nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  std::lock_guard lock(state().mutex);
+  if (state().initializeFailure != 0) {
+    fail(status, state().initializeFailure, 2);
+    return nullptr;
+  }
+  auto* configuration = new (std::nothrow) tMHWConfiguration();
+  if (configuration == nullptr) {
+    fail(status, -50352, 3);
+    return nullptr;
+  }
+  try {
+    configuration->_hostName = hostName != nullptr ? hostName : u"";
+  } catch (...) {
+    delete configuration;
+    fail(status, -50352, 4);
+    return nullptr;
+  }
+  ++state().counts.initializations;
+  ++state().counts.live;
+  return configuration;
+}
+
+void tMHWConfiguration::revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return;
+  if (configuration == nullptr) return fail(status, kNullPointer, 5);
+  std::lock_guard lock(state().mutex);
+  ++state().counts.reverts;
+}
+
+void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tStatus2&) noexcept {
+  if (configuration == nullptr) return;
+  if (configuration->_services != nullptr) configuration->_services->Release();
+  delete configuration;
+  std::lock_guard lock(state().mutex);
+  ++state().counts.finalizations;
+  --state().counts.live;
+}
+
+tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,
+                                   nWenda100::tStatus2& status) noexcept
+    : _configuration(configuration), _device(device) {
+  std::lock_guard lock(state().mutex);
+  ++state().counts.liveResolvers;
+  if (configuration == nullptr) fail(status, kNullPointer, 6);
+}
+
+tAddressResolver::~tAddressResolver() {
+  std::lock_guard lock(state().mutex);
+  --state().counts.liveResolvers;
+}
+
+std::uint32_t tAddressResolver::resolve(std::uint32_t timeoutMs, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return 0;
+  if (_configuration == nullptr) {
+    fail(status, kNullPointer, 7);
+    return 0;
+  }
+  std::lock_guard lock(state().mutex);
+  ++state().counts.resolves;
+  state().counts.lastResolveTimeout = timeoutMs;
+  if (state().resolveFailure != 0) {
+    fail(status, state().resolveFailure, 8);
+    return 0;
+  }
+  auto found = state().addresses.find(_device);
+  if (found == state().addresses.end()) {
+    fail(status, ferrouControl::kAddressNotFound, 9);
+    return 0;
+  }
+  return found->second;
+}
+
+}  // namespace nFerro100
+
+namespace ferrouControl {
+tConfigurationCounts configurationCounts() {
+  std::lock_guard lock(state().mutex);
+  return state().counts;
+}
+void failConfigurationInitialize(std::int32_t code) {
+  std::lock_guard lock(state().mutex);
+  state().initializeFailure = code;
+}
+void setResolvedAddress(const nTrell100::tGUID& device, std::uint32_t address) {
+  std::lock_guard lock(state().mutex);
+  state().addresses[device] = address;
+}
+void failResolve(std::int32_t code) {
+  std::lock_guard lock(state().mutex);
+  state().resolveFailure = code;
+}
+void resetConfiguration() {
+  std::lock_guard lock(state().mutex);
+  const std::int64_t live = state().counts.live, liveResolvers = state().counts.liveResolvers;
+  state().counts = {};
+  state().counts.live = live;
+  state().counts.liveResolvers = liveResolvers;
+  state().initializeFailure = 0;
+  state().resolveFailure = 0;
+  state().addresses.clear();
+}
+}  // namespace ferrouControl
