@@ -351,3 +351,99 @@ TEST(AttributeReflector, AllocationFailuresGiveOutOfMemory) {
 
 }  // namespace
 }  // namespace nHolvar100
+
+namespace nHolvar100 {
+namespace {
+
+// A synthetic " lct" device: lookups in list order, currents measured over a
+// shunt, range records, and a second front end without constraints.
+constexpr tPhysicalInterval kHalfVolt = {{-500, -3, nPhysicalUnits::kVolts}, {500, -3, nPhysicalUnits::kVolts}};
+constexpr tPhysicalInterval kThreeVolts = {{-3, 0, nPhysicalUnits::kVolts}, {3, 0, nPhysicalUnits::kVolts}};
+constexpr tPhysicalInterval kTwentyMilliamps = {{-20, -3, nPhysicalUnits::kAmps}, {20, -3, nPhysicalUnits::kAmps}};
+constexpr const tPhysicalInterval* kCandidates[] = {&kHalfVolt, &kThreeVolts, &kTwentyMilliamps, nullptr};
+constexpr const tIntervalConstraintRule* kNoRules[] = {nullptr};
+constexpr tIntervalConstraintDescription kConstraints = {kCandidates, nullptr, kNoRules, 0, 0};
+constexpr tAICurrentBlock kShunt = {0.5, 0.5, -0.5};
+constexpr tAIRangeRecord kZeroMillivolts = {0, {0, -3, nPhysicalUnits::kVolts}};
+constexpr tAIRangeRecord kFiveVolts = {1, {5, 0, nPhysicalUnits::kVolts}};
+constexpr tAIRangeRecord kTenVolts = {1, {10000, -3, nPhysicalUnits::kVolts}};
+constexpr tAIRangeRecord kZeroKind = {3, {7, 0, nPhysicalUnits::kAmps}};
+constexpr tAIRangeRecord kTwoAmps = {1, {2, 0, nPhysicalUnits::kAmps}};
+constexpr const tAIRangeRecord* kRangeRecordList[] = {&kTenVolts, &kZeroKind, &kTwoAmps, &kFiveVolts, nullptr};
+constexpr tAIRangeRecordBlock kRangeRecords = {&kZeroMillivolts, &kFiveVolts, kRangeRecordList};
+constexpr tAIFrontEndDescription kFrontEnd = {nullptr, 0,       nullptr,      10.0, -10.0, &kShunt,
+                                              nullptr, &kConstraints, &kRangeRecords, nullptr};
+constexpr tAIConverterDescription kConverter = {nullptr, &kFrontEnd, 0, 0};
+constexpr std::uint32_t kNoFlags[3] = {0, 0, 0};
+constexpr tAIDescription kAI = {1, &kConverter, nullptr, nullptr, nullptr, {0, 0, 0, 0}, kNoFlags, nullptr, nullptr, 0, ""};
+
+constexpr std::uint32_t kDifferential[] = {2, 5};
+constexpr std::uint32_t kReferenced[] = {0, 5};
+constexpr std::uint32_t kCurrentUsage[] = {0, 8, 42};
+constexpr tPhysicalChannelEntry entry(const char16_t* name, const std::uint32_t* terminals) {
+  return {kChannelKindAI, name, 0, terminals, kCurrentUsage, "", 0, {0, kNoInput}, kNoInput, 0, 0, nullptr, 0, "",
+          0, nullptr, nullptr};
+}
+constexpr tPhysicalChannelEntry kFirst = entry(u"ai0", kDifferential);
+constexpr tPhysicalChannelEntry kInternal = entry(u"shared", kReferenced);
+constexpr tPhysicalChannelEntry kSecond = entry(u"Shared", kDifferential);
+constexpr const tPhysicalChannelEntry* kFirstList[] = {&kFirst, nullptr};
+constexpr const tPhysicalChannelEntry* kInternalList[] = {&kInternal, nullptr};
+constexpr const tPhysicalChannelEntry* kSecondList[] = {&kSecond, nullptr};
+constexpr tChannelDescription kChannels = {"nHolvar100::tSomeRegistrar", nullptr, kFirstList, kSecondList,
+                                           kInternalList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           0, 0, "", 0};
+
+tDeviceDescription syntheticRecord(const tAIDescription* ai) {
+  tDeviceDescription record{};
+  record.productName = "synthetic";
+  record.productNumber = 1;
+  const char bus[4] = {' ', 'l', 'c', 't'};
+  const char driver[4] = {' ', ' ', 'e', 'm'};
+  for (int i = 0; i < 4; ++i) {
+    record.busTag[i] = bus[i];
+    record.driverTag[i] = driver[i];
+  }
+  record.ai = ai;
+  record.channels = &kChannels;
+  return record;
+}
+
+TEST(AttributeReflectorSynthetic, LookupsFollowTheListOrder) {
+  const tDeviceDescription record = syntheticRecord(&kAI);
+  // The internal list is searched before the second list.
+  EXPECT_EQ(numbersOf(ask(&record, 9026, u"SHARED").value), std::vector<double>{10106});
+  EXPECT_EQ(numbersOf(ask(&record, 9026, u"ai0").value), std::vector<double>{10083});
+  EXPECT_EQ(ask(&record, 10629).value.getU32(), 1u);  // " lct" with a route registrar
+}
+
+TEST(AttributeReflectorSynthetic, CurrentRangesOverTheShuntAreClampedToTheFrontEnd) {
+  const tDeviceDescription record = syntheticRecord(&kAI);
+  // 0.5 V over 0.5 ohm is the 1 A range, clamped to the 0.5 A the front end takes;
+  // 3 V over the shunt is no current range and is dropped.
+  EXPECT_EQ(numbersOf(ask(&record, 10641).value), (std::vector<double>{-0.02, 0.02, -0.5, 0.5}));
+  EXPECT_EQ(numbersOf(ask(&record, 10640).value), (std::vector<double>{-0.5, 0.5, -3, 3}));
+}
+
+TEST(AttributeReflectorSynthetic, RangeRecords) {
+  const tDeviceDescription record = syntheticRecord(&kAI);
+  EXPECT_EQ(numbersOf(ask(&record, 10697).value), (std::vector<double>{0, 5, 10}));
+  // The ampere query's reference record is 0 mV, which equals {0, 0 V}: not answered.
+  EXPECT_EQ(ask(&record, 10699).code, kNotSupported);
+}
+
+TEST(AttributeReflectorSynthetic, RangeListsNeedTheConstraints) {
+  static constexpr tAIFrontEndDescription frontEnd = {nullptr, 0, nullptr, 10.0, -10.0, nullptr,
+                                                      nullptr, nullptr, nullptr, nullptr};
+  static constexpr tAIConverterDescription converter = {nullptr, &frontEnd, 0, 0};
+  static constexpr tAIDescription ai = {1, &converter, nullptr, nullptr, nullptr, {0, 0, 0, 0}, kNoFlags, nullptr,
+                                        nullptr, 0, ""};
+  const tDeviceDescription record = syntheticRecord(&ai);
+  const tAnswer answer = ask(&record, 10640);
+  EXPECT_EQ(answer.code, -50002);
+  EXPECT_EQ(answer.line, 1484u);
+  EXPECT_EQ(ask(&record, 9022, u"ai0").code, kNotSupported);
+}
+
+}  // namespace
+}  // namespace nHolvar100
