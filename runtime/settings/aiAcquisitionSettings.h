@@ -68,7 +68,7 @@ class tAI_ADCSettings final : public nPavo100::tPrimitiveSettings {
 struct tAIFrontEndChannelRecord {
   struct tValueBlock {
     std::int32_t word = 0;
-    tPhysicalValue value{0, 0, 1};
+    tPhysicalValue value{0, 0, nPhysicalUnits::kVolts};
   };
 
   // Values a channel record takes in a stream at the least (its words
@@ -102,7 +102,7 @@ struct tAIFrontEndChannelRecord {
   std::uint32_t lastEntry = 0;
   std::uint32_t field2 = 0;
   std::uint32_t field3 = 0;
-  tPhysicalInterval range{{-10, 0, 1}, {10, 0, 1}};
+  tPhysicalInterval range{{-10, 0, nPhysicalUnits::kVolts}, {10, 0, nPhysicalUnits::kVolts}};
   std::int32_t field5 = 0;
   std::int32_t field6 = 257;
   std::int32_t field7 = 0;

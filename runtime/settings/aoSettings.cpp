@@ -67,19 +67,14 @@ nTrell100::iCloneable* tAORefactorDACSettings::clone(std::int32_t& status) const
 void tAORefactorDACSettings::writeExternal(nTrell100::iObjectWriter& writer, std::int32_t& status) const {
   if (status < 0) return;
   collectInto(status);
-  if (status < 0) return;
-  tFieldWriter stream(writer, status);
-  streamFields(stream, *this);
-  if (status >= 0) tPrimitiveSettings::writeExternal(writer, status);
+  writeRecord(*this, writer, status);
 }
 
 void tAORefactorDACSettings::readExternal(nTrell100::iObjectReader& reader, std::int32_t& status) {
   if (status < 0) return;
   collectInto(status);
   if (status < 0) return;
-  tFieldReader stream(reader, status);
-  streamFields(stream, *this);
-  if (status >= 0) tPrimitiveSettings::readExternal(reader, status);
+  readRecord(*this, reader, status);
   _checkPending = true;
   if (status >= 0) collectInto(status);
 }

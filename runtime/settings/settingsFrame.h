@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "nPavo100/generalIdentifier.h"
 #include "nTrell100/class.h"
@@ -10,7 +11,7 @@
 #include "runtime/core/broker.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
-#include "runtime/settings/physicalValuePending.h"
+#include "runtime/core/physicalValue.h"
 
 // Shared frame of the runtime settings records: each record lists its
 // stream in one template, streamFields(stream, record), which runs once
@@ -55,6 +56,9 @@ class tFieldWriter {
   void guid(const nTrell100::tGUID& v) { if (ok()) _writer.writeGUID(v, _status); }
   void string(const tSafeString& v) { if (ok()) _writer.writeString(v.c_str(), _status); }
   void identifier(const nPavo100::tGeneralIdentifier& v) { if (ok()) v.writeExternal(_writer, _status); }
+  // The base class's own part of the stream.
+  template <class tBase>
+  void base(const tBase& v) { if (ok()) v.tBase::writeExternal(_writer, _status); }
   void physicalValue(const tPhysicalValue& v);
   // The high end only while the low end went well.
   void physicalInterval(const tPhysicalInterval& v);
@@ -102,6 +106,8 @@ class tFieldReader {
   void guid(nTrell100::tGUID& v) { take(v, &nTrell100::iObjectReader::readGUID); }
   void string(tSafeString& v);
   void identifier(nPavo100::tGeneralIdentifier& v) { if (ok()) v.readExternal(_reader, _status); }
+  template <class tBase>
+  void base(tBase& v) { if (ok()) v.tBase::readExternal(_reader, _status); }
   void physicalValue(tPhysicalValue& v);
   void physicalInterval(tPhysicalInterval& v);
   void time(tFixedPointTime& v);
@@ -209,26 +215,27 @@ nTrell100::iCloneable* cloneRecord(const T& record, std::int32_t& status) {
 
 namespace nHolvar100 {
 
-// Write and read of a record: the allocation check, the record's own
-// fields in its stream order, the check again, then the base's part.
+// Write or read of a record (tStream is tFieldWriter or tFieldReader): the
+// allocation check, the record's own fields in its stream order, the check
+// again, then the base's part.
+template <class tStream, class T, class tIO>
+void streamRecord(T& record, tIO& io, std::int32_t& status) {
+  if (status < 0) return;
+  tStream stream(io, status);
+  stream.allocationCheck(record.allocationFailed());
+  std::remove_const_t<T>::streamFields(stream, record);
+  stream.allocationCheck(record.allocationFailed());
+  stream.template base<typename std::remove_const_t<T>::tBase>(record);
+}
+
 template <class T>
 void writeRecord(const T& record, nTrell100::iObjectWriter& writer, std::int32_t& status) {
-  if (status < 0) return;
-  tFieldWriter stream(writer, status);
-  stream.allocationCheck(record.allocationFailed());
-  T::streamFields(stream, record);
-  stream.allocationCheck(record.allocationFailed());
-  if (status >= 0) record.T::tBase::writeExternal(writer, status);
+  streamRecord<tFieldWriter>(record, writer, status);
 }
 
 template <class T>
 void readRecord(T& record, nTrell100::iObjectReader& reader, std::int32_t& status) {
-  if (status < 0) return;
-  tFieldReader stream(reader, status);
-  stream.allocationCheck(record.allocationFailed());
-  T::streamFields(stream, record);
-  stream.allocationCheck(record.allocationFailed());
-  if (status >= 0) record.T::tBase::readExternal(reader, status);
+  streamRecord<tFieldReader>(record, reader, status);
 }
 
 }  // namespace nHolvar100

@@ -12,6 +12,7 @@
 #include "runtime/settings/aiTransferSettings.h"
 #include "runtime/settings/aoSettings.h"
 #include "runtime/settings/deviceServiceSettings.h"
+#include "runtime/settings/recordClassNames.h"
 #include "streamListing.h"
 
 namespace nHolvar100 {
@@ -75,8 +76,8 @@ struct tRecordCase {
 const tRecordCase kRecords[] = {
     {"nHolvar100::tAISubsystemSettings", 7, K::kI32},
     {"nHolvar100::tAIDeviceFIFOSettings", 11, K::kI32},
-    {"nHolvar100::tAIScanningFrontEndSettings", 15, K::kU32},
     {"nHolvar100::tAI_ADCSettings", 6, K::kGUID},
+    {"nHolvar100::tAIScanningFrontEndSettings", 15, K::kU32},
     {"nHolvar100::tAITimingControllerSettings", 59, K::kU64},
     {"nHolvar100::tAIImmediateTransferSettings", 29, K::kU64},
     {"nHolvar100::tAIInterruptTransferSettings", 7, K::kU32},
@@ -161,9 +162,12 @@ INSTANTIATE_TEST_SUITE_P(AllRecords, SettingsRecord, testing::ValuesIn(kRecords)
                            return std::string(param.param.name).substr(sizeof("nHolvar100::") - 1);
                          });
 
-TEST(SettingsRecords, AllTwentyOneAreRegistered) {
-  EXPECT_EQ(std::size(kRecords), 21u);
-  for (const auto& c : kRecords) EXPECT_NE(nTrell100::tClass::forName(c.name), nullptr) << c.name;
+TEST(SettingsRecords, AllTwentyOneAreRegisteredUnderTheListedNames) {
+  ASSERT_EQ(std::size(kSettingsRecordClassNames), std::size(kRecords));
+  for (std::size_t i = 0; i < std::size(kRecords); ++i) {
+    EXPECT_STREQ(kSettingsRecordClassNames[i], kRecords[i].name);
+    EXPECT_NE(nTrell100::tClass::forName(kRecords[i].name), nullptr) << kRecords[i].name;
+  }
 }
 
 TEST(SettingsRecords, ByNameAsAnotherClassIsRefused) {

@@ -1,0 +1,429 @@
+#include "eeprom/plexEEPROMRuntimeManager.h"
+
+#include "runtime/client/k401FirmwareFunctions.h"
+
+namespace nHolvar100 {
+
+HOLVARU_DEFINE_BROKER_CLASS(tPlexEEPROMRuntimeManager, "nHolvar100::tPlexEEPROMRuntimeManager");
+
+namespace {
+
+constexpr char kSource[] = "tPlexEEPROMRuntimeManager";
+constexpr char kEEPROMPrimitiveName[] = "tEEPROM";
+constexpr char kNetworkPrimitiveName[] = "NetworkConnectionHandler";
+constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandlerSupervisor";
+
+using nPavo100::tFixedSizeControlParameterBlock;
+using nWenda100::tStatus2;
+
+// A block status word lands in the status.
+void take(std::int32_t word, tStatus2& status) {
+  if (word != 0) storeStatus(status, word);
+}
+
+bool isNetworkCarrier(const tDeviceDescription* record) {
+  return record != nullptr && record->family != nullptr && record->family->familyCode == kFamilyNetworkCarrier;
+}
+
+}  // namespace
+
+tPlexEEPROMRuntimeManager::~tPlexEEPROMRuntimeManager() {
+  tStatus2 ignored;
+  closeRuntime(ignored);
+  delete _driver;
+}
+
+// ------------------------------------------------------------ attaching
+
+void tPlexEEPROMRuntimeManager::attach(nPavo100::iDriver* driverProxy, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (driverProxy == nullptr) {
+    raiseStatus(status, kInvalidArgument, kSource, 75);
+    return;
+  }
+  delete _driver;  // a second attach lets go of the first driver
+  _driver = driverProxy->clone(status);
+  if (_driver == nullptr) {
+    storeStatus(status, kNullPointer);
+    return;
+  }
+  _deviceGUID = _driver->getDeviceGUID(status);
+  if (!_hostName.assign(_driver->getHostName(status))) storeStatus(status, kOutOfMemory);
+
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock simulated(4, word);
+  tFixedSizeControlParameterBlock product(4, word);
+  take(word, status);
+  _driver->control(kDriverControlGetSimulated, nullptr, &simulated, status);
+  if (status.isNotFatal()) _simulated = static_cast<std::uint32_t>(simulated.readI32(0, word));
+  _driver->control(kDriverControlGetProductNumber, nullptr, &product, status);
+  if (status.isNotFatal()) _productNumber = product.readU32(0, word);
+  take(word, status);
+  if (status.isNotFatal()) _deviceRecord = findDeviceDescription(_productNumber, status);
+  if (status.isNotFatal()) {
+    _environment1 = nPavo100::tEnvironmentID(1, 0, _hostName.c_str());
+    _environment2 = nPavo100::tEnvironmentID(2, 0, _hostName.c_str());
+    if (_environment1.allocationFailed() || _environment2.allocationFailed()) storeStatus(status, kOutOfMemory);
+  }
+}
+
+// ------------------------------------------------------------- runtime
+
+void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
+  if (_runtime != nullptr) {
+    tStatus2 closed;
+    closeRuntime(closed);
+    mergeStatus(status, closed);
+  }
+  if (status.isFatal()) return;
+  if (_deviceRecord == nullptr || _deviceRecord->eeprom == nullptr) {
+    raiseStatus(status, kDeviceRecordMissing, kSource, 120);
+    return;
+  }
+  _runtime = nPavo110::tRuntimeFactory::createRuntime(_hostName.c_str(), status);
+  _changeList = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  if (status.isNotFatal()) {
+    _settings.identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kEEPROMPrimitiveName, 0);
+    _eepromPrimitiveID = _runtime->newRuntimePrimitiveID(status);
+    if (_settings.identifier.allocationFailed()) storeStatus(status, kOutOfMemory);
+  }
+  if (status.isNotFatal()) {
+    std::int32_t word = 0;
+    _settings.setRuntimePrimitiveID(_eepromPrimitiveID, word);
+    take(word, status);
+  }
+  if (status.isNotFatal())
+    _changeList->addPrimitive(_settings, _deviceRecord->eeprom->supervisorClass, _environment2, status);
+  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) addNetworkPrimitive(status);
+  if (status.isNotFatal()) {
+    _runtime->applyChangeList(*_changeList, status);
+    _changeList->finish(status);
+    _runtime->reserve(status);
+    _runtime->commit(status);
+  }
+  control(kRuntimeControlStart, nullptr, nullptr, status);
+  if (status.isNotFatal()) {
+    _startedFlag = 1;
+    return;
+  }
+  // A runtime that did not come up is taken down again at once.
+  tStatus2 closed;
+  closeRuntime(closed);
+  mergeStatus(status, closed);
+}
+
+void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
+  // The record is only needed while the change list is applied.
+  auto* settings = new (std::nothrow) tNetworkConnectionHandlerSettings();
+  if (settings == nullptr) {
+    storeStatus(status, kOutOfMemory);
+    return;
+  }
+  settings->identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kNetworkPrimitiveName, 0);
+  if (settings->allocationFailed()) storeStatus(status, kOutOfMemory);
+  if (status.isNotFatal()) settings->ipAddress = tK401FirmwareFunctions::getIPAddress(_deviceGUID, _simulated, status);
+  if (status.isNotFatal()) _networkPrimitiveID = _runtime->newRuntimePrimitiveID(status);
+  if (status.isNotFatal()) {
+    std::int32_t word = 0;
+    settings->setRuntimePrimitiveID(_networkPrimitiveID, word);
+    take(word, status);
+  }
+  if (status.isNotFatal()) _changeList->addPrimitive(*settings, kNetworkSupervisorClass, _environment2, status);
+  delete settings;
+}
+
+void tPlexEEPROMRuntimeManager::removePrimitives(tStatus2& status) {
+  for (std::uint32_t* id : {&_eepromPrimitiveID, &_networkPrimitiveID}) {
+    if (*id == kNoPrimitiveID) continue;
+    tStatus2 removed;
+    _runtime->removeRuntimePrimitiveID(*id, removed);
+    mergeStatus(status, removed);
+    *id = kNoPrimitiveID;
+  }
+}
+
+void tPlexEEPROMRuntimeManager::closeRuntime(tStatus2& status) {
+  if (status.isFatal()) return;
+  auto step = [&status](auto&& call) {
+    tStatus2 own;
+    call(own);
+    mergeStatus(status, own);
+  };
+  if (_runtime != nullptr) {
+    if (_startedFlag != 0) {
+      step([this](tStatus2& own) { control(kRuntimeControlStop, nullptr, nullptr, own); });
+      _startedFlag = 0;
+    }
+    std::uint32_t state = nPavo110::kRuntimeStateUnknown;
+    step([&](tStatus2& own) { state = _runtime->getState(own); });
+    if (state == nPavo110::kRuntimeStateCommitted) {
+      step([this](tStatus2& own) { _runtime->uncommit(own); });
+      step([this](tStatus2& own) { _runtime->unreserve(own); });
+      removePrimitives(status);
+    } else if (state == nPavo110::kRuntimeStateReserved || state == nPavo110::kRuntimeStateUnknown) {
+      step([this](tStatus2& own) { _runtime->unreserve(own); });
+      removePrimitives(status);
+    } else if (state == nPavo110::kRuntimeStateSpecified) {
+      removePrimitives(status);
+    }
+  }
+  step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
+  _runtime = nullptr;
+  if (_changeList != nullptr) {
+    step([this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
+    _changeList = nullptr;
+  }
+  _eepromPrimitiveID = kNoPrimitiveID;
+  _networkPrimitiveID = kNoPrimitiveID;
+}
+
+void tPlexEEPROMRuntimeManager::control(std::uint32_t code, const tFixedSizeControlParameterBlock* in,
+                                        tFixedSizeControlParameterBlock* out, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_runtime == nullptr) {
+    raiseStatus(status, kNullPointer, kSource, 200);
+    return;
+  }
+  _runtime->control(nPavo100::tControlOperation{_eepromPrimitiveID, code}, in, out, status);
+}
+
+// ------------------------------------------------------------ storage slots
+
+void tPlexEEPROMRuntimeManager::open(tStatus2& status) { openRuntime(status); }
+void tPlexEEPROMRuntimeManager::close(tStatus2& status) { closeRuntime(status); }
+
+void tPlexEEPROMRuntimeManager::selectArea(std::uint32_t contentSelector, tStatus2& status) {
+  if (status.isFatal()) return;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(4, word);
+  in.writeU32(0, contentSelector, word);
+  take(word, status);
+  control(kEEPROMControlSelectArea, &in, nullptr, status);
+}
+
+std::uint32_t tPlexEEPROMRuntimeManager::getSelectedArea(tStatus2& status) {
+  if (status.isFatal()) return kSelfCalibrationArea;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock out(4, word);
+  take(word, status);
+  control(kEEPROMControlGetSelectedArea, nullptr, &out, status);
+  return out.readU32(0, word);
+}
+
+std::uint32_t tPlexEEPROMRuntimeManager::verifyImage(tStatus2& status) {
+  if (status.isFatal()) return 0;
+  raiseStatus(status, kInvalidArgument, kSource, 572);
+  return 0;
+}
+
+void tPlexEEPROMRuntimeManager::beginRead(tStatus2& status) { control(kEEPROMControlBeginRead, nullptr, nullptr, status); }
+void tPlexEEPROMRuntimeManager::beginWrite(tStatus2& status) {
+  control(kEEPROMControlBeginWrite, nullptr, nullptr, status);
+}
+void tPlexEEPROMRuntimeManager::endSession(tStatus2& status) {
+  if (_runtime != nullptr) control(kEEPROMControlEnd, nullptr, nullptr, status);
+}
+void tPlexEEPROMRuntimeManager::commit(tStatus2& status) { commitWrites(status); }
+void tPlexEEPROMRuntimeManager::commitWrites(tStatus2& status) {
+  control(kEEPROMControlCommit, nullptr, nullptr, status);
+}
+void tPlexEEPROMRuntimeManager::storageOperation9(tStatus2& status) {
+  control(kEEPROMControlStorage9, nullptr, nullptr, status);
+}
+void tPlexEEPROMRuntimeManager::copyExternalToSelfArea(tStatus2& status) {
+  control(kEEPROMControlCopyExternalToSelf, nullptr, nullptr, status);
+}
+
+void tPlexEEPROMRuntimeManager::writeValueNow(const nTosk110::tCalibrationContext&, const nDova100::tValue&,
+                                              tStatus2& status) {
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 540);
+}
+void tPlexEEPROMRuntimeManager::writeValueBuffered(const nTosk110::tCalibrationContext&, const nDova100::tValue&,
+                                                   tStatus2& status) {
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 549);
+}
+void tPlexEEPROMRuntimeManager::readValueFromDevice(const nTosk110::tCalibrationContext&, nDova100::tValue&,
+                                                    tStatus2& status) {
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 558);
+}
+void tPlexEEPROMRuntimeManager::readValueFromCache(const nTosk110::tCalibrationContext&, nDova100::tValue&,
+                                                   tStatus2& status) {
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 567);
+}
+
+void tPlexEEPROMRuntimeManager::updateCache(std::uint32_t, const std::uint8_t*, std::uint32_t) {}
+
+// ------------------------------------------------------------ values and bytes
+
+void tPlexEEPROMRuntimeManager::writeBytes(std::uint32_t code, std::uint32_t address, const std::uint8_t* bytes,
+                                           std::uint32_t width, tStatus2& status) {
+  if (status.isFatal()) return;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(8 + width, word);
+  in.writeU32(0, address, word);
+  in.writeU32(4, width, word);
+  for (std::uint32_t i = 0; i < width; ++i) in.writeU8(8 + i, bytes[i], word);
+  take(word, status);
+  control(code, &in, nullptr, status);
+  if (status.isNotFatal()) updateCache(address, bytes, width);
+}
+
+bool tPlexEEPROMRuntimeManager::readValueBytes(std::uint32_t code, std::uint32_t address, std::uint8_t* bytes,
+                                               std::uint32_t width, tStatus2& status) {
+  if (status.isFatal()) return false;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(8, word);
+  tFixedSizeControlParameterBlock out(width, word);
+  in.writeU32(0, address, word);
+  in.writeU32(4, width, word);
+  take(word, status);
+  control(code, &in, &out, status);
+  if (status.isFatal()) return false;
+  std::memcpy(bytes, out.getBytes(), width);
+  updateCache(address, bytes, width);
+  return true;
+}
+
+void tPlexEEPROMRuntimeManager::readBytes(std::uint8_t* buffer, std::uint32_t address, std::uint32_t count,
+                                          tStatus2& status) {
+  if (status.isFatal()) return;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(12, word);
+  tFixedSizeControlParameterBlock out(count, word);
+  in.writeU32(0, address, word);
+  in.writeU32(4, 1, word);
+  in.writeU32(8, count, word);
+  take(word, status);
+  control(kEEPROMControlReadBlock, &in, &out, status);
+  if (status.isNotFatal() && count > 0) std::memcpy(buffer, out.getBytes(), count);
+}
+
+std::uint32_t tPlexEEPROMRuntimeManager::readSize(tStatus2& status) {
+  if (status.isFatal()) return 0xFFFFFFFFu;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock out(4, word);
+  take(word, status);
+  control(kEEPROMControlReadSize, nullptr, &out, status);
+  const std::uint32_t size = out.readU32(0, word);
+  if (status.isNotFatal() && size > kEEPROMReplyLimit) {
+    raiseStatus(status, kInvalidArgument, kSource, 610);
+    return 0xFFFFFFFFu;
+  }
+  return size;
+}
+
+void tPlexEEPROMRuntimeManager::readInfoBlock(tSafeVector<std::uint8_t>& out, tStatus2& status) {
+  if (status.isFatal()) return;
+  auto fill = [&](const tFixedSizeControlParameterBlock& reply, std::uint32_t length) {
+    out.clear();
+    if (!out.reserve(length)) {
+      storeStatus(status, kOutOfMemory);
+      return;
+    }
+    for (std::uint32_t i = 0; i < length; ++i) out.push_back(reply.getBytes()[4 + i]);
+  };
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock request(4, word);
+  tFixedSizeControlParameterBlock first(20, word);
+  request.writeU32(0, 16, word);
+  take(word, status);
+  control(kEEPROMControlReadInfoBlock, &request, &first, status);
+  if (status.isFatal()) {
+    out.clear();
+    return;
+  }
+  const std::uint32_t length = first.readU32(0, word);
+  if (length <= 16) return fill(first, length);
+  if (length > kEEPROMReplyLimit) {
+    out.clear();
+    raiseStatus(status, kInvalidArgument, kSource, 650);
+    return;
+  }
+  tFixedSizeControlParameterBlock again(4, word);
+  tFixedSizeControlParameterBlock second(std::size_t{length} + 4, word);
+  again.writeU32(0, length, word);
+  take(word, status);
+  control(kEEPROMControlReadInfoBlock, &again, &second, status);
+  if (status.isFatal()) {
+    out.clear();
+    return;
+  }
+  fill(second, length);
+}
+
+// ------------------------------------------------------------ strings
+
+void tPlexEEPROMRuntimeManager::sendString(std::uint32_t code, bool withField, std::uint32_t fieldID,
+                                           const char16_t* text, tStatus2& status) {
+  if (status.isFatal()) return;
+  std::size_t units = 1;  // the terminating zero
+  for (const char16_t* p = text; p != nullptr && *p != 0; ++p) ++units;
+  if (units > 0xFFFFFFFFu) {
+    raiseStatus(status, kCountTooLargeFor32Bits, kSource, 700);
+    return;
+  }
+  const std::size_t n = units < kEEPROMStringUnits ? units : kEEPROMStringUnits;
+  const std::size_t at = withField ? 8 : 4;
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(at + 2 * n, word);
+  if (withField) in.writeU32(0, fieldID, word);
+  in.writeU32(at - 4, static_cast<std::uint32_t>(2 * n), word);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t unit = i + 1 < units ? text[i] : u'\0';
+    std::uint8_t bytes[2];
+    std::memcpy(bytes, &unit, 2);
+    in.writeU8(at + 2 * i, bytes[0], word);
+    in.writeU8(at + 2 * i + 1, bytes[1], word);
+  }
+  take(word, status);
+  control(code, &in, nullptr, status);
+}
+
+void tPlexEEPROMRuntimeManager::writeString(std::uint32_t fieldID, const char16_t* text, tStatus2& status) {
+  sendString(kEEPROMControlWriteString, true, fieldID, text, status);
+}
+void tPlexEEPROMRuntimeManager::writeStringNoId(std::uint32_t, const char16_t* text, tStatus2& status) {
+  sendString(kEEPROMControlWriteStringNoId, false, 0, text, status);
+}
+
+void tPlexEEPROMRuntimeManager::receiveString(std::uint32_t code, tSafeVector<char16_t>& out, std::uint32_t fieldID,
+                                              std::uint32_t length, tStatus2& status) {
+  out.clear();
+  if (status.isFatal()) return;
+  if (length > (0xFFFFFFFFu - 4) / 2) {
+    raiseStatus(status, kCountTooLargeFor32Bits, kSource, 740);
+    return;
+  }
+  std::int32_t word = 0;
+  tFixedSizeControlParameterBlock in(8, word);
+  tFixedSizeControlParameterBlock reply(std::size_t{length} * 2, word);
+  in.writeU32(0, fieldID, word);
+  in.writeU32(4, length * 2, word);
+  take(word, status);
+  control(code, &in, &reply, status);
+  if (status.isFatal()) return;
+  if (!out.reserve(std::size_t{length} + 2)) {
+    storeStatus(status, kOutOfMemory);
+    return;
+  }
+  std::uint32_t taken = 0;
+  while (taken < length) {
+    char16_t unit;
+    std::memcpy(&unit, reply.getBytes() + 2 * taken, 2);
+    out.push_back(unit);
+    ++taken;
+    if (unit == 0) break;
+  }
+  while (out.size() < std::size_t{length} + 2) out.push_back(u'\0');
+}
+
+void tPlexEEPROMRuntimeManager::readString(tSafeVector<char16_t>& out, std::uint32_t fieldID, std::uint32_t length,
+                                           tStatus2& status) {
+  receiveString(kEEPROMControlReadString, out, fieldID, length, status);
+}
+void tPlexEEPROMRuntimeManager::readString2(tSafeVector<char16_t>& out, std::uint32_t fieldID, std::uint32_t length,
+                                            tStatus2& status) {
+  receiveString(kEEPROMControlReadString2, out, fieldID, length, status);
+}
+
+}  // namespace nHolvar100
