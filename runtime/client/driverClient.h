@@ -15,13 +15,12 @@ namespace nHolvar100 {
 
 class tTEDSRuntimeManager;
 
-// Driver controls the client sends.
+// Driver controls the client sends (11 and 19, which the EEPROM runtime
+// manager sends too, are defined with it).
 inline constexpr std::uint32_t kDriverControlStart = 1;
 inline constexpr std::uint32_t kDriverControlAdapter2 = 2;
 inline constexpr std::uint32_t kDriverControlAdapter3 = 3;
-inline constexpr std::uint32_t kDriverControlGetProductNumber = 11;
 inline constexpr std::uint32_t kDriverControlSetNetworkAddress = 16;
-inline constexpr std::uint32_t kDriverControlGetSimulated = 19;
 
 // The module identity a device's EEPROM must hold for its record: the low
 // 16 bits of the product number, except for three modules that store another.
@@ -55,6 +54,8 @@ class tDriverClient : public virtual nPavo120::iDriverClient,
   void releaseCalibrationManager(nWenda100::tStatus2& status) override;
 
  private:
+  friend class tDriverClientTestAccess;  // synthetic records in the tests
+
   void verifyModuleIdentity(nWenda100::tStatus2& status);
   void forwardDriverControl(std::uint32_t code, std::uint32_t line, nWenda100::tStatus2& status);
   bool isNetworkCarrier() const noexcept;
