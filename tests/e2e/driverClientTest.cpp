@@ -83,13 +83,9 @@ class DriverClientThroughTheModule : public ::testing::Test {
 };
 HMODULE DriverClientThroughTheModule::gModule = nullptr;
 
-std::size_t indexOf(const std::vector<std::string>& log, const std::string& prefix, std::size_t from = 0,
-                    const std::string& suffix = "") {
+std::size_t indexOf(const std::vector<std::string>& log, const std::string& entry, std::size_t from = 0) {
   for (std::size_t i = from; i < log.size(); ++i) {
-    if (log[i].rfind(prefix, 0) == 0 && log[i].size() >= suffix.size() &&
-        log[i].compare(log[i].size() - suffix.size(), suffix.size(), suffix) == 0) {
-      return i;
-    }
+    if (log[i] == entry) return i;
   }
   return log.size();
 }
@@ -101,21 +97,42 @@ TEST_F(DriverClientThroughTheModule, VerifyReadsTheIdentityInOneEEPROMSession) {
   client->verify(status);
   EXPECT_EQ(status.getCode(), 0);
 
-  const std::vector<std::string> log = gantuControl::callLog();
-  const std::size_t product = indexOf(log, "driver.control 11");
-  const std::size_t simulated = indexOf(log, "driver.control 19", product);
-  const std::size_t created = indexOf(log, "runtime.create", simulated);
-  const std::size_t begin = indexOf(log, "runtime.control", created, " 261");
-  ASSERT_LT(begin, log.size());
-  const std::string primitive = log[begin].substr(0, log[begin].rfind(' '));  // "runtime.control <id>"
-  const std::size_t first = indexOf(log, primitive + " 266", begin);
-  const std::size_t second = indexOf(log, primitive + " 266", first + 1);
-  const std::size_t end = indexOf(log, primitive + " 263", second);
-  const std::size_t destroyed = indexOf(log, "runtime.destroy", end);
-  EXPECT_LT(destroyed, log.size());
-  EXPECT_LT(product, simulated);
-  EXPECT_EQ(log[product], "driver.control 11");
-  EXPECT_EQ(log[product + 1], "driver.control 19");  // the client's own two, before the EEPROM runtime
+  // The client's own two controls, then the EEPROM manager's attach, one
+  // read session on the EEPROM primitive, and the runtime taken down again.
+  const std::vector<std::string> expected{"driver.control 11",
+                                          "driver.control 19",
+                                          "driver.control 19",
+                                          "driver.control 11",
+                                          "runtime.create sim-host",
+                                          "changeList.create",
+                                          "runtime.newPrimitiveID 1",
+                                          "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor "
+                                          "nHolvar100::tEEPROMSettings env 2,0,sim-host",
+                                          "runtime.apply",
+                                          "changeList.finish",
+                                          "runtime.reserve",
+                                          "runtime.commit",
+                                          "runtime.control 1 1",
+                                          "runtime.control 1 261",
+                                          "runtime.control 1 266",
+                                          "runtime.control 1 266",
+                                          "runtime.control 1 263",
+                                          "runtime.control 1 4",
+                                          "runtime.state 4",
+                                          "runtime.uncommit",
+                                          "runtime.unreserve",
+                                          "runtime.remove 1",
+                                          "runtime.destroy",
+                                          "changeList.destroy"};
+  std::vector<std::string> log = gantuControl::callLog();
+  ASSERT_GE(log.size(), expected.size());
+  log.resize(expected.size());
+  EXPECT_EQ(log, expected);
+  // The identity bytes are read where the module keeps them.
+  const auto controls = gantuControl::runtimeControls();
+  ASSERT_GE(controls.size(), 4u);
+  EXPECT_EQ(controls[2].in, (std::vector<std::uint8_t>{6, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(controls[3].in, (std::vector<std::uint8_t>{7, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
 
   // The same module behind product 29145 is not that product.
@@ -138,8 +155,11 @@ TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRunti
   gantuControl::clearRuntimeFailures();
   EXPECT_EQ(status.getCode(), -50999);
   const std::vector<std::string> log = gantuControl::callLog();
-  const std::size_t read = indexOf(log, "runtime.control");
-  EXPECT_LT(indexOf(log, "runtime.destroy", indexOf(log, "runtime.control", read + 1)), log.size());
+  // The read fails; the end control and the teardown still follow it.
+  const std::size_t read = indexOf(log, "runtime.control 1 266");
+  const std::size_t end = indexOf(log, "runtime.control 1 263", read);
+  EXPECT_LT(read, end);
+  EXPECT_LT(indexOf(log, "runtime.destroy", end), log.size());
   std::vector<std::uint32_t> codes;
   for (const auto& control : gantuControl::runtimeControls()) codes.push_back(control.code);
   EXPECT_NE(std::find(codes.begin(), codes.end(), 263u), codes.end());
