@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "brokerToken.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
@@ -24,11 +25,7 @@ namespace {
 using nWenda100::tStatus2;
 constexpr nTrell100::tGUID kDevice{0x5EEDu, 7, 8, {9, 10, 11, 12, 13, 14, 15, 16}};
 
-const nTrell100::tClass& token(const char* name) {
-  const nTrell100::tClass* cls = nTrell100::tClass::forName(name);
-  EXPECT_NE(cls, nullptr) << name;
-  return *cls;
-}
+using holvaruTest::token;
 
 // Deletes a broker object through its class.
 struct tClassDeleter {

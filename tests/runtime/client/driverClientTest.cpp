@@ -7,6 +7,7 @@
 
 #include "boskuControl/control.h"
 #include "ferrouControl/hwConfiguration.h"
+#include "brokerToken.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
@@ -31,11 +32,7 @@ namespace {
 using nWenda100::tStatus2;
 constexpr nTrell100::tGUID kDevice{0xA1B2C3D4u, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
 
-const nTrell100::tClass& token(const char* name) {
-  const nTrell100::tClass* cls = nTrell100::tClass::forName(name);
-  EXPECT_NE(cls, nullptr) << name;
-  return *cls;
-}
+using holvaruTest::token;
 
 class DriverClient : public ::testing::Test {
  protected:
