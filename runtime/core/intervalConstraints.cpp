@@ -65,9 +65,9 @@ void tAIFrontEndIntervalConstraintAlgorithm::run(nWenda100::tStatus2& status) no
   _loadCandidates(status);
   if (status.isFatal()) return;
   // Removed candidates become null, so later rules see only those present.
+  // An unknown rule kind reports, but the walk and the other rules go on.
   if (description->rules != nullptr) {
     for (const tIntervalConstraintRule* const* r = description->rules; *r != nullptr; ++r) {
-      if (status.isFatal()) break;
       const tIntervalConstraintRule& rule = **r;
       switch (actionOf(rule, keys, key5)) {
         case eAction::kNone:
