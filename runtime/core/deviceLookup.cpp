@@ -3,20 +3,28 @@
 
 namespace nHolvar100 {
 
-const tDeviceDescription* findDeviceDescription(std::uint32_t productNumber, nWenda100::tStatus2& status) noexcept {
-  if (status.isFatal()) return nullptr;
+namespace {
+// The record, or null with the code that tells why.
+const tDeviceDescription* lookUp(std::uint32_t productNumber, std::int32_t& missing) noexcept {
   for (const tDeviceDescription* record : kDeviceDescriptions) {
     if (record->productNumber == productNumber) return record;
   }
+  missing = kDeviceNotInDescriptionTable;
   for (std::uint32_t unsupported : kUnsupportedProductNumbers) {
-    if (unsupported == productNumber) {
-      storeStatus(status, kUnsupportedProduct);
-      return nullptr;
-    }
+    if (unsupported == productNumber) missing = kUnsupportedProduct;
   }
-  storeStatus(status, kDeviceNotInDescriptionTable);
   return nullptr;
 }
+}  // namespace
+
+const tDeviceDescription* findDeviceDescription(std::uint32_t productNumber, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  std::int32_t missing = 0;
+  const tDeviceDescription* record = lookUp(productNumber, missing);
+  if (record == nullptr) storeStatus(status, missing);
+  return record;
+}
+
 
 const tADCTimingModeEntry* selectLowestRankedEntry(const tADCDescription& adc, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return nullptr;

@@ -130,6 +130,9 @@ TEST(IntervalConstraintAlgorithm, EmptyListsAndNegativeStatus) {
   EXPECT_TRUE(evaluate(&noCandidates, 0, 0, 0, 0, 0, status).empty());
   EXPECT_EQ(status.getCode(), 0);
 
+  EXPECT_TRUE(evaluate(nullptr, 0, 0, 0, 0, 0, status).empty());
+  EXPECT_EQ(status.getCode(), 0);
+
   nWenda100::tStatus2 failed(-3);
   EXPECT_TRUE(evaluate(&noRules, 0, 0, 0, 0, 0, failed).empty());
   EXPECT_EQ(failed.getCode(), -3);
