@@ -88,8 +88,11 @@ void tPhysicalValue::alignPrefixes(tPhysicalValue& a, tPhysicalValue& b, std::in
 std::string tPhysicalValue::toString(const tPhysicalValue& value) {
   // The sign is printed: a range of -10 V to 10 V must not read "10V to 10V".
   char text[16];
-  std::snprintf(text, sizeof text, "%d%s%s", value.mantissa, nSIPrefix::toString(value.exponent),
-                nPhysicalUnits::toString(value.unit));
+  // Cutting to 15 characters is intended.
+  if (std::snprintf(text, sizeof text, "%d%s%s", value.mantissa, nSIPrefix::toString(value.exponent),
+                    nPhysicalUnits::toString(value.unit)) < 0) {
+    text[0] = '\0';
+  }
   return text;
 }
 

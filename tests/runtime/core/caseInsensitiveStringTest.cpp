@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boskuControl/control.h"
+#include "tests/support/foldingOracle.h"
 #include "runtime/core/caseInsensitiveString.h"
 
 namespace nZundes100 {
@@ -17,49 +18,10 @@ namespace {
 
 using tCmp = tLocaleConsideringWideStringComparitor;
 
-// The plain definitions the fast walks must agree with: fold everything first.
-std::u16string foldAll(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t unit : text) {
-    char16_t folding[3];
-    const std::size_t n = tLocaleConsideringWideStringCaseForcer::forceCase(unit, folding);
-    out.append(folding, n);
-  }
-  return out;
-}
-
-int naiveCompare(std::u16string_view a, std::u16string_view b) {
-  const std::u16string fa = foldAll(a);
-  const std::u16string fb = foldAll(b);
-  const int c = fa.compare(fb);  // char_traits<char16_t> compares unsigned units
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
-std::ptrdiff_t naiveFind(std::u16string_view haystack, std::size_t start, std::u16string_view needle) {
-  const std::u16string foldedNeedle = foldAll(needle);
-  const char16_t firstFolded = foldedNeedle.empty() ? u'\0' : foldedNeedle[0];
-  for (std::size_t i = start; i < haystack.size(); ++i) {
-    const std::u16string rest = foldAll(haystack.substr(i));
-    if (rest.compare(0, foldedNeedle.size(), foldedNeedle) != 0 || rest.size() < foldedNeedle.size()) continue;
-    const std::u16string unitFolding = foldAll(haystack.substr(i, 1));
-    const bool beginsNeedle = haystack[i] == firstFolded ||
-                              (unitFolding.size() <= foldedNeedle.size() &&
-                               foldedNeedle.compare(0, unitFolding.size(), unitFolding) == 0);
-    if (beginsNeedle) return static_cast<std::ptrdiff_t>(i);
-  }
-  return -1;
-}
-
-std::uint64_t naiveHash(std::u16string_view text) {
-  const std::u16string folded = foldAll(text);
-  std::uint64_t h = 5381;
-  for (std::size_t i = 0; i < folded.size(); i += 2) {
-    std::uint32_t word = folded[i];
-    if (i + 1 < folded.size()) word |= static_cast<std::uint32_t>(folded[i + 1]) << 16;
-    h = h * 33 + word;
-  }
-  return h;
-}
+using nFoldingOracle::foldAll;
+using nFoldingOracle::naiveCompare;
+using nFoldingOracle::naiveFind;
+using nFoldingOracle::naiveHash;
 
 int compare(std::u16string_view a, std::u16string_view b) {
   return tCmp::compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
