@@ -63,11 +63,11 @@ eAction actionOf(const tIntervalConstraintRule& rule, const std::uint32_t (&k)[5
 
 void tAIFrontEndIntervalConstraintAlgorithm::run(nWenda100::tStatus2& status) noexcept {
   _loadCandidates(status);
-  if (status.isFatal()) return;
+  if (status.isFatal() || description == nullptr) return;
   // Removed candidates become null, so later rules see only those present.
+  // An unknown rule kind reports, but the walk and the other rules go on.
   if (description->rules != nullptr) {
     for (const tIntervalConstraintRule* const* r = description->rules; *r != nullptr; ++r) {
-      if (status.isFatal()) break;
       const tIntervalConstraintRule& rule = **r;
       switch (actionOf(rule, keys, key5)) {
         case eAction::kNone:

@@ -214,6 +214,22 @@ TEST(DeviceTable, ChannelDescriptionsAndEntryCounts) {
   EXPECT_EQ(counter.size(), 3u);
 }
 
+TEST(DeviceTable, AIEntriesUseTheSharedLists) {
+  const std::set<const std::uint32_t*> configurations{kTerminalConfigurationList0, kTerminalConfigurationList02,
+                                                      kTerminalConfigurationList1, kTerminalConfigurationList2};
+  const std::set<const std::uint32_t*> usages{kAIUsageListMA, kAIUsageListMB, kAIUsageListMC, kAIUsageListMD,
+                                              kAIUsageListME, kAIUsageListMF, kAIUsageListMG, kAIUsageListMH};
+  for (const tDeviceDescription* r : kDeviceDescriptions) {
+    for (const tPhysicalChannelEntry* e : collect(*r->channels, kChannelKindAI)) {
+      EXPECT_EQ(configurations.count(e->terminalConfigurations), 1u) << r->productName;
+      EXPECT_EQ(usages.count(e->usageCodes), 1u) << r->productName;
+    }
+  }
+  EXPECT_EQ(kAIUsageListMH[0], 8u);
+  EXPECT_EQ(kAIUsageListMH[1], 4u);
+  EXPECT_EQ(kAIUsageListMH[2], kUsageCodeEnd);
+}
+
 TEST(DeviceTable, EntryNamesAreUniqueWithinADescription) {
   for (const tDeviceDescription* r : kDeviceDescriptions) {
     std::set<nZundes100::tCaseInsensitiveBasicString> names;
