@@ -39,6 +39,8 @@ inline constexpr std::int32_t kRateCoercedToMinimum = 200027;
 
 // Codes of the module's small libraries (registry, files, text, locks).
 inline constexpr std::int32_t kRegistryAccessFailed = -50202;
+inline constexpr std::int32_t kTextToMultiByteFailed = -200810;
+inline constexpr std::int32_t kTextToWideFailed = -200811;
 inline constexpr std::int32_t kLockCreationFailed = -52000;
 inline constexpr std::int32_t kUnsupportedProduct = -209852;
 

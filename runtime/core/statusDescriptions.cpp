@@ -13,6 +13,9 @@ std::vector<std::int32_t> toI32(const std::vector<long>& values) {
   for (long v : values) out.push_back(static_cast<std::int32_t>(v));
   return out;
 }
+std::u16string plainCopy(const nZundes100::tCaseInsensitiveBasicString& text) {
+  return text.allocationFailed() ? std::u16string() : text.toU16String();
+}
 }  // namespace
 
 void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value,
@@ -114,6 +117,29 @@ tDiscreteRangeErrorDescription<double>::tDiscreteRangeErrorDescription(const dou
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
   addDoubleReportItem(kTagRejectedValue, value, *this, status);
   addDoubleListReportItem(allowed, *this, status);
+}
+
+tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::tDiscreteRangeErrorDescription(
+    const tString& value, tAttributeID attribute, const tSafeVector<tString>& allowed, tStatus2& status) {
+  addItems(value, attribute, allowed.data(), allowed.size(), status);
+}
+
+tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::tDiscreteRangeErrorDescription(
+    const tString& value, tAttributeID attribute, const std::vector<tString>& allowed, tStatus2& status) {
+  addItems(value, attribute, allowed.data(), allowed.size(), status);
+}
+
+void tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::addItems(const tString& value,
+                                                                                     tAttributeID attribute,
+                                                                                     const tString* allowed,
+                                                                                     std::size_t count,
+                                                                                     tStatus2& status) {
+  std::vector<std::u16string> plain;
+  plain.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) plain.push_back(plainCopy(allowed[i]));
+  addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
+  addStringReportItem(kTagRejectedValue, plainCopy(value), *this, status);
+  addWideStringListReportItem(plain, *this, status);
 }
 
 tContinuousRangeErrorDescription<std::uint64_t>::tContinuousRangeErrorDescription(

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/caseInsensitiveString.h"
+#include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 
 namespace nHolvar100::nQVGarrow_1_0 {
@@ -94,6 +96,22 @@ class tDiscreteRangeErrorDescription<double> : public tGenericStatusDescription 
  public:
   tDiscreteRangeErrorDescription(const double& value, tAttributeID attribute, const std::vector<double>& allowed,
                                  tStatus2& status);
+};
+
+// The strings are reported as plain wide strings; one whose allocation
+// failed is reported empty, with no error of its own.
+template <>
+class tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString> : public tGenericStatusDescription {
+ public:
+  using tString = nZundes100::tCaseInsensitiveBasicString;
+  tDiscreteRangeErrorDescription(const tString& value, tAttributeID attribute, const tSafeVector<tString>& allowed,
+                                 tStatus2& status);
+  tDiscreteRangeErrorDescription(const tString& value, tAttributeID attribute, const std::vector<tString>& allowed,
+                                 tStatus2& status);
+
+ private:
+  void addItems(const tString& value, tAttributeID attribute, const tString* allowed, std::size_t count,
+                tStatus2& status);
 };
 
 template <class T>

@@ -34,6 +34,11 @@ std::int64_t liveCriticalSections();
 std::vector<std::string> debugOutput();
 void clearDebugOutput();
 
+// Text conversion: the ANSI code page (1252 by default, or 65001), and a
+// switch that makes every conversion fail with ERROR_NO_UNICODE_TRANSLATION.
+void setAnsiCodePage(UINT codePage);
+void failTextConversions(bool fail);
+
 // Loader.
 bool driveThreadAttach(HMODULE module, BOOL& result);
 bool driveThreadDetach(HMODULE module, BOOL& result);

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "nWenda100/status.h"
+
+// Double to u32 conversions that report what they cannot convert. (The
+// saturating ones of the experts are in saturatingConversions.h.)
+namespace nTirra100 {
+
+// Truncates toward zero. Above 4294967295, or negative enough to truncate
+// below 0, gives kInvalidArgument and 0; NaN gives 0 without an error.
+std::uint32_t convertToU32(double value, nWenda100::tStatus2& status) noexcept;
+// Rounds halves away from zero, then converts as above.
+std::uint32_t roundToU32(double value, nWenda100::tStatus2& status) noexcept;
+
+}  // namespace nTirra100
