@@ -1,0 +1,521 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "nWenda100/status.h"
+#include "runtime/core/physicalValue.h"
+
+// The compiled-in device description table: one constant record per
+// supported product, pointing at descriptions that records share. Everything
+// here is constant data; readers keep pointers for the life of their object.
+namespace nHoltrim100 {
+
+// A calibration range table: {range, limits record} entries ended by an
+// entry whose range is null.
+struct tCalRangeEntry {
+  const nHolvar100::tPhysicalInterval* range;
+  const void* limits;
+};
+
+struct tCalRanges {
+  const tCalRangeEntry* entries;
+
+  // The first entry whose range equals the given one (isEqual; a failed
+  // prefix alignment leaves kInvalidArgument). A null holder raises
+  // kNullPointer; a null table or a null range gives null.
+  static const tCalRangeEntry* findLimits(const tCalRanges* holder, const nHolvar100::tPhysicalInterval* range,
+                                          nWenda100::tStatus2& status) noexcept;
+};
+
+}  // namespace nHoltrim100
+
+namespace nHolvar100 {
+
+// Four-byte tags are not NUL-terminated; compare them with tagEquals.
+using tTag = char[4];
+constexpr bool tagEquals(const tTag& tag, const char* text) noexcept {  // text: at least four bytes
+  return tag[0] == text[0] && tag[1] == text[1] && tag[2] == text[2] && tag[3] == text[3];
+}
+
+// Stable 64-bit token of a wide name (FNV-1a over the UTF-16 units), used
+// where a rule names a text: unlike an address it is the same in every
+// library that computes it.
+constexpr std::uint64_t nameToken(const char16_t* name) noexcept {
+  std::uint64_t h = 14695981039346656037ull;
+  for (; name != nullptr && *name != 0; ++name) {
+    h ^= static_cast<std::uint16_t>(*name);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+inline constexpr std::uint64_t kExternalChannelToken = nameToken(u"_external_channel");
+
+// ----------------------------------------------------------------- channels
+
+// Physical-channel kinds.
+inline constexpr std::uint32_t kChannelKindAO = 1;
+inline constexpr std::uint32_t kChannelKindAI = 2;
+inline constexpr std::uint32_t kChannelKindCounter = 3;
+inline constexpr std::uint32_t kChannelKindDigital = 4;
+
+// List terminators of the entries' code lists.
+inline constexpr std::uint32_t kTerminalConfigurationEnd = 5;
+inline constexpr std::uint32_t kTerminalConfigurationSkipped = 4;
+inline constexpr std::uint32_t kUsageCodeEnd = 42;
+inline constexpr std::uint32_t kUsageDigitalInput = 40;
+inline constexpr std::uint32_t kUsageDigitalOutput = 41;
+inline constexpr std::uint32_t kNoInput = 0xFFFFFFFFu;
+
+// The internal channel an AI channel refers to: kind 0 names the channel
+// that measures its cold junction, kind 2 (empty name) marks a cold-junction
+// sensor itself, kind 3 ("_cjtemp") both channels of the thermocouple device.
+struct tInternalChannelReference {
+  std::uint32_t kind;
+  const char16_t* name;
+};
+
+struct tPhysicalChannelEntry {
+  std::uint32_t kind;            // kChannelKind*
+  const char16_t* name;          // "ai0", "port0/line3", "_cjtemp"
+  std::uint32_t visibility;      // 0 public, 1 or 2 internal
+  // Terminal-configuration codes 0 to 3 (4 skipped), ended by 5; AI only,
+  // null elsewhere. Shared between entries: initializers match it by identity.
+  const std::uint32_t* terminalConfigurations;
+  // Usage codes 0 to 41, ended by 42; shared and matched by identity.
+  const std::uint32_t* usageCodes;
+  const char* expertClass;       // device expert that serves the channel
+  std::uint32_t channelInfoWord; // handed to the host's channel information (1 digital lines)
+  // AI: the two interval-constraint keys, which are the positive and the
+  // negative input (kNoInput: chosen by the terminal configuration).
+  // Digital: subdevice number and line number (ports 0 and 0).
+  // AO and counters: the channel number and kNoInput.
+  std::uint32_t intervalConstraintKeys[2];
+  std::uint32_t thirdInput;            // kNoInput where there is none
+  std::uint32_t physicalChannelNumber; // "ai" N is N, "_cjtemp" N is 276 + N
+  std::uint32_t sharingKind;           // 3: input shared by several channels
+  const tInternalChannelReference* internalChannel;
+  std::uint32_t selector;              // low three bits: coupling bits
+  const char* sensorRangeInitializerClass;
+  // Digital only: 1 for a port, 0 for a line; a port's lines (null-ended);
+  // an extra narrow alias name or null.
+  std::uint32_t portWord;
+  const tPhysicalChannelEntry* const* subEntries;
+  const char* aliasName;
+
+  constexpr std::uint32_t positiveInput() const noexcept { return intervalConstraintKeys[0]; }
+  constexpr std::uint32_t negativeInput() const noexcept { return intervalConstraintKeys[1]; }
+  constexpr std::uint32_t subdeviceNumber() const noexcept { return intervalConstraintKeys[0]; }
+  constexpr std::uint32_t lineNumber() const noexcept { return intervalConstraintKeys[1]; }
+};
+
+// Entries of a terminal map; the map is sorted by key ascending.
+struct tTerminalMapEntry {
+  std::int32_t key;
+  const char16_t* name;
+  std::uint32_t terminalNumber;
+};
+struct tTerminalMap {
+  const tTerminalMapEntry* begin;
+  const tTerminalMapEntry* end;
+};
+
+// Lists of entries are arrays of pointers ended by a null pointer, or null.
+using tEntryList = const tPhysicalChannelEntry* const*;
+
+struct tChannelDescription {
+  const char* routeRegistrarClass;
+  const void* reserved;              // null in every description
+  tEntryList aiChannels;
+  tEntryList secondAIChannels;       // null in this table
+  tEntryList internalAIChannels;     // "_cjtemp", "_sensor0_ID", ...
+  tEntryList aoChannels;
+  tEntryList digitalChannels;        // ports, each followed by its lines
+  tEntryList counterChannels;
+  tEntryList extraChannels;          // null in this table
+  tEntryList lastExtraChannels;      // null in this table
+  const tTerminalMap* terminalMap;   // null on several products
+  std::uint32_t accessoryVariant;    // 0 accepts every accessory variant
+  std::uint32_t defaultConnection;   // 1: an unknown accessory is found by connector type
+  const char* connectorType;         // "10PinCombicon", ... or ""
+  std::uint32_t alternateNegativeFlag;  // negative input 257 for terminal configuration 10078
+};
+
+// ---------------------------------------------------------- interval rules
+
+// Rule kinds: exclude 0 (a = key1), 1 (a = key2), 2 (a = key3), 3 (a = key1,
+// b = key3), 4 (a = key2, b = key3), 10 (a = key4), 11 (a = key0), 12 (the
+// u64 key = key5); select 5 (a = key1), 6 (a = key2), 7 (a = key3), 8 (a =
+// key1, b = key3), 9 (a = key2, b = key3).
+struct tIntervalConstraintRule {
+  std::uint32_t kind;
+  const tPhysicalInterval* interval;  // one of the candidates, by identity
+  std::uint32_t a;
+  std::uint32_t b;
+  // Kind 12 keeps a u64 key in a and b (low word first).
+  constexpr std::uint64_t key() const noexcept { return (std::uint64_t{b} << 32) | a; }
+};
+
+struct tIntervalConstraintDescription {
+  const tPhysicalInterval* const* candidates;     // null-ended, in offer order
+  void* writableData;                             // not used by the algorithm
+  const tIntervalConstraintRule* const* rules;    // null-ended
+  std::uint32_t word1;
+  std::uint32_t word2;
+};
+
+// -------------------------------------------------------------- analog input
+
+// {ADC timing mode index 1 to 4, value}.
+struct tADCTimingModeEntry {
+  std::uint32_t modeIndex;
+  std::uint32_t value;
+};
+
+struct tADCDescription {
+  std::uint32_t attribute9025Word;   // resolution in bits
+  std::uint32_t attribute10638Word;
+  const tADCTimingModeEntry* const* timingModes;  // null-ended or null
+  std::uint32_t minimumConvertTicks;  // master-timebase ticks
+};
+
+struct tAICurrentBlock {
+  double shuntResistance;
+  double maximum;
+  double minimum;
+};
+struct tAIResistanceBlock {
+  double maximum;
+  double minimum;
+};
+
+// {u32 kind, physical value}; kind 1 adds its value, kind 3 adds 0.0.
+struct tAIRangeRecord {
+  std::uint32_t kind;
+  tPhysicalValue value;
+};
+struct tAIRangeRecordBlock {
+  const tAIRangeRecord* first;
+  const tAIRangeRecord* second;
+  const tAIRangeRecord* const* records;  // null-ended
+};
+
+// Block whose third word the reflector answers for attribute 9047.
+struct tAIScanBlock {
+  std::uint32_t word1;
+  std::uint32_t word2;
+  std::uint32_t scanListCapacity;
+  std::uint32_t differentialPairOffset;
+};
+
+struct tAIFrontEndDescription {
+  const tAIScanBlock* scanBlock;
+  std::uint32_t valueCount;
+  const double* values;
+  double voltageMaximum;
+  double voltageMinimum;
+  const tAICurrentBlock* current;        // null without current input
+  const tAIResistanceBlock* resistance;  // null without resistance input
+  const tIntervalConstraintDescription* intervalConstraints;
+  const tAIRangeRecordBlock* rangeRecords;
+  const char16_t* const* names;          // null-ended or null
+};
+
+struct tAIConverterDescription {
+  const tADCDescription* adc;
+  const tAIFrontEndDescription* frontEnd;
+  std::uint32_t convertDivisor;
+  std::uint32_t sampleDivisor;
+};
+
+// Allowed sample divisors: factor x each of divisors[0 .. count).
+struct tAIDivisorSet {
+  std::uint32_t factor;
+  std::uint32_t count;
+  const std::uint32_t* divisors;
+};
+struct tAITimingBlock {
+  std::uint32_t divisor;
+  const tAIDivisorSet* divisorSet;  // null without a set
+};
+
+// Index of the AI class set's names.
+enum eAIClass : std::size_t {
+  kAIClassADCSupervisor = 0,
+  kAIClassDeviceFIFOSupervisor = 1,
+  kAIClassBulkTransferSupervisor = 2,
+  kAIClassImmediateTransferSupervisor = 3,
+  kAIClassScanningFrontEndSupervisor = 8,
+  kAIClassSubsystemSupervisor = 9,
+  kAIClassTimingControllerSupervisor = 10,
+  kAIClassTimingExpert = 13,
+  kAIClassRouteExpert = 14,
+  kAIClassCount = 15
+};
+
+struct tAIDescription {
+  std::uint32_t converterCount;
+  const tAIConverterDescription* converter;
+  const tAITimingBlock* timing;        // null without hardware timing
+  const std::uint32_t* inputWord;
+  const void* rangePresence;           // only tested for null; null everywhere
+  std::uint32_t aiFlags[4];
+  const std::uint32_t* capabilityFlags;  // three words
+  const char* const* classSet;           // kAIClassCount names, or null
+  const std::uint32_t* modeWord;         // or null
+  std::uint32_t hardwareTimedFlag;
+  const char* kindName;
+};
+
+// ------------------------------------------------------------- analog output
+
+struct tAOCurrentBlock {
+  double reserved;
+  double minimum;
+  double maximum;
+};
+
+struct tAODescription {
+  std::uint32_t firstWord;  // 2
+  std::uint32_t resolution;
+  std::uint32_t word3;
+  std::uint32_t word4;
+  std::uint32_t channelCount;
+  std::uint32_t channelCount2;
+  std::uint32_t unipolarFlag;
+  double unipolarMaximum;
+  double unipolarMinimum;
+  std::uint32_t bipolarFlag;
+  double bipolarMaximum;
+  double bipolarMinimum;
+  std::uint32_t firstListCount;
+  const double* firstList;
+  std::uint32_t secondListCount;
+  const double* secondList;
+  const tAOCurrentBlock* current;
+  std::uint32_t capabilityWord;
+  std::uint32_t clockDivisor;
+  std::uint32_t slowDivisor;
+  std::uint32_t fastDivisor;
+  std::uint32_t hardwareTimedFlag;
+};
+
+// ------------------------------------------------------------- other parts
+
+struct tDigitalPortEntry {
+  const char* const* supervisorClass;  // runtime supervisor of the port, or ""
+  std::uint32_t flag;
+};
+struct tDigitalDescription {
+  const tDigitalPortEntry* ports;  // indexed by subdevice number
+  std::uint32_t portCount;
+  std::uint32_t kind;
+};
+
+struct tEEPROMDescription {
+  std::uint32_t firstWord;
+  const char* supervisorClass;
+  std::uint32_t layoutKind;  // 4: identity at bytes 496/497; 3: at bytes 6/7
+  const char* runtimeManagerClass;
+  std::uint32_t sizeInBytes;
+};
+
+// An AI calibration data block; present on the module carriers with AI.
+struct tAICalibrationDataBlock {
+  std::uint32_t flags;
+};
+
+struct tCalibrationDescription {
+  const char* firstText;
+  const char* aiRetrieverClass;  // "" : the dummy retriever
+  const char* aoRetrieverClass;
+  const char* fourthText;
+  const char* fifthText;
+  const nHoltrim100::tCalRanges* calRanges;
+  const char* calibrationManagerClass;
+  const tAICalibrationDataBlock* aiCalibrationData;
+  std::uint32_t aiCapabilityBits;
+  std::uint32_t aoCapabilityBits;
+  std::uint32_t word12;
+  std::uint32_t boardTemperatureFlag;
+  const void* furtherAIData;
+  const void* furtherAOData;
+  const char* lastText;
+};
+
+struct tCounterRecord {
+  std::uint32_t first;
+  std::uint32_t width;
+};
+struct tCounterDescription {
+  const tCounterRecord* const* counters;  // null-ended
+};
+
+struct tPortRateDescription {
+  std::uint32_t flag;
+  double inputRate;
+  double outputRate;
+};
+
+struct tFirmwareFileEntry {
+  const char* fileName;
+};
+struct tFirmwareDescription {
+  const void* first;
+  const tFirmwareFileEntry* file;
+};
+
+struct tDeviceValuesAI {
+  const double* values;  // ended by 0.0
+  double value;
+};
+struct tDeviceValuesDigital {
+  std::uint32_t word1;
+  std::uint32_t word2;
+  std::uint32_t word3;
+  double value1;
+  double value2;
+};
+struct tDeviceValuesDescription {
+  const tDeviceValuesAI* ai;
+  const double* ao;
+  const double* third;
+  const tDeviceValuesDigital* digital;
+};
+
+// Master timebase and the internal timebases derived from it. Three readers
+// share it: the timebase sub-expert (divisors, lookup names, terminal names,
+// flags, sub-expert class), the attribute reflector (frequency, divisors,
+// terminal names, timebaseCount, secondRateFlag, secondFrequency) and the
+// resolver. Lists end at the first zero divisor or null name.
+struct tTimebaseDescription {
+  double masterFrequency;   // Hz
+  double secondFrequency;   // Hz; equals the master unless secondRateFlag
+  const std::uint32_t* divisors;          // ascending, ended by 0
+  const char16_t* const* lookupNames;     // parallel to divisors, null-ended
+  std::uint32_t has20MHzTimebase;
+  const char16_t* const* terminalNames;   // parallel to divisors, null-ended
+  std::uint32_t has10MHzReferenceClock;
+  std::uintptr_t further[4];
+  const char16_t* name;
+  const char* const* subExpertClass;
+  std::uint32_t exportFlag;
+  std::uint32_t timebaseCount;   // named timebases (terminalNames entries)
+  std::uint32_t secondRateFlag;  // 1 where the second frequency differs
+};
+
+struct tTimingDescription {
+  std::uint32_t word1;
+  std::uint32_t word2;
+  std::uint32_t word3;
+  std::uint32_t word4;
+  const char* text;
+  const char16_t* masterTimebaseName;
+  const void* pointers[4];
+  double rate1;
+  double rate2;
+  const void* further;
+  std::uint32_t lastWord;
+};
+
+// Family codes.
+inline constexpr std::uint32_t kFamilyUSBDevice = 4;
+inline constexpr std::uint32_t kFamilyThermocoupleDevice = 5;
+inline constexpr std::uint32_t kFamilyNetworkCarrier = 9;
+
+struct tDeviceFamilyDescription {
+  std::uint32_t familyCode;
+  std::uint32_t secondWord;
+  std::uint32_t thirdWord;
+  std::uint32_t attribute9020Value;
+};
+
+struct tTEDSDescription {
+  std::uint32_t firstWord;
+  const char* supervisorClass;
+  const void* further1;
+  const void* further2;
+};
+
+struct tDeviceClientFactoryDescription {
+  const char* text1;
+  const char* text2;
+  const char* text3;
+  const char* text4;
+  const char* factoryClass;
+};
+
+// ------------------------------------------------------------------ record
+
+struct tDeviceDescription {
+  const char* productName;
+  std::uint32_t productNumber;
+  tTag busTag;          // "udaq"
+  tTag driverTag;       // "  em"
+  tTag familyTag;       // "Lxxx", "qBay", "Brnd"
+  std::uint32_t flag1;
+  std::uint32_t word2;
+  const char* helpKey;
+  const tTimingDescription* timing;
+  const tAIDescription* ai;
+  const tAODescription* ao;
+  const tDigitalDescription* digital;
+  const tEEPROMDescription* eeprom;
+  const tCalibrationDescription* calibration;
+  const tChannelDescription* channels;
+  const tCounterDescription* counter;
+  const tPortRateDescription* portRate;
+  const tFirmwareDescription* firmware;
+  const tDeviceValuesDescription* deviceValues;
+  std::uint32_t flag3;
+  const tTimebaseDescription* timebase;
+  std::uint32_t flag4;
+  const tDeviceFamilyDescription* family;
+  const tTEDSDescription* teds;
+  std::uint32_t word5;
+  tTag secondDriverTag;
+  std::uint32_t versionWord;
+  const tDeviceClientFactoryDescription* clientFactory;
+  std::uint32_t flag6;
+  std::uint32_t flag7;
+  std::uint32_t flag8;
+  const char* displayName;
+  std::uint32_t flag9;
+};
+
+inline constexpr std::size_t kDeviceDescriptionCount = 39;
+inline constexpr std::size_t kUnsupportedProductCount = 32;
+
+// Terminal-configuration lists of the AI entries, named by the codes they
+// hold (0 -> 10106, 1 -> 12529, 2 -> 10083, 3 -> 10078), and the AI usage
+// lists that the sensor-channel initializers match by identity.
+extern const std::uint32_t kTerminalConfigurationList0[];
+extern const std::uint32_t kTerminalConfigurationList02[];
+extern const std::uint32_t kTerminalConfigurationList1[];
+extern const std::uint32_t kTerminalConfigurationList2[];
+extern const std::uint32_t kAIUsageListMA[];
+extern const std::uint32_t kAIUsageListMB[];
+extern const std::uint32_t kAIUsageListMC[];
+extern const std::uint32_t kAIUsageListMD[];
+extern const std::uint32_t kAIUsageListME[];
+extern const std::uint32_t kAIUsageListMF[];
+extern const std::uint32_t kAIUsageListMG[];
+extern const std::uint32_t kAIUsageListMH[];
+
+// The records in table order, and the products known but no longer supported.
+extern const tDeviceDescription* const kDeviceDescriptions[kDeviceDescriptionCount];
+extern const std::uint32_t kUnsupportedProductNumbers[kUnsupportedProductCount];
+
+// The record of a product: -209852 for an unsupported product, -223747 for
+// any other unknown one (stored without detail); null on a negative status.
+const tDeviceDescription* findDeviceDescription(std::uint32_t productNumber, nWenda100::tStatus2& status) noexcept;
+
+// The ADC timing-mode pair with the smallest value, the first of equal ones;
+// -223749 for a null or empty list.
+const tADCTimingModeEntry* selectLowestRankedEntry(const tADCDescription& adc, nWenda100::tStatus2& status) noexcept;
+
+// ADC timing-mode attribute values and the indices of the pair lists:
+// 14713 is 1, 14714 is 2, 14712 is 3, 10195 is 4; others give -223744 and 0.
+std::uint32_t attributeValueToIndex(std::uint32_t value, nWenda100::tStatus2& status) noexcept;
+std::uint32_t indexToAttributeValue(std::uint32_t index, nWenda100::tStatus2& status) noexcept;
+
+}  // namespace nHolvar100

@@ -1,0 +1,973 @@
+#!/usr/bin/env python3
+"""Writes runtime/core/deviceTable.cpp from the design documents.
+
+Usage: tools/gen-device-table.py DOC.md [DOC.md ...] > runtime/core/deviceTable.cpp
+
+The tables are read from the documents' markdown tables and lists (found by
+their section titles); what the documents give only as prose is decoded by
+the small parsers below. Descriptions whose contents are equal are emitted
+once and shared between records, as are physical-channel entries, their
+terminal-configuration and usage lists and the candidate intervals. The run
+fails loudly when a count does not come out as the documents state it.
+"""
+
+import re
+import sys
+
+# ---------------------------------------------------------------- reading
+
+
+def load(paths):
+    text = ""
+    for p in paths:
+        with open(p, encoding="utf-8") as f:
+            text += f.read() + "\n"
+    return text
+
+
+def section(text, title):
+    m = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r".*?$", text, re.M)
+    if not m:
+        sys.exit("section not found: " + title)
+    end = re.search(r"^# Part ", text[m.end():], re.M)
+    return text[m.end(): m.end() + end.start() if end else len(text)]
+
+
+def table_after(sec, header_start):
+    """Rows (lists of stripped cells) of the markdown table whose header line starts with header_start."""
+    lines = sec.split("\n")
+    for i, line in enumerate(lines):
+        if line.startswith(header_start):
+            rows = []
+            for row in lines[i + 2:]:
+                if not row.startswith("|"):
+                    break
+                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
+            return rows
+    sys.exit("table not found: " + header_start)
+
+
+def record_list(cell):
+    """'2, 3', '4 to 8', '20, 21, 26, 27', '10 to 15 and 17 to 38' -> list of ints."""
+    out = []
+    for part in re.split(r",|\band\b", cell):
+        part = part.strip()
+        if not part:
+            continue
+        m = re.fullmatch(r"(\d+) to (\d+)", part)
+        if m:
+            out += list(range(int(m.group(1)), int(m.group(2)) + 1))
+        else:
+            out.append(int(part))
+    return out
+
+
+def names_list(cell):
+    """'ai0 to ai7', 'ai0, ai1, _sensor0_10v', '_cjtemp0 to _cjtemp3' -> names."""
+    out = []
+    for part in cell.split(","):
+        part = part.strip()
+        m = re.fullmatch(r"(\w*?)(\d+) to (\w*?)(\d+)", part)
+        if m:
+            out += [m.group(1) + str(i) for i in range(int(m.group(2)), int(m.group(4)) + 1)]
+        elif m2 := re.fullmatch(r"(_sensor)(\d+)_ID to _sensor(\d+)_ID", part):
+            out += ["_sensor%d_ID" % i for i in range(int(m2.group(2)), int(m2.group(3)) + 1)]
+        elif part:
+            out.append(part)
+    return out
+
+
+# ---------------------------------------------------------------- C output
+
+
+class Emitter:
+    """Emits constant objects once per distinct contents."""
+
+    def __init__(self):
+        self.exported = []
+        self.lines = []
+        self.seen = {}
+        self.count = {}
+
+    def _define(self, prefix, declarator, init, key):
+        if key in self.seen:
+            return self.seen[key]
+        n = self.count.get(prefix, 0)
+        self.count[prefix] = n + 1
+        name = "%s%d" % (prefix, n)
+        self.lines.append(declarator % name + " = %s;" % init)
+        self.seen[key] = name
+        return name
+
+    def obj(self, prefix, ctype, init, key=None):
+        return self._define(prefix, "constexpr " + ctype + " %s", init, (ctype, init) if key is None else key)
+
+    def export_array(self, name, ctype, items):
+        """An array with external linkage, declared in the header."""
+        init = "{" + ", ".join(items) + "}"
+        self.exported.append("constexpr %s %s[] = %s;" % (ctype, name, init))
+        self.seen[("array", ctype, init)] = name
+        return name
+
+    def array(self, prefix, ctype, items):
+        init = "{" + ", ".join(items) + "}"
+        return self._define(prefix, "constexpr " + ctype + " %s[]", init, ("array", ctype, init))
+
+
+def cstr(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def wstr(s):
+    return 'u"' + s + '"'
+
+
+def u32(v):
+    return "%du" % v if v < 0x80000000 else "0x%Xu" % v
+
+
+def f64(v):
+    r = repr(float(v))
+    return r if ("e" in r or "." in r) else r + ".0"
+
+
+def ptr(name):
+    return "&" + name if name else "nullptr"
+
+
+def tag(s):
+    assert len(s) == 4, s
+    return "{" + ", ".join("'%s'" % c for c in s) + "}"
+
+
+# ---------------------------------------------------------------- physical values
+
+PREFIX = {"f": -15, "p": -12, "n": -9, "u": -6, "m": -3, "": 0, "k": 3, "M": 6}
+UNIT = {"V/V": -2, "dB": -1, "V": 1, "A": 2, "Vrms": 3, "Arms": 4, "ohm": 5}
+
+
+def phys(text, default_unit=None):
+    m = re.fullmatch(r"(-?\d+)(?: ([fpnumkM]?)(V/V|V|A|ohm))?", text.strip())
+    if not m:
+        sys.exit("bad physical value: " + text)
+    if m.group(3) is None:
+        return (int(m.group(1)), default_unit[0], default_unit[1])
+    return (int(m.group(1)), PREFIX[m.group(2)], UNIT[m.group(3)])
+
+
+def interval(text):
+    low, high = text.split(" to ")
+    hv = phys(high)
+    lv = phys(low, (hv[1], hv[2]))
+    return (lv, hv)
+
+
+# ---------------------------------------------------------------- main
+
+
+def main():
+    docs = load(sys.argv[1:])
+    dt = section(docs, "Device description table")
+    ic = section(docs, "AI front-end interval constraints and description searches")
+    sup = section(docs, "Physical-channel suppliers")
+    init = section(docs, "Initializer dispatch, body shape and range records")
+    acc = section(docs, "Accessory description table and configuration-object helpers")
+    tb = section(docs, "Timebase sub-experts")
+
+    E = Emitter()
+
+    # ---- records table
+    rows = table_after(dt, "| # | Product name")
+    assert len(rows) == 39, len(rows)
+    layout = table_after(dt, "| Field | Type | Contents |")
+    layout = {r[0]: r[2] for r in layout}
+
+    def flag_records(contents):
+        """'1 in records 10 to 27 and 33 to 38, else 0' -> (value in, records, value else)."""
+        m = re.match(r"(\d+) (?:in|except in) records? ([\d ,toand]+?)(?:, else (\d+))?$", contents)
+        if m and "except" in contents:
+            return lambda r: 0 if r in record_list(m.group(2)) else int(m.group(1))
+        m = re.match(r"(\d+) in records ([\d ,toand]+), else (\d+)$", contents)
+        if m:
+            return lambda r: int(m.group(1)) if r in record_list(m.group(2)) else int(m.group(3))
+        m = re.match(r"(\d+) in every record$", contents)
+        if m:
+            return lambda r: int(m.group(1))
+        sys.exit("flag rule: " + contents)
+
+    flag3 = flag_records(layout["flag 3"])
+    flag4 = flag_records(layout["flag 4"])
+    word5 = flag_records(layout["word 5"])
+    flag6 = flag_records(layout["flag 6"])
+    flag7 = flag_records(layout["flag 7"])
+    flag8 = flag_records(layout["flag 8"])
+    flag9 = flag_records(layout["flag 9"])
+    display_differs = record_list(re.search(r"in records ([\d, ]+)$", layout["display name"]).group(1))
+
+    recs = []
+    for r in rows:
+        idx = int(r[0])
+        name = r[1]
+        display = name
+        if idx in display_differs:
+            m = re.fullmatch(r"(.*?) \((.*)\)", name)
+            # The display name is the last top-level parenthesised group.
+            depth = 0
+            for i in range(len(name) - 1, -1, -1):
+                if name[i] == ")":
+                    depth += 1
+                elif name[i] == "(":
+                    depth -= 1
+                    if depth == 0:
+                        display = name[i + 1:-1]
+                        name = name[:i].rstrip()
+                        break
+            assert m
+        recs.append({
+            "idx": idx, "name": name, "display": display,
+            "number": int(re.match(r"0x([0-9A-F]+)", r[2]).group(1), 16),
+            "family": r[3], "flag1": int(r[4]), "word2": int(r[5]),
+            "present": r[6].split(), "timing_expert": r[7], "retrievers": r[8],
+            "eeprom": r[9], "master": r[10], "registrar": r[11],
+            "version": 0 if r[12] == "-" else int(r[12]),
+        })
+    for rec in recs:
+        assert ("(" in rec["name"]) or rec["idx"] not in display_differs or rec["display"] != rec["name"]
+
+    # ---- short names
+    short = re.search(r"Short names in the table: (.*?)\n", dt).group(1)
+    experts = {
+        "C8051 conversion-level": re.search(r"C8051 conversion-level = \"([^\"]+)\"", short).group(1),
+        "conversion-level": re.search(r"(?<!C8051 )conversion-level = \"([^\"]+)\"", short).group(1),
+        "sample-level": re.search(r"sample-level = \"([^\"]+)\"", short).group(1),
+    }
+    m = re.search(r"Lxxx AI and Lxxx AO = \"([^\"]+)\" and \"([^\"]+)\"", short)
+    retriever = {"Lxxx AI": m.group(1), "Lxxx AO": m.group(2)}
+    for key in ["qBay AI hardware", "qBay AI", "qBay AO", "K405", "dummy AI"]:
+        retriever[key] = re.search(re.escape(key) + r" = \"([^\"]+)\"", short).group(1)
+
+    # ---- help keys
+    help_text = re.search(r"Help keys: (.*?)\. Flags", short).group(1)
+    none_recs = record_list(re.search(r"\"None.html\" for records ([\d, and]+)", help_text).group(1))
+    empty_recs = record_list(re.search(r"empty for records ([\d, and]+)", help_text).group(1))
+    special_pages = re.findall(r"\"(Device_Pinouts::\w+\.html)\"", help_text)
+    shared_pages = re.findall(r"(\d+) and (\d+) (?:share )?the (\w+) page", help_text)
+
+    def help_key(rec):
+        if rec["idx"] in none_recs:
+            return "None.html"
+        if rec["idx"] in empty_recs:
+            return ""
+        if rec["idx"] in (2, 3):
+            return special_pages[rec["idx"] - 2]
+        page = rec["name"]
+        for a, b, pg in shared_pages:
+            if rec["idx"] in (int(a), int(b)):
+                page = "USB-" + pg
+        # Page names keep only the letters, digits and dashes of the product name.
+        return "Device_Pinouts::" + re.sub(r"[^\w-]", "", page) + "Pinout.html"
+
+    # ---- tables T and U
+    t_codes = {int(a): int(b) for a, b in re.findall(r"(\d) -> (\d+)", re.search(r"Table T, (.*)", sup).group(1))}
+    u_rows = table_after(sup, "| code | prefix | type |")
+    u_codes = {}
+    for r in u_rows:
+        for i in range(0, 9, 3):
+            u_codes[int(r[i])] = (int(r[i + 1]), int(r[i + 2]))
+    assert len(u_codes) == 42
+    ai_usage_code = {t: c for c, (p, t) in u_codes.items() if p == 10}
+    term_code = {v: k for k, v in t_codes.items()}
+
+    # ---- sensor-channel rows and their lists
+    lists = dict(re.findall(r"(M[A-H]) = \{([\d, ]+)\}", init))
+    srows_raw = table_after(init, "| row | terminal configurations | usage types | kind |")
+    srows = {}
+    for r in srows_raw:
+        cfg = [term_code[int(v)] for v in re.findall(r"\d+", r[1])]
+        usage = [ai_usage_code[int(v)] for v in lists[r[2]].split(",")]
+        internal = r[4]
+        names = re.findall(r"\"([^\"]*)\"", internal)
+        rownums = record_list(r[0])
+        if len(rownums) > 1:
+            assert len(names) == 2
+            lo, hi = int(names[0][-1]), int(names[1][-1])
+            names = [names[0][:-1] + str(i) for i in range(lo, hi + 1)]
+        elif internal == "empty":
+            names = [""]
+        cls = "" if r[6] == "empty" else r[6].strip('"')
+        for i, rn in enumerate(rownums):
+            srows[rn] = {"cfg": cfg, "usage": usage, "kind": int(r[3]), "internal": names[i],
+                         "selector": int(r[5]), "cls": cls}
+    assert len(srows) == 17
+    # The lists that sensor-channel rows match by identity have names of their own.
+    for label in sorted(lists):
+        codes = [ai_usage_code[int(v)] for v in lists[label].split(",")]
+        E.export_array("kAIUsageList" + label, "std::uint32_t", [u32(c) for c in codes] + ["42u"])
+    for cfg in sorted({tuple(r["cfg"]) for r in srows.values()}):
+        E.export_array("kTerminalConfigurationList" + "".join(str(c) for c in cfg), "std::uint32_t",
+                       [u32(c) for c in cfg] + ["5u"])
+
+    # Which row serves which channel; decoded from the rows' "channels that match" column.
+    def sensor_row(rec, name, internal_list):
+        i, pn = rec["idx"], rec["name"]
+        if i == 0:
+            return 16 if name == "_cjtemp" else 4
+        if i in (2, 3):
+            if name == "ai0":
+                return 0
+            if name == "ai1":
+                return 11
+            return 15
+        if pn.startswith("USB-L502") or pn.startswith("USB-L503"):
+            return 0 if int(name[2:]) < 4 else 11
+        if pn.startswith("USB-K402") or pn.startswith("USB-K409"):
+            return 11
+        if pn.startswith("USB-K404") or pn.startswith("USB-K405"):
+            if name == "_cjtemp":
+                return 12 if pn.startswith("USB-K404") else 14
+            if name == "_aignd_vs_aignd":
+                return 15
+            return 2
+        if pn.startswith("USB-K407") or pn.startswith("USB-K410") or pn.startswith("USB-K414"):
+            return 1
+        if pn.startswith("USB-K408"):
+            return 13 if name.startswith("_cjtemp") else 5 + int(name[2:])
+        if pn.startswith("USB-K411"):
+            return 9
+        if pn.startswith("USB-K412"):
+            return 10
+        if pn.startswith("USB-K413"):
+            return 3
+        sys.exit("no sensor row for %s %s" % (pn, name))
+
+    # ---- channel descriptions
+    ch_rows = table_after(dt, "| Records | Registrar | AI channels |")
+    registrars = {}
+    for m in re.findall(r"\"(nHolvar100::t\w+Registrar)\"", dt):
+        short_name = m.split("::t", 1)[1][:-len("Registrar")]
+        if short_name.startswith("USB"):
+            short_name = short_name[3:]
+        registrars[short_name.lstrip("_")] = m
+    connectors = {}
+    for name, rl in re.findall(r"\"([\w-]+)\" \((?:records )?([\d, ]+)\)", re.search(r"Connector-type names by device record.*?\n", acc).group(0)):
+        for r in record_list(rl):
+            connectors[r] = name
+    no_default = record_list(re.search(r"0 for records ([\d, toand]+) of", acc).group(1))
+    variant = int(re.search(r"\| accessory variant \| u32 \| (\d+) in every", acc).group(1))
+
+    term_lists = {}
+
+    def u32_list(prefix, values, end):
+        return E.array(prefix, "std::uint32_t", [u32(v) for v in values] + [u32(end)])
+
+    ai_expert = "nHoldex100::tAIDeviceExpert"
+    brindle_expert = "nHoldex100::tBrindleDeviceExpert"
+    ao_expert = "nHoldex100::tAORefactorDeviceExpert"
+    dig_usbdaq = "nHoldex100::tUSBDAQDigitalDeviceExpert"
+    dig_host = "nLumo100::tDigDeviceExpert"
+    dig_in_expert = re.search(r"usage 40, expert class \"([^\"]+)\"", dt).group(1)
+    dig_out_expert = re.search(r"usage 41, expert class \"([^\"]+)\"", dt).group(1)
+    ctr_c8051 = "nHoldex100::tC8051CounterDeviceExpert"
+    ctr_simple = "nPrunCX000::tSimpleEventCounterDeviceExpert"
+    ai_voltage_codes = None
+    entry_count = {"AI": 0, "AO": 0, "DIG": 0, "CTR": 0}
+    entry_keys = set()
+
+    def entry(kind_name, kind, name, visibility, cfg, usage, expert, word, keys, third, number,
+              internal, selector, cls, port_word=0, sub=None):
+        cfg_name = u32_list("kTerminalConfigurations", [c for c in cfg], 5) if cfg is not None else None
+        usage_name = u32_list("kUsageCodes", usage, 42)
+        internal_name = None
+        if internal is not None:
+            internal_name = E.obj("kInternalChannel", "tInternalChannelReference",
+                                  "{%s, %s}" % (u32(internal[0]), wstr(internal[1])))
+        init = "{%s, %s, %s, %s, %s, %s, %s, {%s, %s}, %s, %s, %s, %s, %s, %s, %s, %s, nullptr}" % (
+            u32(kind), wstr(name), u32(visibility), cfg_name or "nullptr", usage_name, cstr(expert), u32(word),
+            u32(keys[0]), u32(keys[1]), u32(third), u32(number), u32(0), ptr(internal_name), u32(selector),
+            cstr(cls), u32(port_word), sub or "nullptr")
+        key = ("entry", init)
+        if key not in E.seen:
+            entry_count[kind_name] += 1
+        entry_keys.add(key)
+        return E.obj("kEntry", "tPhysicalChannelEntry", init, key)
+
+    def ai_entries(rec, names, visibility, internal_list, positive_for):
+        out = []
+        for n in names:
+            row = srows[sensor_row(rec, n, internal_list)]
+            ref = None
+            if row["kind"] != 0 or row["internal"]:
+                ref = (row["kind"], row["internal"])
+            pos = positive_for(n)
+            out.append(entry("AI", 2, n, visibility, row["cfg"], row["usage"],
+                             brindle_expert if rec["idx"] == 0 else ai_expert, 0,
+                             (pos, 0xFFFFFFFF), 0xFFFFFFFF, pos, ref, row["selector"], row["cls"]))
+        return out
+
+    def ai_positive(n):
+        # Ordinary inputs are numbered by channel; the cold-junction and
+        # ground-reference inputs have the numbers the front-end rules test.
+        if m := re.fullmatch(r"ai(\d+)", n):
+            return int(m.group(1))
+        if m := re.fullmatch(r"_cjtemp(\d)", n):
+            return 276 + int(m.group(1))
+        if n == "_cjtemp":
+            return 266
+        if n == "_aignd_vs_aignd":
+            return 257
+        if m := re.fullmatch(r"_sensor(\d)_(10|5)v", n):
+            return 2 + 2 * int(m.group(1)) + (1 if m.group(2) == "5" else 0)
+        if m := re.fullmatch(r"_sensor(\d)_ID", n):
+            return 8 + int(m.group(1))
+        sys.exit("input number for " + n)
+
+    def dig_entries(rec, cell, ch_by_rec):
+        m = re.fullmatch(r"as record (\d+)", cell)
+        if m:
+            cell = ch_by_rec[int(m.group(1))]
+        ports = []  # (name, lines, visibility)
+        m = re.fullmatch(r"(.*), each with lines (\d+) to (\d+)", cell)
+        if m:
+            for p in re.split(r", | and ", m.group(1)):
+                ports.append((p, list(range(int(m.group(2)), int(m.group(3)) + 1)), 0))
+        else:
+            for part in re.split(r"; |, (?=_?port)", cell):
+                pm = re.fullmatch(r"(_?port\d) with lines (\d+) to (\d+)(?: \(visibility (\d)\))?", part.strip())
+                ports.append((pm.group(1), list(range(int(pm.group(2)), int(pm.group(3)) + 1)),
+                              int(pm.group(4) or 0)))
+        i = rec["idx"]
+        if i in range(33, 35):
+            usage = [40]
+        elif i in range(35, 39):
+            usage = [41]
+        else:
+            usage = [40, 41]
+        out = []
+        running = 0
+        for pname, lines, vis in ports:
+            if i in range(33, 35):
+                expert = dig_in_expert
+            elif i in range(35, 39):
+                expert = dig_out_expert
+            elif i in range(6, 10) or (i in (2, 3) and pname == "port0"):
+                expert = dig_usbdaq
+            else:
+                expert = dig_host
+            line_entries = []
+            for ln in lines:
+                line_entries.append(entry("DIG", 4, "%s/line%d" % (pname, ln), vis, None, usage, expert, 1,
+                                          (0, running), 0xFFFFFFFF, 0, None, 0, "", 0))
+                running += 1
+            sub = E.array("kSubEntries", "const tPhysicalChannelEntry*", ["&" + e for e in line_entries] + ["nullptr"])
+            port = entry("DIG", 4, pname, vis, None, usage, expert, 0, (0, 0), 0xFFFFFFFF, 0, None, 0, "", 1, sub)
+            out += [port] + line_entries
+        return out, len(ports)
+
+    def entry_list(names):
+        if not names:
+            return None
+        return E.array("kEntryList", "const tPhysicalChannelEntry*", ["&" + n for n in names] + ["nullptr"])
+
+    def terminal_map(rec, count, ai_count):
+        if count == 0:
+            return None
+        if count == ai_count:
+            keys = list(range(count))
+        elif count == 2 * ai_count and count <= 8:
+            keys = list(range(ai_count)) + [p + 8 for p in range(ai_count)]
+        elif count == 4 * ai_count:
+            keys = [k for off in (0, 400, 404, 408) for k in [p + off for p in range(ai_count)]]
+        elif count == 2 * ai_count:
+            keys = list(range(count))
+        else:
+            sys.exit("terminal map of record %d" % rec["idx"])
+        keys.sort()
+        items = ["{%d, u\"\", %s}" % (k, u32(n)) for n, k in enumerate(keys)]
+        arr = E.array("kTerminalMapEntries", "tTerminalMapEntry", items)
+        return E.obj("kTerminalMap", "tTerminalMap", "{%s, %s + %d}" % (arr, arr, len(items)))
+
+    ch_by_rec = {}
+    for r in ch_rows:
+        for i in record_list(r[0]):
+            ch_by_rec[i] = r[5]
+    channel_desc = {}
+    digital_ports = {}
+    for row_index, r in enumerate(ch_rows):
+        for i in record_list(r[0]):
+            rec = recs[i]
+            vis_ai = 0
+            ai_cell = r[2]
+            ai_names, ai_vis = [], {}
+            if ai_cell != "-":
+                m = re.fullmatch(r"(.*?) \(the six _sensor channels with visibility (\d)\)", ai_cell)
+                if m:
+                    ai_cell = m.group(1)
+                    for n in names_list(ai_cell):
+                        ai_vis[n] = int(m.group(2)) if n.startswith("_sensor") else 0
+                ai_names = names_list(ai_cell)
+            internal_names, internal_vis = [], 0
+            if r[3] != "-":
+                m = re.fullmatch(r"(.*) \((\d)\)", r[3])
+                internal_names, internal_vis = names_list(m.group(1)), int(m.group(2))
+            ai_list = []
+            for n in ai_names:
+                ai_list += ai_entries(rec, [n], ai_vis.get(n, vis_ai), False, ai_positive)
+            int_list = ai_entries(rec, internal_names, internal_vis, True, ai_positive)
+            ao_list = []
+            if r[4] != "-":
+                usage = [20] if rec["name"] == "USB-K417" else [21]
+                for n in names_list(r[4]):
+                    ao_list.append(entry("AO", 1, n, 0, None, usage, ao_expert, 0, (int(n[2:]), 0xFFFFFFFF),
+                                         0xFFFFFFFF, int(n[2:]), None, 0, ""))
+            dig_list, nports = [], 0
+            if r[5] != "-":
+                dig_list, nports = dig_entries(rec, r[5], ch_by_rec)
+            digital_ports[i] = nports
+            ctr_list = []
+            if r[6] != "-":
+                for n in [x.strip() for x in r[6].split(",")]:
+                    m = re.fullmatch(r"(\w+)(?: \((\d)\))?", n)
+                    c8051 = rec["word2"] == 4
+                    usage = [23, 24, 25, 26, 27, 28, 32, 33, 34, 35, 36, 37, 38, 39] if c8051 else [23]
+                    ctr_list.append(entry("CTR", 3, m.group(1), int(m.group(2) or 0), None, usage,
+                                          ctr_c8051 if c8051 else ctr_simple, 0,
+                                          (int(m.group(1)[-1]), 0xFFFFFFFF), 0xFFFFFFFF, int(m.group(1)[-1]),
+                                          None, 0, ""))
+            tmap = terminal_map(rec, 0 if r[7] == "-" else int(r[7]),
+                                len([n for n in ai_names if re.fullmatch(r"ai\d+", n)]))
+            conn = "" if r[8] == "empty" else r[8].strip('"')
+            assert conn == connectors.get(i, ""), (i, conn)
+            reg = registrars[r[1]]
+            init_ = "{%s, nullptr, %s, nullptr, %s, %s, %s, %s, nullptr, nullptr, %s, %s, %s, %s, %s}" % (
+                cstr(reg), ptr(None) if not ai_list else entry_list(ai_list), entry_list(int_list) or "nullptr",
+                entry_list(ao_list) or "nullptr", entry_list(dig_list) or "nullptr", entry_list(ctr_list) or "nullptr",
+                ptr(tmap), u32(variant), u32(0 if i in no_default else 1), cstr(conn), u32(0))
+            init_ = init_.replace("&nullptr", "nullptr")
+            # One description per table row, even where two rows read alike.
+            channel_desc[i] = E.obj("kChannelDescription", "tChannelDescription", init_, key=("channels", row_index))
+    assert len(channel_desc) == 39
+    expected = re.search(r"(\d+) channel descriptions exist; the lists hold (\d+) entries \((\d+) AI, (\d+) AO, "
+                         r"(\d+) digital, (\d+) counter\)", dt)
+    got = (E.count["kChannelDescription"], sum(entry_count.values()), entry_count["AI"], entry_count["AO"],
+           entry_count["DIG"], entry_count["CTR"])
+    want = tuple(int(x) for x in expected.groups())
+    if got != want:
+        sys.exit("channel descriptions/entries: got %s, want %s" % (got, want))
+
+    # ---- interval constraints
+    ic_rows = table_after(ic, "| Records | Candidate intervals | Rules |")
+    icd = {}
+    icd_candidates = {}
+    for r in ic_rows:
+        records = record_list(r[0])
+        if r[1].startswith("I0 to I7 as for records"):
+            src = record_list(re.search(r"as for records (.*)", r[1]).group(1))[0]
+            cands = icd_candidates[src][:8]
+        else:
+            cands = []
+            for c in r[1].split("; "):
+                m = re.fullmatch(r"I(\d+) (.*)", c)
+                assert int(m.group(1)) == len(cands)
+                lv, hv = interval(m.group(2))
+                cands.append(E.obj("kInterval", "tPhysicalInterval",
+                                   "{{%d, %d, %d}, {%d, %d, %d}}" % (lv + hv)))
+        assert len(set(cands)) == len(cands)
+        rules = parse_rules(r[2], len(cands))
+        rule_names = []
+        for kind, iv, a, b in rules:
+            rule_names.append(E.obj("kRule", "tIntervalConstraintRule",
+                                    "{%s, &%s, %s, %s}" % (u32(kind), cands[iv], u32(a), u32(b)), key=("rule", kind, cands[iv], a, b)))
+        cand_list = E.array("kCandidates", "const tPhysicalInterval*", ["&" + c for c in cands] + ["nullptr"])
+        rule_list = E.array("kRules", "const tIntervalConstraintRule*", ["&" + x for x in rule_names] + ["nullptr"])
+        d = E.obj("kIntervalConstraints", "tIntervalConstraintDescription",
+                  "{%s, nullptr, %s, 0u, 0u}" % (cand_list, rule_list))
+        for rec in records:
+            icd[rec] = d
+            icd_candidates[rec] = cands
+
+    # ---- ADC timing-mode pairs
+    adc_text = re.search(r"ADC description, fields read: (.*?)\n", dt).group(1)
+    adc_pairs = {}
+    for model, pairs in re.findall(r"(K\d+): ((?:\(\d, \d+\)(?:, )?)+)", adc_text):
+        adc_pairs[model] = [tuple(int(x) for x in p) for p in re.findall(r"\((\d), (\d+)\)", pairs)]
+
+    def model_of(rec):
+        m = re.search(r"(K\d+)", rec["name"])
+        return m.group(1) if m else None
+
+    # ---- AI descriptions
+    ai_rows = table_after(dt, "| Records | converter count |")
+    class_text = re.search(r"AI class set: (.*?)\n", dt).group(1)
+    q = re.findall(r"\"([^\"]+)\"", class_text)
+    scanning_special = record_list(re.search(r"for records ([\d to and]+) and ([\d to]+),", class_text).group(0)[12:-1])
+    current_recs = record_list(re.search(r"The current block is present only for records ([\d and]+)", dt).group(1))
+    shunt, cur_max, cur_min = [float(x) for x in
+                               re.search(r"\(shunt (\d+) ohm, ([\d.]+) A to (-[\d.]+) A\)", dt).groups()]
+    res_max, res_min = [float(x) for x in re.search(r"resistance block \((\d+) to (\d+) ohm\)", dt).groups()]
+    kind_names = re.search(r"kind name: narrow text, (.*?)\n", dt).group(1)
+    kind_default = re.search(r"\"(\w+)\" for most records", kind_names).group(1)
+    kind_special = {}
+    for n, rl in re.findall(r"\"(\w+)\" for records? ([\d and]+)", kind_names):
+        for x in record_list(rl):
+            kind_special[x] = n
+
+    ai_desc = {}
+    for r in ai_rows:
+        for i in record_list(r[0]):
+            rec = recs[i]
+            conv_count = int(r[1])
+            cdiv, sdiv = [int(x) for x in r[2].split(" / ")]
+            input_word = E.obj("kInputWord", "std::uint32_t", u32(int(r[3])))
+            flags = [int(x) for x in r[4].split(", ")]
+            caps = E.array("kCapabilityFlags", "std::uint32_t", [u32(int(x)) for x in r[5].split(", ")])
+            mode = None if r[6] == "-" else E.obj("kModeWord", "std::uint32_t", u32(int(r[6])))
+            w9025, w10638 = [int(x) for x in r[7].split(" / ")]
+            vmin, vmax = [float(x) for x in re.fullmatch(r"(-?[\d.]+) to (-?[\d.]+)", r[8]).groups()]
+            tdiv_text = r[9]
+            dset = "nullptr"
+            timing_block = "nullptr"
+            if tdiv_text != "-":
+                tdiv = int(tdiv_text.split(";")[0])
+                m = re.search(r"factor (\d+), divisors (.*)", tdiv_text)
+                if m:
+                    ds = m.group(2)
+                    if mm := re.fullmatch(r"(\d+) to (\d+)", ds):
+                        divs = list(range(int(mm.group(1)), int(mm.group(2)) + 1))
+                    else:
+                        mm = re.fullmatch(r"([\d, ]+) and the even numbers (\d+) to (\d+)", ds)
+                        divs = [int(x) for x in mm.group(1).split(",")] + list(range(int(mm.group(2)), int(mm.group(3)) + 1, 2))
+                    arr = E.array("kDivisors", "std::uint32_t", [u32(d) for d in divs])
+                    dset = "&" + E.obj("kDivisorSet", "tAIDivisorSet", "{%s, %du, %s}" % (u32(int(m.group(1))), len(divs), arr))
+                timing_block = "&" + E.obj("kAITimingBlock", "tAITimingBlock", "{%s, %s}" % (u32(tdiv), dset))
+            pairs = adc_pairs.get(model_of(rec))
+            pair_list = "nullptr"
+            if pairs:
+                pn = [E.obj("kADCTimingMode", "tADCTimingModeEntry", "{%du, %s}" % (a, u32(b))) for a, b in pairs]
+                pair_list = E.array("kADCTimingModes", "const tADCTimingModeEntry*", ["&" + x for x in pn] + ["nullptr"])
+            adc = E.obj("kADCDescription", "tADCDescription", "{%s, %s, %s, 1u}" % (u32(w9025), u32(w10638), pair_list))
+            cur = "nullptr"
+            res = "nullptr"
+            if i in current_recs:
+                cur = "&" + E.obj("kCurrentBlock", "tAICurrentBlock", "{%s, %s, %s}" % (f64(shunt), f64(cur_max), f64(cur_min)))
+                res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s}" % (f64(res_max), f64(res_min)))
+            fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
+                       "{nullptr, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr}" % (f64(vmax), f64(vmin), cur, res, icd[i]))
+            conv = E.obj("kConverter", "tAIConverterDescription", "{&%s, &%s, %s, %s}" % (adc, fe, u32(cdiv), u32(sdiv)))
+            classes = "nullptr"
+            if i != 0:
+                scan = q[4] if i in scanning_special else q[5]
+                timing_ctrl = q[7] if rec["word2"] == 4 else q[8]
+                names = [q[0], q[1], q[2], q[3], "", "", "", "", scan, q[6], timing_ctrl, "", "",
+                         experts[rec["timing_expert"]], q[9]]
+                classes = E.array("kAIClassSet", "const char*", [cstr(x) for x in names])
+            ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s}" % (
+                                   conv_count, conv, timing_block,
+                                   input_word, ", ".join(u32(f) for f in flags), caps, classes,
+                                   ptr(mode), cstr(kind_special.get(i, kind_default))))
+    # The class-set names, in the order the text gives them.
+    assert q[4] == "nHolvar100::tAIScanningFrontEndSupervisor" and q[9] == "nHoldex100::tEmbeddedSampleOutputRouteExpert", q
+
+    # ---- AO descriptions
+    ao_rows = table_after(dt, "| Records | resolution | words 3, 4 |")
+    ao_desc = {}
+    for r in ao_rows:
+        res_bits = int(r[1])
+        w3, w4 = [int(x) for x in r[2].split(", ")]
+        chans = int(r[3])
+
+        def rng(cell):
+            if cell == "-":
+                return (0, 0.0, 0.0)
+            lo, hi = [float(x) for x in cell.split(" to ")]
+            return (1, hi, lo)
+        uni = rng(r[4])
+        bi = rng(r[5])
+        l1, l2 = [float(x) for x in r[6].split("; ")]
+        a1 = E.array("kAOList", "double", [f64(l1)])
+        a2 = E.array("kAOList", "double", [f64(l2)])
+        cur = "nullptr"
+        if r[7] != "-":
+            cmin, cmax = [float(x) for x in r[7].split(", ")]
+            cur = "&" + E.obj("kAOCurrentBlock", "tAOCurrentBlock", "{0.0, %s, %s}" % (f64(cmin), f64(cmax)))
+        cap = int(r[8])
+        clk, slow, fast = [int(x) for x in r[9].split(" / ")]
+        hw = int(r[10])
+        d = E.obj("kAODescription", "tAODescription",
+                  "{2u, %du, %du, %du, %du, %du, %du, %s, %s, %du, %s, %s, 1u, %s, 1u, %s, %s, %s, %s, %s, %s, %du}" % (
+                      res_bits, w3, w4, chans, chans, uni[0], f64(uni[1]), f64(uni[2]), bi[0], f64(bi[1]), f64(bi[2]),
+                      a1, a2, cur, u32(cap), u32(clk), u32(slow), u32(fast), hw))
+        for i in record_list(r[0]):
+            ao_desc[i] = d
+
+    # ---- timing description (C8051 devices)
+    tt = re.search(r"Timing description `tTimingDescription` \(records ([\d and]+) only\), fields in order: (.*?)\n", dt)
+    tw = [int(x) for x in re.findall(r"u32 (\d+)", tt.group(2))]
+    trate = float(re.search(r"f64 ([\d.e]+) twice", tt.group(2)).group(1))
+    timing = E.obj("kTimingDescription", "tTimingDescription",
+                   "{%du, %du, %du, %du, \"\", u\"MasterTimebase\", {nullptr, nullptr, nullptr, nullptr}, %s, %s, nullptr, %du}" % (
+                       tw[0], tw[1], tw[2], tw[3], f64(trate), f64(trate), tw[4]))
+    timing_recs = record_list(tt.group(1))
+
+    # ---- timebase descriptions
+    c8051_divs = [int(x) for x in re.search(r"\[([\d, ]+)\] on the C8051 devices", tb).group(1).split(",")]
+    sub_class = re.search(r"every timebase description of this system names \"([^\"]+)\"", tb).group(1)
+    tb_names_empty = E.array("kLookupNames", "const char16_t*", ['u""', "nullptr"])
+    tb_terms = E.array("kTimebaseTerminals", "const char16_t*", ['u"MasterTimebase"', "nullptr"])
+    sub_name = E.obj("kTimebaseSubExpertName", "const char*", cstr(sub_class))
+    rates = re.search(r"Rates: (.*?)\. The master", dt).group(1)
+
+    def second_for(i, master):
+        # The second frequency is 13.1072 MHz only where the record text pairs it with 12.8 MHz.
+        for m in re.finditer(r"12.8 MHz with 13.1072 MHz \(records ([\d, ]+)\)", rates):
+            if i in record_list(m.group(1)):
+                return 13.1072e6
+        return master
+
+    timebase = {}
+    for rec in recs:
+        if "CLK" not in rec["present"]:
+            continue
+        master = float(rec["master"].replace(" ", ""))
+        second = second_for(rec["idx"], master)
+        divs = c8051_divs if rec["word2"] == 4 else [1]
+        darr = E.array("kTimebaseDivisors", "std::uint32_t", [u32(d) for d in divs] + ["0u"])
+        timebase[rec["idx"]] = E.obj("kTimebaseDescription", "tTimebaseDescription",
+                                     "{%s, %s, %s, %s, 1u, %s, 0u, {0u, 0u, 0u, 0u}, u\"\", &%s, 0u, 1u, %du}" % (
+                                         f64(master), f64(second), darr, tb_names_empty, tb_terms, sub_name,
+                                         1 if second != master else 0))
+
+    # ---- EEPROM descriptions
+    ee = re.search(r"Three descriptions exist: (.*?)\n", dt).group(1).rstrip(".")
+    sup_cls = re.search(r"EEPROM supervisor class name, \"([^\"]+)\"", dt).group(1)
+    rtm_cls = re.search(r"EEPROM runtime-manager class name, \"([^\"]+)\"", dt).group(1)
+    eeprom = {}
+    for k, size, rl in re.findall(r"\{(\d), (\d+)\} for records? ([\d to and,]+?)(?=, \{|$)", ee):
+        d = E.obj("kEEPROMDescription", "tEEPROMDescription",
+                  "{1u, %s, %su, %s, %su}" % (cstr(sup_cls), k, cstr(rtm_cls), size))
+        for i in record_list(rl):
+            eeprom[i] = d
+    for rec in recs:
+        if rec["eeprom"] != "-":
+            k, size = rec["eeprom"].split("/")
+            assert eeprom[rec["idx"]].startswith("kEEPROM")
+            assert ("{1u, %s, %su, %s, %su}" % (cstr(sup_cls), k, cstr(rtm_cls), size)) in [
+                x[1] for x in E.seen if x[0] == "tEEPROMDescription" and E.seen[x] == eeprom[rec["idx"]]]
+
+    # ---- calibration descriptions
+    cal_mgr = re.search(r"calibration-manager class name, \"([^\"]+)\" in every", dt).group(1)
+    ai_data = E.obj("kAICalibrationData", "tAICalibrationDataBlock", "{1u}")
+
+    def ai_bits(rec):
+        rt = rec["retrievers"].split(" / ")[0]
+        return {"Lxxx AI": 0x04, "qBay AI": 0x10, "dummy AI": 0x50, "K405": 0x08, "qBay AI hardware": 0xA8}.get(rt, 0)
+
+    def ao_bits(rec):
+        if rec["family"] == "Lxxx":
+            return 4 if "AO" in rec["present"] else 0
+        if "AO" not in rec["present"]:
+            return 0
+        return 0x20 if ao_desc[rec["idx"]] == ao_desc.get(32) else 8
+
+    calibration = {}
+    for rec in recs:
+        if "CAL" not in rec["present"]:
+            continue
+        parts = rec["retrievers"].split(" / ")
+        ai_r = retriever[parts[0]] if "AI" in parts[0] or parts[0] == "K405" else ""
+        ao_r = ""
+        if len(parts) == 2:
+            ao_r = retriever[parts[1]]
+        elif "AO" in parts[0]:
+            ao_r, ai_r = retriever[parts[0]], ""
+        data = "nullptr" if rec["family"] == "Lxxx" or not ai_r else "&" + ai_data
+        calibration[rec["idx"]] = E.obj("kCalibrationDescription", "tCalibrationDescription",
+                                        "{\"\", %s, %s, \"\", \"\", nullptr, %s, %s, %s, %s, 12u, 0u, nullptr, nullptr, \"\"}" % (
+                                            cstr(ai_r), cstr(ao_r), cstr(cal_mgr), data, u32(ai_bits(rec)), u32(ao_bits(rec))))
+
+    # ---- digital descriptions
+    port_sup = re.search(r"\"(nLumar110::\w+)\" for port 0 of records ([\d to]+)", dt)
+    port_sup_recs = record_list(port_sup.group(2))
+    sup_name = E.obj("kPortSupervisorName", "const char*", cstr(port_sup.group(1)))
+    no_sup_name = E.obj("kPortSupervisorName", "const char*", '""')
+    digital = {}
+    for rec in recs:
+        if "DIG" not in rec["present"]:
+            continue
+        n = digital_ports[rec["idx"]]
+        items = []
+        for p in range(n):
+            s = sup_name if (p == 0 and rec["idx"] in port_sup_recs) else no_sup_name
+            items.append("{&%s, 1u}" % s)
+        arr = E.array("kPortEntries", "tDigitalPortEntry", items)
+        digital[rec["idx"]] = E.obj("kDigitalDescription", "tDigitalDescription", "{%s, %du, 0u}" % (arr, n))
+
+    # ---- counter descriptions
+    width = int(re.search(r"counter record's second u32 is (\d+)", dt).group(1))
+    crec = E.obj("kCounterRecord", "tCounterRecord", "{0u, %du}" % width)
+    clist = E.array("kCounterRecords", "const tCounterRecord*", ["&" + crec, "nullptr"])
+    counter = E.obj("kCounterDescription", "tCounterDescription", "{%s}" % clist)
+
+    # ---- device values
+    dv_rows = table_after(dt, "| Records | AI list; AI f64 |")
+    values = {}
+    for r in dv_rows:
+        ai = ao = third = dig = "nullptr"
+        if r[1] != "-":
+            lst, v = r[1].split("; ")
+            arr = E.array("kAIValues", "double", [f64(float(x)) for x in lst.split(", ")] + ["0.0"])
+            ai = "&" + E.obj("kAIValuesPart", "tDeviceValuesAI", "{%s, %s}" % (arr, f64(float(v))))
+        if r[2] != "-":
+            ao = "&" + E.obj("kDeviceValue", "double", f64(float(r[2])))
+        if r[3] != "-":
+            third = "&" + E.obj("kDeviceValue", "double", f64(float(r[3])))
+        if r[4] != "-":
+            a, b, c, d, e = [x.strip() for x in r[4].split(",")]
+            dig = "&" + E.obj("kDigitalValuesPart", "tDeviceValuesDigital",
+                              "{%su, %su, %su, %s, %s}" % (a, b, c, f64(float(d)), f64(float(e))))
+        d = E.obj("kDeviceValues", "tDeviceValuesDescription", "{%s, %s, %s, %s}" % (ai, ao, third, dig))
+        for i in record_list(r[0]):
+            values[i] = d
+
+    # ---- family, TEDS, client factory
+    family = {
+        4: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{4u, 2u, 1u, 0u}"),
+        5: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{5u, 2u, 0u, 0u}"),
+    }
+    teds_recs = record_list(re.search(r"TEDS description `tTEDSDescription` \(records ([\d, to]+)\)", dt).group(1))
+    teds_cls = re.search(r"TEDS supervisor class name \"([^\"]+)\"", dt).group(1)
+    teds = E.obj("kTEDSDescription", "tTEDSDescription", "{1u, %s, nullptr, nullptr}" % cstr(teds_cls))
+    fac_cls = re.search(r"factory class name \"([^\"]+)\"", dt).group(1)
+    factory = E.obj("kClientFactoryDescription", "tDeviceClientFactoryDescription",
+                    "{\"\", \"\", \"\", \"\", %s}" % cstr(fac_cls))
+
+    # ---- records
+    rec_names = []
+    for rec in recs:
+        i = rec["idx"]
+        p = rec["present"]
+        for key, table in (("AI", ai_desc), ("AO", ao_desc), ("DIG", digital), ("EE", eeprom), ("CAL", calibration),
+                           ("CH", channel_desc), ("VAL", values), ("CLK", timebase)):
+            assert (key in p) == (i in table), (i, key)
+        assert ("TEDS" in p) == (i in teds_recs), i
+        assert ("T" in p) == (i in timing_recs), i
+        fam = 5 if rec["family"] == "Brnd" else 4
+        init_ = ("{%s, %s, %s, %s, %s, %du, %du, %s, %s, %s, %s, %s, %s, %s, %s, %s, nullptr, nullptr, %s, %du, %s, %du, "
+                 "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du}") % (
+            cstr(rec["name"]), u32(rec["number"]), tag("udaq"), tag("  em"), tag(rec["family"]), rec["flag1"], rec["word2"],
+            cstr(help_key(rec)), ptr(timing if i in timing_recs else None), ptr(ai_desc.get(i)), ptr(ao_desc.get(i)),
+            ptr(digital.get(i)), ptr(eeprom.get(i)), ptr(calibration.get(i)), ptr(channel_desc.get(i)),
+            ptr(counter if "CTR" in p else None), ptr(values.get(i)), flag3(i), ptr(timebase.get(i)), flag4(i),
+            family[fam], ptr(teds if i in teds_recs else None), word5(i), tag("  em"), rec["version"],
+            ptr(factory if "FAC" in p else None), flag6(i), flag7(i), flag8(i), cstr(rec["display"]), flag9(i))
+        rec_names.append(E.obj("kRecord", "tDeviceDescription", init_, key=("record", i)))
+
+    # ---- unsupported products
+    us = re.search(r"for the 16 module product numbers ([0-9A-Fx, ]+) \(first all with (0x[0-9A-F]+) in this order, "
+                   r"then all with (0x[0-9A-F]+)\)", dt)
+    mods = [int(x, 16) for x in us.group(1).split(",")]
+    assert len(mods) == 16
+    unsupported = [m * 65536 + int(us.group(2), 16) for m in mods] + [m * 65536 + int(us.group(3), 16) for m in mods]
+
+    out = []
+    out.append("// Generated by tools/gen-device-table.py; do not edit by hand.")
+    out.append("// The constant device description table: records, shared descriptions and")
+    out.append("// physical-channel entries, with the list of products no longer supported.")
+    out.append('#include "runtime/core/deviceDescription.h"')
+    out.append("")
+    out.append("namespace nHolvar100 {")
+    out.append("")
+    out += E.exported
+    out.append("")
+    out.append("namespace {")
+    out.append("")
+    out += E.lines
+    out.append("")
+    out.append("}  // namespace")
+    out.append("")
+    out.append("const tDeviceDescription* const kDeviceDescriptions[kDeviceDescriptionCount] = {")
+    for n in rec_names:
+        out.append("    &%s," % n)
+    out.append("};")
+    out.append("")
+    out.append("const std::uint32_t kUnsupportedProductNumbers[kUnsupportedProductCount] = {")
+    for k in range(0, 32, 4):
+        out.append("    " + " ".join("0x%08Xu," % v for v in unsupported[k:k + 4]))
+    out.append("};")
+    out.append("")
+    out.append("}  // namespace nHolvar100")
+    print("\n".join(out))
+
+
+def parse_rules(text, ncand):
+    """Decodes a rule column into (kind, interval index, a, b) tuples, in order."""
+    if text == "none":
+        return []
+    key_kind_exclude = {"key1": 0, "key2": 1, "key3": 2, "key4": 10, "key0": 11}
+    key_kind_select = {"key1": 5, "key2": 6, "key3": 7}
+
+    def ivs(clause):
+        out = []
+        for part in re.split(r", | and ", clause):
+            m = re.fullmatch(r"I(\d+)(?: to I(\d+))?", part.strip())
+            lo = int(m.group(1))
+            hi = int(m.group(2) or lo)
+            out += list(range(lo, hi + 1))
+        return out
+
+    def values(clause):
+        clause = clause.replace(" or ", ", ")
+        out = []
+        for part in clause.split(","):
+            m = re.fullmatch(r"(\d+)(?: to (\d+))?", part.strip())
+            out += list(range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1))
+        return out
+
+    rules = []
+    # Paired select rules: "then, each when key3 = B: select Ix when key1 = ... (one rule each), ..., in the key1 order ..."
+    m = re.search(r"then, each when (key\d) = (\d+): (.*), in the (key\d) order ([\d, ]+)$", text)
+    if m:
+        head = text[:m.start()].rstrip("; ")
+        rules += parse_rules(head, ncand)
+        b = int(m.group(2))
+        pick = {}
+        for sm in re.finditer(r"select I(\d+) when (key\d) = ([\d, or]+) \(one rule each\)", m.group(3)):
+            for v in values(sm.group(3)):
+                pick[v] = int(sm.group(1))
+        for v in [int(x) for x in m.group(5).split(",")]:
+            kind = {"key1": 8, "key2": 9}[m.group(4)]
+            rules.append((kind, pick[v], v, b))
+        return rules
+    # Groups by key4: "then by key4: 18, 14 ... each exclude ...; 0 excludes all but I10; ...; rules in the key4 order ..."
+    m = re.search(r"then by (key\d): (.*); rules in the key\d order ([\d, ]+)$", text)
+    if m:
+        head = text[:m.start()].rstrip("; ")
+        rules += parse_rules(head, ncand)
+        kind = key_kind_exclude[m.group(1)]
+        groups = {}
+        for clause in m.group(2).split("; "):
+            clause = re.sub(r" \(leaving [^)]*\)", "", clause)
+            cm = re.fullmatch(r"([\d, and]+?) (?:each )?excludes? (all but )?(.*)", clause)
+            keep = ivs(cm.group(3))
+            excl = [k for k in range(ncand) if k not in keep] if cm.group(2) else keep
+            for v in values(cm.group(1).replace(" and ", ", ")):
+                groups[v] = excl
+        for v in [int(x) for x in m.group(3).split(",")]:
+            for iv in groups[v]:
+                rules.append((kind, iv, v, 0))
+        return rules
+    for clause in text.split("; "):
+        cm = re.fullmatch(r"(exclude|select) (.*?) when (key\d) = (.*)", clause.strip())
+        if not cm:
+            sys.exit("rule clause: " + clause)
+        table = key_kind_exclude if cm.group(1) == "exclude" else key_kind_select
+        kind = table[cm.group(3)]
+        # One rule per value, and for each value one rule per interval.
+        for v in values(cm.group(4)):
+            for iv in ivs(cm.group(2)):
+                rules.append((kind, iv, v, 0))
+    return rules
+
+
+if __name__ == "__main__":
+    main()
