@@ -73,6 +73,8 @@ struct tBlocks {
   }
   // Room for count bytes at offset of the out block, or null.
   std::uint8_t* outBytes(std::size_t offset, std::size_t count) {
+    static std::uint8_t nothing;
+    if (count == 0 && out != nullptr) return &nothing;  // an empty reply needs no room
     if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() ||
         out->getSize() - offset < count) {
       simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 94);
@@ -235,6 +237,7 @@ class tTEDSSupervisor final : public tSupervisor {
   }
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedTEDS& t = sim().teds;
+    if (code < 410 || code > 415) return simRaise(b.status, kUnknownControl, kFile, 244);
     const std::uint32_t selector = b.inU32(0);
     if (b.status.isFatal()) return;
     switch (code) {

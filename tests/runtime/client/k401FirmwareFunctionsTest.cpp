@@ -141,6 +141,19 @@ TEST_F(NetworkFunctions, NamedSessionAndRepeatedRelease) {
   EXPECT_EQ(session.servicesHolder, nullptr);
 }
 
+TEST_F(NetworkFunctions, ClosingAScopeRevertsWhenAskedAndMergesItsErrors) {
+  nWenda100::tStatus2 status;
+  tFunctions::tConfigurationScope scope{nFerro100::tMHWConfiguration::initialize(u"host", 0, status), &status, 1};
+  ASSERT_NE(scope.configuration, nullptr);
+  tFunctions::closeConfigurationSession(scope);
+  EXPECT_EQ(scope.configuration, nullptr);
+  EXPECT_EQ(ferrouControl::configurationCounts().reverts, 1u);
+  EXPECT_EQ(ferrouControl::configurationCounts().finalizations, 1u);
+  tFunctions::closeConfigurationSession(scope);  // nothing left to close
+  EXPECT_EQ(ferrouControl::configurationCounts().finalizations, 1u);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 TEST_F(NetworkFunctions, AllocationFailureOfTheHolderIsReported) {
   nWenda100::tStatus2 status;
   boskuControl::failAllocationAt(1);

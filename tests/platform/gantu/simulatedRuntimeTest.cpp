@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "gantuControl/callLog.h"
+#include "gantuControl/simulatedRuntime.h"
+#include "nPavo100/primitiveSettings.h"
+#include "nPavo110/runtime.h"
+
+namespace gantuControl {
+namespace {
+
+class tSettings final : public nPavo100::iPrimitiveSettings {
+ public:
+  void setRuntimePrimitiveID(std::uint32_t id, std::int32_t&) override { _id = id; }
+  std::uint32_t getRuntimePrimitiveID(std::int32_t&) const override { return _id; }
+
+ private:
+  std::uint32_t _id = nPavo100::kNoRuntimePrimitiveID;
+};
+
+TEST(SimulatedRuntime, ControlsNeedABroughtUpStartedPrimitiveAndStepsFollowTheStates) {
+  resetSimulatedRuntime();
+  nWenda100::tStatus2 status;
+  nPavo110::iRuntime* runtime = nPavo110::tRuntimeFactory::createRuntime("h", status);
+  auto* list = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_NE(list, nullptr);
+
+  auto controlFails = [&](std::uint32_t id, std::uint32_t code, std::int32_t expected) {
+    nWenda100::tStatus2 s;
+    runtime->control({id, code}, nullptr, nullptr, s);
+    EXPECT_EQ(s.getCode(), expected) << "control " << id << " " << code;
+  };
+  controlFails(1, 1, kRuntimeWrongState);  // nothing applied yet
+
+  tSettings settings;
+  std::int32_t word = 0;
+  settings.setRuntimePrimitiveID(runtime->newRuntimePrimitiveID(status), word);
+  list->addPrimitive(settings, "nHolvar100::tTEDSSupervisor", nPavo100::tEnvironmentID(2, 0), status);
+  runtime->applyChangeList(*list, status);
+  list->finish(status);
+  EXPECT_EQ(runtime->getState(status), nPavo110::kRuntimeStateSpecified);
+  nWenda100::tStatus2 early;
+  runtime->commit(early);
+  EXPECT_EQ(early.getCode(), kRuntimeWrongState);
+  runtime->reserve(status);
+  runtime->commit(status);
+  runtime->start(status);
+  EXPECT_EQ(runtime->getState(status), nPavo110::kRuntimeStateRunning);
+  controlFails(1, 415, kPrimitiveNotStarted);
+  controlFails(9, 1, kUnknownPrimitive);
+  runtime->control({1, 1}, nullptr, nullptr, status);
+  controlFails(1, 999, kUnknownControl);
+  runtime->uncommit(status);
+  runtime->unreserve(status);
+  runtime->removeRuntimePrimitiveID(1, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(runtime->getState(status), nPavo110::kRuntimeStateEmpty);
+
+  nWenda100::tStatus2 unknownClass;
+  tSettings other;
+  other.setRuntimePrimitiveID(runtime->newRuntimePrimitiveID(unknownClass), word);
+  list->addPrimitive(other, "nSomewhere::tUnknownSupervisor", nPavo100::tEnvironmentID(2, 0), unknownClass);
+  runtime->applyChangeList(*list, unknownClass);
+  EXPECT_EQ(unknownClass.getCode(), kUnknownSupervisorClass);
+
+  nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(list, status);
+  nPavo110::tRuntimeFactory::destroyRuntime(runtime, status);
+  EXPECT_EQ(liveRuntimes(), 0);
+  EXPECT_EQ(liveChangeLists(), 0);
+  resetSimulatedRuntime();
+}
+
+}  // namespace
+}  // namespace gantuControl
