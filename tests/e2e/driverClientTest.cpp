@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brokerToken.h"
+#include "simulatedDevice.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
@@ -45,17 +46,12 @@ class DriverClientThroughTheModule : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(gModule, nullptr);
-    gantuControl::resetSimulatedRuntime();
-    auto& image = gantuControl::simulatedEEPROM().image;
+    _simulation->script.deviceGUID = kDevice;
+    auto& image = gantuControl::simulatedEEPROM().image;  // the K407's identity at bytes 6 and 7
     image.assign(1024, 0);
     image[6] = 0x70;
     image[7] = 0xA6;
-    gantuControl::tDriverScript script;
-    script.deviceGUID = kDevice;
-    _simulation = gantuControl::makeDriverSimulation(script);
-    _host.reset(_simulation->createDriver());
   }
-  void TearDown() override { gantuControl::resetSimulatedRuntime(); }
 
   // A client made by name, as the host's driver broker makes it.
   tObjectPtr create(const char* className) {
@@ -75,8 +71,9 @@ class DriverClientThroughTheModule : public ::testing::Test {
   }
 
   static HMODULE gModule;
-  std::shared_ptr<gantuControl::tDriverSimulation> _simulation;
-  std::unique_ptr<nPavo100::iDriver> _host;
+  holvaruTest::tSimulatedDevice _device{29146};
+  std::shared_ptr<gantuControl::tDriverSimulation>& _simulation = _device.simulation;
+  std::unique_ptr<nPavo100::iDriver>& _host = _device.driver;
 };
 HMODULE DriverClientThroughTheModule::gModule = nullptr;
 
@@ -157,8 +154,7 @@ TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRunti
   const std::size_t end = indexOf(log, "runtime.control 1 263", read);
   EXPECT_LT(read, end);
   EXPECT_LT(indexOf(log, "runtime.destroy", end), log.size());
-  std::vector<std::uint32_t> codes;
-  for (const auto& control : gantuControl::runtimeControls()) codes.push_back(control.code);
+  const std::vector<std::uint32_t> codes = _device.runtimeControlCodes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 263u), codes.end());
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
 }

@@ -12,6 +12,7 @@
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "installFolder.h"
+#include "simulatedDevice.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nSabloRPCServer100/networkVersion.h"
 #include "runtime/client/driverClient.h"
@@ -34,31 +35,31 @@ constexpr nTrell100::tGUID kDevice{0xA1B2C3D4u, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}
 
 using holvaruTest::token;
 
+// A module whose EEPROM holds the K407's identity 0x70A6 at bytes 6 and 7.
+void freshModule() {
+  gantuControl::resetSimulatedRuntime();
+  auto& image = gantuControl::simulatedEEPROM().image;
+  image.assign(1024, 0);
+  image[6] = 0x70;
+  image[7] = 0xA6;
+}
+
 class DriverClient : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gantuControl::resetSimulatedRuntime();
-    gantuControl::simulatedEEPROM().image.assign(1024, 0);
-    gantuControl::simulatedEEPROM().image[6] = 0x70;
-    gantuControl::simulatedEEPROM().image[7] = 0xA6;
-    gantuControl::tDriverScript script;
-    script.deviceGUID = kDevice;
-    script.productNumber = 29146;
-    _simulation = gantuControl::makeDriverSimulation(script);
-    _host.reset(_simulation->createDriver());
+  DriverClient() {
+    _simulation->script.deviceGUID = kDevice;
+    freshModule();
   }
-  void TearDown() override {
-    gantuControl::resetSimulatedRuntime();
-    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(gantuControl::liveRuntimes(), 0); }
   void attach(tDriverClient& client, std::uint32_t productNumber, std::int32_t simulated, tStatus2& status) {
     _simulation->script.productNumber = productNumber;
     _simulation->script.simulated = simulated;
     client.attach(_host.get(), status);
     _simulation->clearControls();
   }
-  std::shared_ptr<gantuControl::tDriverSimulation> _simulation;
-  std::unique_ptr<nPavo100::iDriver> _host;
+  holvaruTest::tSimulatedDevice _device{29146};
+  std::shared_ptr<gantuControl::tDriverSimulation>& _simulation = _device.simulation;
+  std::unique_ptr<nPavo100::iDriver>& _host = _device.driver;
 };
 
 TEST_F(DriverClient, AttachAsksProductAndSimulatedFlagAndKeepsAClone) {
@@ -136,14 +137,9 @@ TEST_F(DriverClient, VerifyComparesTheModuleIdentityWithTheRecord) {
       EXPECT_STREQ(status.getFile(), "tDriverClient");
       EXPECT_EQ(status.getLine(), 245u);
     }
-    std::vector<std::uint32_t> codes;
-    for (const auto& control : gantuControl::runtimeControls()) codes.push_back(control.code);
-    EXPECT_EQ(codes, (std::vector<std::uint32_t>{1, 261, 266, 266, 263, 4}));
+    EXPECT_EQ(_device.runtimeControlCodes(), (std::vector<std::uint32_t>{1, 261, 266, 266, 263, 4}));
     EXPECT_EQ(gantuControl::liveRuntimes(), 0);
-    gantuControl::resetSimulatedRuntime();
-    gantuControl::simulatedEEPROM().image.assign(1024, 0);
-    gantuControl::simulatedEEPROM().image[6] = 0x70;
-    gantuControl::simulatedEEPROM().image[7] = 0xA6;
+    freshModule();
   }
   EXPECT_EQ(expectedModuleIdentity(29147), 28981);
   EXPECT_EQ(expectedModuleIdentity(0x7449), 0x7449);
@@ -156,8 +152,7 @@ TEST_F(DriverClient, AFailingReadStillEndsTheSessionAndClosesTheRuntime) {
   gantuControl::failRuntimeControl(266, -50999);
   client.verify(status);
   EXPECT_EQ(status.getCode(), -50999);
-  std::vector<std::uint32_t> codes;
-  for (const auto& control : gantuControl::runtimeControls()) codes.push_back(control.code);
+  const std::vector<std::uint32_t> codes = _device.runtimeControlCodes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 263u), codes.end());
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   gantuControl::clearRuntimeFailures();
