@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/core/caseInsensitiveString.h"
 #include "tests/support/foldingOracle.h"
@@ -45,13 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string b = decode(p, end, 64);
   const std::u16string needle = decode(p, end, 8);
 
-  const int fast = tLocaleConsideringWideStringComparitor::compare(a.data(), a.data() + a.size(), b.data(),
-                                                                   b.data() + b.size());
+  // Exactly sized copies without terminators, so any read past an end is caught.
+  const std::vector<char16_t> ra(a.begin(), a.end());
+  const std::vector<char16_t> rb(b.begin(), b.end());
+  const std::vector<char16_t> rn(needle.begin(), needle.end());
+  const int fast = tLocaleConsideringWideStringComparitor::compare(ra.data(), ra.data() + ra.size(), rb.data(),
+                                                                   rb.data() + rb.size());
   if (fast != nFoldingOracle::naiveCompare(a, b)) std::abort();
   const std::ptrdiff_t at =
-      tLocaleConsideringWideStringComparitor::find(a.data(), a.size(), start, needle.data(), needle.size());
+      tLocaleConsideringWideStringComparitor::find(ra.data(), ra.size(), start, rn.data(), rn.size());
   if (at != nFoldingOracle::naiveFind(a, start, needle)) std::abort();
-  if (nZundes100::caseInsensitiveHash(a) != nFoldingOracle::naiveHash(a)) std::abort();
+  if (nZundes100::caseInsensitiveHash(std::u16string_view(ra.data(), ra.size())) != nFoldingOracle::naiveHash(a))
+    std::abort();
   if (fast == 0 && nZundes100::caseInsensitiveHash(a) != nZundes100::caseInsensitiveHash(b)) std::abort();
   return 0;
 }

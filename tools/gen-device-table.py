@@ -89,16 +89,18 @@ class Emitter:
         self.seen = {}
         self.count = {}
 
-    def obj(self, prefix, ctype, init, key=None):
-        key = (ctype, init) if key is None else key
+    def _define(self, prefix, declarator, init, key):
         if key in self.seen:
             return self.seen[key]
         n = self.count.get(prefix, 0)
         self.count[prefix] = n + 1
         name = "%s%d" % (prefix, n)
-        self.lines.append("constexpr %s %s = %s;" % (ctype, name, init))
+        self.lines.append(declarator % name + " = %s;" % init)
         self.seen[key] = name
         return name
+
+    def obj(self, prefix, ctype, init, key=None):
+        return self._define(prefix, "constexpr " + ctype + " %s", init, (ctype, init) if key is None else key)
 
     def export_array(self, name, ctype, items):
         """An array with external linkage, declared in the header."""
@@ -109,15 +111,7 @@ class Emitter:
 
     def array(self, prefix, ctype, items):
         init = "{" + ", ".join(items) + "}"
-        key = ("array", ctype, init)
-        if key in self.seen:
-            return self.seen[key]
-        n = self.count.get(prefix, 0)
-        self.count[prefix] = n + 1
-        name = "%s%d" % (prefix, n)
-        self.lines.append("constexpr %s %s[] = %s;" % (ctype, name, init))
-        self.seen[key] = name
-        return name
+        return self._define(prefix, "constexpr " + ctype + " %s[]", init, ("array", ctype, init))
 
 
 def cstr(s):
@@ -912,19 +906,19 @@ def parse_rules(text, ncand):
     key_kind_exclude = {"key1": 0, "key2": 1, "key3": 2, "key4": 10, "key0": 11}
     key_kind_select = {"key1": 5, "key2": 6, "key3": 7}
 
-    def ivs(spec):
+    def ivs(clause):
         out = []
-        for part in re.split(r", | and ", spec):
+        for part in re.split(r", | and ", clause):
             m = re.fullmatch(r"I(\d+)(?: to I(\d+))?", part.strip())
             lo = int(m.group(1))
             hi = int(m.group(2) or lo)
             out += list(range(lo, hi + 1))
         return out
 
-    def values(spec):
-        spec = spec.replace(" or ", ", ")
+    def values(clause):
+        clause = clause.replace(" or ", ", ")
         out = []
-        for part in spec.split(","):
+        for part in clause.split(","):
             m = re.fullmatch(r"(\d+)(?: to (\d+))?", part.strip())
             out += list(range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1))
         return out

@@ -7,6 +7,10 @@
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
+#include "gantuControl/simulatedDriver.h"
+#include "halmuControl/control.h"
+#include "nPavo120/driverClient.h"
+#include "nQuill100/deviceAttributes.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
 
@@ -26,6 +30,83 @@ void printPackageEvents(const char* when) {
   std::printf("package events %s:", when);
   for (const auto& e : boskuControl::packageEvents()) std::printf(" %d", e.event);
   std::printf("\n");
+}
+
+void printValue(const nDova100::tValue& value) {
+  switch (value.getType()) {
+    case nDova100::tValueType::kU32: std::printf(" %u", value.getU32()); break;
+    case nDova100::tValueType::kI32: std::printf(" %d", value.getI32()); break;
+    case nDova100::tValueType::kF64: std::printf(" %g", value.getF64()); break;
+    case nDova100::tValueType::kI32List:
+      for (auto v : value.getI32List()) std::printf(" %d", v);
+      break;
+    case nDova100::tValueType::kF64List:
+      for (auto v : value.getF64List()) std::printf(" %g", v);
+      break;
+    case nDova100::tValueType::kWideStringList:
+      for (const auto& v : value.getWideStringList()) std::printf(" %s", std::string(v.begin(), v.end()).c_str());
+      break;
+    case nDova100::tValueType::kEmpty: std::printf(" (no value)"); break;
+  }
+}
+
+// Attaches, verifies and starts a simulated device through the module's
+// driver client, as the host's driver broker does, and reads a few of its
+// capabilities through the attribute reflector.
+void runSimulatedDevice(std::uint32_t productNumber) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* client = nTrell100::cast<nPavo120::iDriverClient>(object);
+  if (client == nullptr) {
+    std::printf("no driver client in the module\n");
+    return;
+  }
+  gantuControl::tDriverScript script;
+  script.productNumber = productNumber;
+  script.simulated = 1;
+  auto simulation = gantuControl::makeDriverSimulation(script);
+  nPavo100::iDriver* driver = simulation->createDriver();
+  nWenda100::tStatus2 status;
+  client->attach(driver, status);
+  std::printf("simulated device %u: attach %d", productNumber, status.getCode());
+  client->verify(status);
+  std::printf(", verify %d", status.getCode());
+  client->start(status);
+  std::printf(", start %d; driver controls:", status.getCode());
+  for (auto code : simulation->controlCodes()) std::printf(" %u", code);
+  std::printf("\n");
+
+  const nTrell100::tClass* wanted = nTrell100::tClass::forName("nQuill100::iDeviceAttributes");
+  auto* attributes = wanted != nullptr ? nTrell100::cast<nQuill100::iDeviceAttributes>(
+                                             client->getInterface(*wanted, status))
+                                       : nullptr;
+  struct tCapability {
+    std::uint32_t id;
+    const char16_t* channel;
+    const char* name;
+  } capabilities[] = {{10740, u"", "master timebase (Hz)"},
+                      {9025, u"", "ADC resolution (bits)"},
+                      {10639, u"", "several converters"},
+                      {10640, u"", "voltage ranges (V)"},
+                      {9026, u"ai0", "ai0 terminal configurations"},
+                      {9030, u"", "AO resolution (bits)"},
+                      {10664, u"port0", "port0 output"}};
+  for (const auto& c : capabilities) {
+    if (attributes == nullptr) break;
+    halmuControl::tRecordingValue value;
+    nWenda100::tStatus2 query;
+    attributes->getDeviceAttribute(c.id, c.channel, value, query);
+    std::printf("  %u %s:", c.id, c.name);
+    if (query.isFatal()) {
+      std::printf(" not supported (%d)\n", query.getCode());
+    } else {
+      printValue(value.value());
+      std::printf("\n");
+    }
+  }
+  cls->deleteInstance(object, word);
+  delete driver;
 }
 
 }  // namespace
@@ -54,6 +135,9 @@ int main(int argc, char** argv) {
   const auto names = trelluControl::registeredClassNames();
   std::printf("classes registered by the module: %zu\n", names.size() - before);
   for (std::size_t i = before; i < names.size(); ++i) std::printf("  %s\n", names[i].c_str());
+
+  const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
+  runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);

@@ -106,7 +106,10 @@ class tCaseInsensitiveBasicString {
   bool append(std::u16string_view text) noexcept;
   bool push_back(char16_t unit) noexcept { return append(std::u16string_view(&unit, 1)); }
   bool reserve(size_type capacity) noexcept;
-  void clear() noexcept { _size = 0; if (_data != nullptr) _data[0] = u'\0'; }
+  void clear() noexcept {
+    _size = 0;
+    if (_data != nullptr) _data[0] = u'\0';
+  }
 
   size_type size() const noexcept { return _size; }
   size_type length() const noexcept { return _size; }

@@ -105,13 +105,19 @@ void toWideString(const std::string& in, std::u16string& out, nWenda100::tStatus
 }  // namespace nHolvar100::nQVGarrow_1_0
 
 namespace nHolvar100 {
-void toNarrowString(const std::u16string& in, std::string& out, nWenda100::tStatus2& status) {
+namespace {
+template <class tWide>
+void narrow(const tWide& in, std::string& out, nWenda100::tStatus2& status) {
   if (status.getCode() < 0) return;
   callWithStatusRecord(status, [&](tStatusRecord& record) { nQVGarrow_1_0::nString::toMultiByte(in, out, record); });
 }
+}  // namespace
+
+void toNarrowString(const std::u16string& in, std::string& out, nWenda100::tStatus2& status) {
+  narrow(in, out, status);
+}
 void toNarrowString(const nZundes100::tCaseInsensitiveBasicString& in, std::string& out,
                     nWenda100::tStatus2& status) {
-  if (status.getCode() < 0) return;
-  callWithStatusRecord(status, [&](tStatusRecord& record) { nQVGarrow_1_0::nString::toMultiByte(in, out, record); });
+  narrow(in, out, status);
 }
 }  // namespace nHolvar100

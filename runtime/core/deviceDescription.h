@@ -9,14 +9,31 @@
 // supported product, pointing at descriptions that records share. Everything
 // here is constant data; readers keep pointers for the life of their object.
 namespace nHoltrim100 {
-class tCalRanges;
-}
+
+// A calibration range table: {range, limits record} entries ended by an
+// entry whose range is null.
+struct tCalRangeEntry {
+  const nHolvar100::tPhysicalInterval* range;
+  const void* limits;
+};
+
+struct tCalRanges {
+  const tCalRangeEntry* entries;
+
+  // The first entry whose range equals the given one (isEqual; a failed
+  // prefix alignment leaves kInvalidArgument). A null holder raises
+  // kNullPointer; a null table or a null range gives null.
+  static const tCalRangeEntry* findLimits(const tCalRanges* holder, const nHolvar100::tPhysicalInterval* range,
+                                          nWenda100::tStatus2& status) noexcept;
+};
+
+}  // namespace nHoltrim100
 
 namespace nHolvar100 {
 
 // Four-byte tags are not NUL-terminated; compare them with tagEquals.
 using tTag = char[4];
-constexpr bool tagEquals(const tTag& tag, const char (&text)[5]) noexcept {
+constexpr bool tagEquals(const tTag& tag, const char* text) noexcept {  // text: at least four bytes
   return tag[0] == text[0] && tag[1] == text[1] && tag[2] == text[2] && tag[3] == text[3];
 }
 
@@ -467,6 +484,22 @@ struct tDeviceDescription {
 
 inline constexpr std::size_t kDeviceDescriptionCount = 39;
 inline constexpr std::size_t kUnsupportedProductCount = 32;
+
+// Terminal-configuration lists of the AI entries, named by the codes they
+// hold (0 -> 10106, 1 -> 12529, 2 -> 10083, 3 -> 10078), and the AI usage
+// lists that the sensor-channel initializers match by identity.
+extern const std::uint32_t kTerminalConfigurationList0[];
+extern const std::uint32_t kTerminalConfigurationList02[];
+extern const std::uint32_t kTerminalConfigurationList1[];
+extern const std::uint32_t kTerminalConfigurationList2[];
+extern const std::uint32_t kAIUsageListMA[];
+extern const std::uint32_t kAIUsageListMB[];
+extern const std::uint32_t kAIUsageListMC[];
+extern const std::uint32_t kAIUsageListMD[];
+extern const std::uint32_t kAIUsageListME[];
+extern const std::uint32_t kAIUsageListMF[];
+extern const std::uint32_t kAIUsageListMG[];
+extern const std::uint32_t kAIUsageListMH[];
 
 // The records in table order, and the products known but no longer supported.
 extern const tDeviceDescription* const kDeviceDescriptions[kDeviceDescriptionCount];

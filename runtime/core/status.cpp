@@ -28,11 +28,10 @@ bool storeStatus(nWenda100::tStatus2& status, std::int32_t code) noexcept {
 }
 
 namespace {
-// Copies at most n bytes, pads with NUL and terminates at n - 1.
+// Copies at most n - 1 bytes and pads with NUL, so the field is always terminated.
 void copyField(char* field, std::size_t n, const char* text) noexcept {
   std::memset(field, 0, n);
-  if (text != nullptr) std::strncpy(field, text, n);
-  field[n - 1] = '\0';
+  if (text != nullptr) std::memcpy(field, text, strnlen(text, n - 1));
 }
 }  // namespace
 

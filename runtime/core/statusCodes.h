@@ -23,6 +23,7 @@ inline constexpr std::int32_t kListEntryNotFound = -223749;
 inline constexpr std::int32_t kCalibrationOperationNotSupported = -200445;
 inline constexpr std::int32_t kAttributeNotSupported = -200452;
 inline constexpr std::int32_t kDeviceAttributeNotSupported = -200197;
+inline constexpr std::int32_t kDeviceIdentityMismatch = -200020;
 inline constexpr std::int32_t kPhysicalChannelNotFound = -200170;
 inline constexpr std::int32_t kPhysicalChannelNotOnDevice = -200072;
 inline constexpr std::int32_t kDuplicatePhysicalChannel = -200371;

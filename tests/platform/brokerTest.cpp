@@ -90,8 +90,9 @@ TEST(ObjectStream, NestedObjectByClassName) {
   nTrell100::tMemoryObjectReader reader(writer.bytes());
   nTrell100::tObject* object = reader.readObject(status);
   ASSERT_EQ(status, 0);
-  ASSERT_NE(nTrell100::cast<tProbe>(object), nullptr);
-  EXPECT_EQ(nTrell100::cast<tProbe>(object)->value, 41u);
+  auto* copy = nTrell100::cast<tProbe>(object);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->value, 41u);
   object->getClass()->deleteInstance(object, status);
 }
 

@@ -59,8 +59,8 @@ std::string tStatus2Description::toString() const {
   for (const auto& item : _items) {
     std::snprintf(buffer, sizeof buffer, "[%d:", item.tag);
     text += buffer;
-    for (auto v : item.integers) text += " " + std::to_string(v);
-    for (auto v : item.doubles) text += " " + std::to_string(v);
+    for (auto v : item.integers) text.append(" ").append(std::to_string(v));
+    for (auto v : item.doubles) text.append(" ").append(std::to_string(v));
     for (const auto& s : item.strings) {
       text += " ";
       for (char16_t c : s) text += c < 0x80 ? static_cast<char>(c) : '?';

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "boskuControl/control.h"
 #include "nPavo100/controlOperation.h"
@@ -103,8 +105,10 @@ TEST(ControlParameterBlock, LittleEndianFieldsByOffsetAndBounds) {
   block.writeU32(0, 0x01020304u, status);
   block.writeI32(4, -2, status);
   block.writeU8(8, 0xAB, status);
-  EXPECT_EQ(block.getBytes()[0], 0x04);
-  EXPECT_EQ(block.getBytes()[3], 0x01);
+  const std::uint8_t* bytes = std::as_const(block).getBytes();
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes[0], 0x04);
+  EXPECT_EQ(bytes[3], 0x01);
   EXPECT_EQ(block.readI32(4, status), -2);
   EXPECT_EQ(block.readU8(8, status), 0xAB);
   EXPECT_EQ(block.readU32(12, status), 0u);
@@ -163,7 +167,8 @@ const nTrell100::tClassID kProbeID{"tProbeSettings"};
 const nTrell100::tClassID& tProbeSettings::classID() noexcept { return kProbeID; }
 
 TEST(PrimitiveSettings, HoldsTheIDCastsToItsInterfacesAndStreamsIt) {
-  tProbeSettings probe;
+  auto owned = std::make_unique<tProbeSettings>();
+  tProbeSettings& probe = *owned;
   std::int32_t status = 0;
   EXPECT_EQ(probe.getRuntimePrimitiveID(status), nPavo100::kNoRuntimePrimitiveID);
   nTrell100::tObject* object = &probe;
@@ -177,11 +182,11 @@ TEST(PrimitiveSettings, HoldsTheIDCastsToItsInterfacesAndStreamsIt) {
   nTrell100::tMemoryObjectWriter writer;
   probe.writeExternal(writer, status);
   EXPECT_EQ(writer.kinds(), std::vector<nTrell100::tStreamKind>{nTrell100::tStreamKind::kU32});
-  tProbeSettings back;
+  auto back = std::make_unique<tProbeSettings>();
   nTrell100::tMemoryObjectReader reader(writer.bytes());
-  back.readExternal(reader, status);
+  back->readExternal(reader, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(back.getRuntimePrimitiveID(status), 17u);
+  EXPECT_EQ(back->getRuntimePrimitiveID(status), 17u);
 }
 
 TEST(StatusDescriptionDeviceGUID, CarriesTheGUIDAsAReportItem) {

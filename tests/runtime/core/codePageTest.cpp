@@ -141,5 +141,16 @@ TEST(DiscreteRangeErrorDescription, CaseInsensitiveStringsAsPlainWideStrings) {
   EXPECT_EQ(items[2].strings, (std::vector<std::u16string>{u"/Dev1/PFI0", u""}));
 }
 
+TEST(GenericStatusDescription, AddU64ItemHoldsTheFullWidth) {
+  tGenericStatusDescription description;
+  description.addU64Item(7, 0x123456789ABCDEF0ull);
+  const auto& items = description.getReportItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].tag, 7);
+  EXPECT_EQ(items[0].kind, nWenda100::tReportKind::kU64);
+  EXPECT_EQ(static_cast<std::uint64_t>(items[0].integers.at(0)), 0x123456789ABCDEF0ull);
+  EXPECT_EQ(description.ownStatus().getCode(), 0);
+}
+
 }  // namespace
 }  // namespace nHolvar100

@@ -1,0 +1,269 @@
+// The driver client, the end-of-life client and the attribute reflector as
+// the host reaches them: by class name in the real libholvaru.so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brokerToken.h"
+#include "simulatedDevice.h"
+#include "gantuControl/callLog.h"
+#include "gantuControl/simulatedDriver.h"
+#include "gantuControl/simulatedRuntime.h"
+#include "halmuControl/control.h"
+#include "nPavo100/driverClientInterfaces.h"
+#include "nPavo120/driverClient.h"
+#include "nQuill100/deviceAttributes.h"
+#include "nTosk100/calibration.h"
+#include "nTosk110/calibrationManager.h"
+#include "nWenda100/description.h"
+#include "win32/loader.h"
+
+namespace {
+
+using nWenda100::tStatus2;
+constexpr nTrell100::tGUID kDevice{0x5EEDu, 7, 8, {9, 10, 11, 12, 13, 14, 15, 16}};
+
+using holvaruTest::token;
+
+// Deletes a broker object through its class.
+struct tClassDeleter {
+  void operator()(nTrell100::tObject* object) const {
+    std::int32_t status = 0;
+    if (object != nullptr) object->getClass()->deleteInstance(object, status);
+  }
+};
+using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
+
+class DriverClientThroughTheModule : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
+  static void TearDownTestSuite() {
+    if (gModule != nullptr) FreeLibrary(gModule);
+    gModule = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(gModule, nullptr);
+    _simulation->script.deviceGUID = kDevice;
+    auto& image = gantuControl::simulatedEEPROM().image;  // the K407's identity at bytes 6 and 7
+    image.assign(1024, 0);
+    image[6] = 0x70;
+    image[7] = 0xA6;
+  }
+
+  // A client made by name, as the host's driver broker makes it.
+  tObjectPtr create(const char* className) {
+    std::int32_t status = 0;
+    const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+    return tObjectPtr(cls != nullptr ? cls->newInstance(status) : nullptr);
+  }
+  nPavo120::iDriverClient* attached(tObjectPtr& object, std::uint32_t product, std::int32_t simulated,
+                                    tStatus2& status) {
+    auto* client = nTrell100::cast<nPavo120::iDriverClient>(object.get());
+    EXPECT_NE(client, nullptr);
+    _simulation->script.productNumber = product;
+    _simulation->script.simulated = simulated;
+    gantuControl::clearCallLog();
+    client->attach(_host.get(), status);
+    return client;
+  }
+
+  static HMODULE gModule;
+  holvaruTest::tSimulatedDevice _device{29146};
+  std::shared_ptr<gantuControl::tDriverSimulation>& _simulation = _device.simulation;
+  std::unique_ptr<nPavo100::iDriver>& _host = _device.driver;
+};
+HMODULE DriverClientThroughTheModule::gModule = nullptr;
+
+std::size_t indexOf(const std::vector<std::string>& log, const std::string& entry, std::size_t from = 0) {
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i] == entry) return i;
+  }
+  return log.size();
+}
+
+TEST_F(DriverClientThroughTheModule, VerifyReadsTheIdentityInOneEEPROMSession) {
+  tObjectPtr object = create("nHolvar100::tDriverClient");
+  tStatus2 status;
+  nPavo120::iDriverClient* client = attached(object, 29146, 0, status);
+  client->verify(status);
+  EXPECT_EQ(status.getCode(), 0);
+
+  // The client's own two controls, then the EEPROM manager's attach, one
+  // read session on the EEPROM primitive, and the runtime taken down again.
+  const std::vector<std::string> expected{"driver.control 11",
+                                          "driver.control 19",
+                                          "driver.control 19",
+                                          "driver.control 11",
+                                          "runtime.create sim-host",
+                                          "changeList.create",
+                                          "runtime.newPrimitiveID 1",
+                                          "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor "
+                                          "nHolvar100::tEEPROMSettings env 2,0,sim-host",
+                                          "runtime.apply",
+                                          "changeList.finish",
+                                          "runtime.reserve",
+                                          "runtime.commit",
+                                          "runtime.control 1 1",
+                                          "runtime.control 1 261",
+                                          "runtime.control 1 266",
+                                          "runtime.control 1 266",
+                                          "runtime.control 1 263",
+                                          "runtime.control 1 4",
+                                          "runtime.state 4",
+                                          "runtime.uncommit",
+                                          "runtime.unreserve",
+                                          "runtime.remove 1",
+                                          "runtime.destroy",
+                                          "changeList.destroy"};
+  std::vector<std::string> log = gantuControl::callLog();
+  ASSERT_GE(log.size(), expected.size());
+  log.resize(expected.size());
+  EXPECT_EQ(log, expected);
+  // The identity bytes are read where the module keeps them.
+  const auto controls = gantuControl::runtimeControls();
+  ASSERT_GE(controls.size(), 4u);
+  EXPECT_EQ(controls[2].in, (std::vector<std::uint8_t>{6, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(controls[3].in, (std::vector<std::uint8_t>{7, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+
+  // The same module behind product 29145 is not that product.
+  tObjectPtr other = create("nHolvar100::tDriverClient");
+  tStatus2 mismatch;
+  nPavo120::iDriverClient* wrong = attached(other, 29145, 0, mismatch);
+  wrong->verify(mismatch);
+  EXPECT_EQ(mismatch.getCode(), -200020);
+  EXPECT_STREQ(mismatch.getComponent(), "holvaru");
+  EXPECT_STREQ(mismatch.getFile(), "tDriverClient");
+  EXPECT_EQ(mismatch.getLine(), 245u);
+}
+
+TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRuntime) {
+  tObjectPtr object = create("nHolvar100::tDriverClient");
+  tStatus2 status;
+  nPavo120::iDriverClient* client = attached(object, 29146, 0, status);
+  gantuControl::failRuntimeControl(266, -50999);
+  client->verify(status);
+  gantuControl::clearRuntimeFailures();
+  EXPECT_EQ(status.getCode(), -50999);
+  const std::vector<std::string> log = gantuControl::callLog();
+  // The read fails; the end control and the teardown still follow it.
+  const std::size_t read = indexOf(log, "runtime.control 1 266");
+  const std::size_t end = indexOf(log, "runtime.control 1 263", read);
+  EXPECT_LT(read, end);
+  EXPECT_LT(indexOf(log, "runtime.destroy", end), log.size());
+  const std::vector<std::uint32_t> codes = _device.runtimeControlCodes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 263u), codes.end());
+  EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+}
+
+TEST_F(DriverClientThroughTheModule, ASimulatedDeviceIsOnlyStarted) {
+  tObjectPtr object = create("nHolvar100::tDriverClient");
+  tStatus2 status;
+  nPavo120::iDriverClient* client = attached(object, 29146, 1, status);
+  _simulation->clearControls();
+  client->verify(status);
+  EXPECT_TRUE(_simulation->controls().empty());
+  client->start(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(_simulation->controlCodes(), std::vector<std::uint32_t>{1});
+  EXPECT_TRUE(gantuControl::runtimeControls().empty());
+}
+
+TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
+  tObjectPtr object = create("nHolvar100::tDriverClient");
+  tStatus2 status;
+  nPavo120::iDriverClient* client = attached(object, 29146, 1, status);
+  EXPECT_EQ(client->getInterface(token("nPavo100::iDriverClientCompatibilityAdapter"), status), object.get());
+  EXPECT_EQ(client->getInterface(token("nTosk100::iCalibrationManagerBroker"), status), object.get());
+  EXPECT_NE(client->getInterface(token("nSabloRPCServer100::iNetworkVersion"), status), nullptr);
+  nTrell100::tObject* reflector = client->getInterface(token("nQuill100::iDeviceAttributes"), status);
+  auto* attributes = nTrell100::cast<nQuill100::iDeviceAttributes>(reflector);
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(client->getInterface(token("nQuill100::iDeviceAttributes"), status), reflector);
+  EXPECT_EQ(client->getInterface(token("nQuill100::iTEDSCommunicator"), status), nullptr);  // K407: no TEDS
+  EXPECT_EQ(client->getInterface(token("nTosk100::iCalibrationTemperature"), status), nullptr);
+  EXPECT_EQ(client->getInterface(token("nPavo120::iDriverClient"), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+
+  halmuControl::tRecordingValue value;
+  attributes->getDeviceAttribute(10740, u"", value, status);
+  EXPECT_EQ(value.value().getF64(), 12000000.0);
+  attributes->getDeviceAttribute(10639, u"", value, status);
+  EXPECT_EQ(value.value().getU32(), 1u);  // four converters
+  attributes->getDeviceAttribute(9022, u"AI1", value, status);
+  EXPECT_EQ(value.value().getF64List(), std::vector<double>{10});
+  EXPECT_EQ(status.getCode(), 0);
+
+  tObjectPtr teds = create("nHolvar100::tDriverClient");
+  nPavo120::iDriverClient* k408 = attached(teds, 29452, 1, status);
+  EXPECT_NE(k408->getInterface(token("nQuill100::iTEDSCommunicator"), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+// A class under the calibration manager's name that lacks the interface.
+int gDeleted = 0;
+class tNotAManager : public virtual nTrell100::tObject {};
+const nTrell100::tClassID kNotAManagerID{"e2e::tNotAManager"};
+
+TEST_F(DriverClientThroughTheModule, CalibrationManagerErrors) {
+  tObjectPtr digital = create("nHolvar100::tDriverClient");
+  tStatus2 status;
+  auto* broker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(digital.get());
+  attached(digital, 29149, 0, status);  // digital only: no calibration description
+  EXPECT_EQ(broker->getCalibrationManager(status), nullptr);
+  EXPECT_EQ(status.getCode(), -200445);
+  EXPECT_EQ(status.getLine(), 439u);
+
+  const char* name = "nHolvar100::tEmbeddedCalibrationManager";
+  if (nTrell100::tClass::forName(name) != nullptr) GTEST_SKIP() << "the module has its own " << name;
+  const nTrell100::tClassImplementation impostor{
+      name, kNotAManagerID, [](std::int32_t&) -> nTrell100::tObject* { return new tNotAManager(); },
+      [](nTrell100::tObject* object, std::int32_t&) {
+        ++gDeleted;
+        delete object;
+      }};
+  tObjectPtr module = create("nHolvar100::tDriverClient");
+  tStatus2 wrong;
+  auto* moduleBroker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(module.get());
+  attached(module, 29146, 0, wrong);
+  gDeleted = 0;
+  EXPECT_EQ(moduleBroker->getCalibrationManager(wrong), nullptr);
+  EXPECT_EQ(wrong.getCode(), -89000);
+  EXPECT_EQ(gDeleted, 1);
+}
+
+TEST_F(DriverClientThroughTheModule, EndOfLifeClientPointsToTheDocumentation) {
+  tObjectPtr object = create("nHolvar100::tEOLDriverClient");
+  auto* client = nTrell100::cast<nPavo120::iDriverClient>(object.get());
+  ASSERT_NE(client, nullptr);
+  tStatus2 attach;
+  client->attach(_host.get(), attach);
+  EXPECT_EQ(attach.getCode(), 0);
+  EXPECT_TRUE(_simulation->controls().empty());
+  for (std::uint32_t line : {43u, 53u}) {
+    tStatus2 status;
+    line == 43 ? client->verify(status) : client->start(status);
+    EXPECT_EQ(status.getCode(), -209852);
+    EXPECT_STREQ(status.getFile(), "tEOLDriverClient");
+    EXPECT_EQ(status.getLine(), line);
+    ASSERT_NE(status.getDescription(), nullptr);
+    const auto& items = status.getDescription()->getReportItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].tag, 435);
+    EXPECT_EQ(items[0].strings, std::vector<std::u16string>{u"Wseriesdoc"});
+  }
+  tStatus2 none;
+  EXPECT_EQ(client->getInterface(token("nQuill100::iDeviceAttributes"), none), nullptr);
+  EXPECT_EQ(none.getCode(), 0);
+
+  tObjectPtr initializer = create("nHolvar100::tEOLDriverInitializer");
+  auto* init = nTrell100::cast<nPavo100::iDriverInitializer>(initializer.get());
+  ASSERT_NE(init, nullptr);
+  init->initialize(none);
+  EXPECT_EQ(none.getCode(), 0);
+}
+
+}  // namespace
