@@ -15,7 +15,7 @@ constexpr char kFile[] = "tSimulatedDriver";
 class tSimulatedDriver final : public nPavo100::iDriver {
  public:
   explicit tSimulatedDriver(std::shared_ptr<tDriverSimulation> simulation) : _simulation(std::move(simulation)) {
-    _simulation->driverMade();
+    if (_simulation != nullptr) _simulation->driverMade();
   }
   ~tSimulatedDriver() override { _simulation->driverGone(); }
   tSimulatedDriver(const tSimulatedDriver&) = delete;
@@ -78,7 +78,9 @@ class tSimulatedDriver final : public nPavo100::iDriver {
 
 nPavo100::iDriver* tDriverSimulation::createDriver() {
   // The simulation owns itself through the drivers' shared pointers.
-  return new tSimulatedDriver(_self.lock());
+  auto self = _self.lock();
+  if (self == nullptr) return nullptr;
+  return new tSimulatedDriver(std::move(self));
 }
 
 std::vector<std::uint32_t> tDriverSimulation::controlCodes() const {
