@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +58,7 @@ void fillTEDS(nTrell100::tObject& object) {
 struct tAllocationCase {
   const char* name;
   void (*fill)(nTrell100::tObject&);
+  friend void PrintTo(const tAllocationCase& c, std::ostream* out) { *out << c.name; }
 };
 const tAllocationCase kCases[] = {
     {"nHolvar100::tAIScanningFrontEndSettings", fillFrontEnd},

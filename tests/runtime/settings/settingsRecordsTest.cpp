@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,7 @@ struct tRecordCase {
   const char* name;
   std::size_t values;
   K firstKind;
+  friend void PrintTo(const tRecordCase& c, std::ostream* out) { *out << c.name; }
 };
 const tRecordCase kRecords[] = {
     {"nHolvar100::tAISubsystemSettings", 7, K::kI32},
