@@ -10,8 +10,6 @@ namespace {
 
 constexpr char kSource[] = "tPlexEEPROMRuntimeManager";
 constexpr char kEEPROMPrimitiveName[] = "tEEPROM";
-constexpr char kNetworkPrimitiveName[] = "NetworkConnectionHandler";
-constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandlerSupervisor";
 
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;

@@ -12,6 +12,11 @@ namespace nHolvar100 {
 inline constexpr std::uint32_t kRuntimeControlStart = 1;
 inline constexpr std::uint32_t kRuntimeControlStop = 4;
 
+// The network-connection handler primitive a network carrier's private
+// runtime needs beside its own.
+inline constexpr char kNetworkPrimitiveName[] = "NetworkConnectionHandler";
+inline constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandlerSupervisor";
+
 // A parameter block's status word lands in the status.
 inline void takeBlockStatus(std::int32_t word, nWenda100::tStatus2& status) {
   if (word != 0) storeStatus(status, word);

@@ -14,8 +14,6 @@ namespace {
 
 constexpr char kSource[] = "tTEDSRuntimeManager";
 constexpr char kTEDSPrimitiveName[] = "TEDSCommunicator";
-constexpr char kNetworkPrimitiveName[] = "NetworkConnectionHandler";
-constexpr char kNetworkSupervisorClass[] = "nHolvar100::tNetworkConnectionHandlerSupervisor";
 
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;
