@@ -8,8 +8,9 @@
 namespace nHoldex100 {
 
 namespace {
-// "Not below the tolerance" is written as a failed "tolerance > d", so a NaN
-// distance never counts as far apart.
+// "Not below the tolerance" is written as a failed "tolerance > d": a NaN
+// distance counts as far apart, and the callers' ordered comparisons are what
+// turn a NaN operand into false.
 bool farApart(double a, double b, double tolerance) noexcept { return !(tolerance > std::fabs(a - b)); }
 bool withinTolerance(double a, double b, double tolerance) noexcept { return std::fabs(a - b) < tolerance; }
 }  // namespace
