@@ -728,7 +728,8 @@ void answerMiscellaneous(tQuery& q) {
     case 9036:
     case 10655:
       if (!udaqCounter) return;
-      q.answerU32(0);
+      // The 0 goes out first, but only a counter record answers the ID.
+      q.out.assign(nDova100::tValue(0u), q.status);
       if (r.counter->counters != nullptr && r.counter->counters[0] != nullptr) {
         q.answerU32(r.counter->counters[0]->width);
       }
