@@ -728,8 +728,7 @@ void answerMiscellaneous(tQuery& q) {
     case 9036:
     case 10655:
       if (!udaqCounter) return;
-      // The 0 goes out first, but only a counter record answers the ID.
-      q.out.assign(nDova100::tValue(0u), q.status);
+      q.answerU32(0);
       if (r.counter->counters != nullptr && r.counter->counters[0] != nullptr) {
         q.answerU32(r.counter->counters[0]->width);
       }

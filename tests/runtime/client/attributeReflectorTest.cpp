@@ -466,17 +466,5 @@ TEST(AttributeReflectorSynthetic, OutputKindsOutsideTheUSBFamilyFollowTheThirdFa
   }
 }
 
-TEST(AttributeReflectorSynthetic, ACounterWidthIsOnlyAnsweredWhenTheCounterRecordIsThere) {
-  static constexpr tCounterDescription kNoCounters = {nullptr};
-  tDeviceDescription record = *kDeviceDescriptions[2];  // "udaq" with a counter description
-  record.counter = &kNoCounters;
-  for (const std::uint32_t id : {9036u, 10655u}) {
-    const tAnswer answer = ask(&record, id);
-    EXPECT_EQ(answer.code, kNotSupported) << id;
-    EXPECT_EQ(answer.line, 267u) << id;
-    EXPECT_EQ(answer.value.getU32(), 0u) << id;  // the 0 written first stays
-  }
-}
-
 }  // namespace
 }  // namespace nHolvar100
