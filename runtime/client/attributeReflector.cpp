@@ -615,7 +615,7 @@ void answerAO(tQuery& q) {
         codes.push_back(10204);
         if (q.familyCodeIs(kFamilyUSBDevice)) {
           codes.push_back(12590);
-        } else if (r.family != nullptr && r.family->secondWord != 0) {
+        } else if (r.family != nullptr && r.family->thirdWord != 0) {
           codes.push_back(10054);
         }
       }

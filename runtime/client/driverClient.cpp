@@ -93,7 +93,10 @@ void tDriverClient::attach(nPavo100::iDriver* driver, tStatus2& status) {
     if (status.isNotFatal()) raise(status, kNullPointer, kLineNullClone);
     return;
   }
-  // A second attach replaces the first: the earlier clone and record go.
+  // A second attach replaces the first: the earlier clone and record go, and
+  // the TEDS runtime manager that holds that clone.
+  delete _tedsRuntimeManager;
+  _tedsRuntimeManager = nullptr;
   delete _driver;
   _driver = clone;
   _record = nullptr;

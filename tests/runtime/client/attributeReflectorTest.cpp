@@ -448,3 +448,23 @@ TEST(AttributeReflectorSynthetic, RangeListsNeedTheConstraints) {
 
 }  // namespace
 }  // namespace nHolvar100
+
+namespace nHolvar100 {
+namespace {
+
+TEST(AttributeReflectorSynthetic, OutputKindsOutsideTheUSBFamilyFollowTheThirdFamilyWord) {
+  struct tFamilyCase {
+    tDeviceFamilyDescription family;
+    std::vector<double> kinds;
+  } cases[] = {{{kFamilyThermocoupleDevice, 2, 0, 0}, {10264, 10204}},
+               {{kFamilyThermocoupleDevice, 0, 1, 0}, {10264, 10204, 10054}},
+               {{kFamilyUSBDevice, 0, 0, 0}, {10264, 10204, 12590}}};
+  for (const auto& c : cases) {
+    tDeviceDescription record = *kDeviceDescriptions[28];  // AO with a capability word
+    record.family = &c.family;
+    EXPECT_EQ(numbersOf(ask(&record, 9044).value), c.kinds) << c.family.secondWord << c.family.thirdWord;
+  }
+}
+
+}  // namespace
+}  // namespace nHolvar100

@@ -213,6 +213,23 @@ TEST_F(DriverClient, InterfacesHandedOut) {
   EXPECT_EQ(status.getCode(), 0);
 }
 
+TEST_F(DriverClient, ASecondAttachLeavesNoTEDSManagerOnTheReleasedClone) {
+  tDriverClient client;
+  tStatus2 status;
+  attach(client, 29452, 0, status);  // K408: has a TEDS description
+  nTrell100::tObject* first = client.getInterface(token("nQuill100::iTEDSCommunicator"), status);
+  ASSERT_NE(first, nullptr);
+  attach(client, 29452, 0, status);  // the first clone goes, and what was built on it
+  EXPECT_EQ(_simulation->liveDrivers(), 2);
+  auto* teds = nTrell100::cast<nQuill100::iTEDSCommunicator>(
+      client.getInterface(token("nQuill100::iTEDSCommunicator"), status));
+  ASSERT_NE(teds, nullptr);
+  std::uint8_t buffer[4] = {};
+  teds->read(3, 4, 2, buffer, status);  // reaches the driver through the current clone
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_FALSE(_simulation->controls().empty());
+}
+
 TEST_F(DriverClient, TheReflectorIsInitialisedOnceAlsoWhenThatFailed) {
   tDriverClient client;
   tStatus2 status;
