@@ -468,21 +468,31 @@ def main():
             return None
         return E.array("kEntryList", "const tPhysicalChannelEntry*", ["&" + n for n in names] + ["nullptr"])
 
+    # The bridge modules' wiring names their terminals: for channel p, key
+    # p + offset carries the same terminal number on every channel.
+    wired_terminals = {
+        16: [(0, 4), (8, 5), (400, 3), (408, 6)],
+        25: [(0, 2), (8, 3), (400, 6), (404, 7)],
+    }
+
     def terminal_map(rec, count, ai_count):
         if count == 0:
             return None
-        if count == ai_count:
-            keys = list(range(count))
-        elif count == 2 * ai_count and count <= 8:
-            keys = list(range(ai_count)) + [p + 8 for p in range(ai_count)]
-        elif count == 4 * ai_count:
-            keys = [k for off in (0, 400, 404, 408) for k in [p + off for p in range(ai_count)]]
-        elif count == 2 * ai_count:
-            keys = list(range(count))
+        if rec["idx"] in wired_terminals:
+            pairs = [(p + off, n) for off, n in wired_terminals[rec["idx"]] for p in range(ai_count)]
+            assert len(pairs) == count, rec["idx"]
         else:
-            sys.exit("terminal map of record %d" % rec["idx"])
-        keys.sort()
-        items = ["{%d, u\"\", %s}" % (k, u32(n)) for n, k in enumerate(keys)]
+            if count == ai_count:
+                keys = list(range(count))
+            elif count == 2 * ai_count and count <= 8:
+                keys = list(range(ai_count)) + [p + 8 for p in range(ai_count)]
+            elif count == 2 * ai_count:
+                keys = list(range(count))
+            else:
+                sys.exit("terminal map of record %d" % rec["idx"])
+            pairs = [(k, n) for n, k in enumerate(sorted(keys))]
+        pairs.sort()
+        items = ["{%d, u\"\", %s}" % (k, u32(n)) for k, n in pairs]
         arr = E.array("kTerminalMapEntries", "tTerminalMapEntry", items)
         return E.obj("kTerminalMap", "tTerminalMap", "{%s, %s + %d}" % (arr, arr, len(items)))
 

@@ -112,7 +112,8 @@ const tCalRangeEntry* tCalRanges::findLimits(const tCalRanges* holder, const tPh
     std::int32_t code = status.getCode();
     const bool equal = tPhysicalInterval::isEqual(*entry->range, *range, code);
     if (code != status.getCode()) nHolvar100::storeStatus(status, code);
-    if (equal) return entry;
+    // Prefixes that cannot align leave the mantissas unaligned: no match then.
+    if (equal && code >= 0) return entry;
   }
   return nullptr;
 }

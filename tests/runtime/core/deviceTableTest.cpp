@@ -267,6 +267,17 @@ TEST(DeviceTable, TerminalMapsAreSortedAndFound) {
   }
   constexpr tTerminalMap empty{nullptr, nullptr};
   EXPECT_EQ(findTerminalMapEntry(empty, 0), nullptr);
+
+  // The bridge modules number their terminals by key offset, the same on
+  // every channel: {record, key, terminal number}, a missing key as 0.
+  const std::uint32_t wired[][3] = {
+      {16, 0, 4},   {16, 3, 4},   {16, 8, 5},   {16, 11, 5},  {16, 400, 3}, {16, 403, 3},
+      {16, 408, 6}, {16, 411, 6}, {16, 404, 0}, {25, 1, 2},   {25, 9, 3},   {25, 401, 6},
+      {25, 405, 7}, {25, 407, 7}, {25, 408, 0}, {25, 4, 0}};
+  for (const auto& [i, key, number] : wired) {
+    const tTerminalMapEntry* e = findTerminalMapEntry(*record(i).channels->terminalMap, static_cast<std::int32_t>(key));
+    EXPECT_EQ(e == nullptr ? 0u : e->terminalNumber, number) << i << " key " << key;
+  }
 }
 
 TEST(DeviceTable, AccessoryFieldsOfChannelDescriptions) {

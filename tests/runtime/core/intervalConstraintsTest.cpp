@@ -310,6 +310,14 @@ TEST(DescriptionSearch, CalibrationRangeLimits) {
   static constexpr tPhysicalInterval odd{{-1, -1, 1}, {1, -1, 1}};
   EXPECT_EQ(nHoltrim100::tCalRanges::findLimits(&table, &odd, status), nullptr);
   EXPECT_EQ(status.getCode(), -50150);
+  // Equal mantissas whose prefixes cannot align are no match.
+  static constexpr tPhysicalInterval megavolt{{1, 6, 1}, {1, 6, 1}};
+  static constexpr tPhysicalInterval femtovolt{{1, -15, 1}, {1, -15, 1}};
+  static constexpr nHoltrim100::tCalRangeEntry megaEntries[] = {{&megavolt, &limitsA}, {nullptr, nullptr}};
+  static constexpr nHoltrim100::tCalRanges megaTable{megaEntries};
+  nWenda100::tStatus2 unaligned;
+  EXPECT_EQ(nHoltrim100::tCalRanges::findLimits(&megaTable, &femtovolt, unaligned), nullptr);
+  EXPECT_EQ(unaligned.getCode(), -50150);
 
   nWenda100::tStatus2 missing;
   EXPECT_EQ(nHoltrim100::tCalRanges::findLimits(nullptr, &A, missing), nullptr);
