@@ -50,7 +50,7 @@ int fastCompare(std::u16string_view a, std::u16string_view b) {
 }
 std::ptrdiff_t fastFind(std::u16string_view haystack, std::u16string_view needle) {
   return tLocaleConsideringWideStringComparitor::find(haystack.data(), haystack.size(), 0, needle.data(),
-                                                     needle.size());
+                                                      needle.size());
 }
 
 struct tPair {
@@ -68,8 +68,8 @@ constexpr tPair kPairs[] = {
 const std::u16string& terminalList() {
   static const std::u16string list = [] {
     std::u16string s;
-    const char16_t* names[] = {u"PFI", u"RTSI", u"ai/SampleClock", u"ao/SampleClock", u"ai/StartTrigger",
-                               u"ai/ReferenceTrigger", u"ctr"};
+    const char16_t* names[] = {
+        u"PFI", u"RTSI", u"ai/SampleClock", u"ao/SampleClock", u"ai/StartTrigger", u"ai/ReferenceTrigger", u"ctr"};
     for (const char16_t* name : names) {
       for (int i = 0; i < 8; ++i) {
         s += u"/Dev1/";

@@ -147,7 +147,9 @@ void tPlexEEPROMRuntimeManager::closeRuntime(tStatus2& status) {
   step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
   _runtime = nullptr;
   if (_changeList != nullptr) {
-    step([this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
+    step([this](tStatus2& own) {
+      nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own);
+    });
     _changeList = nullptr;
   }
   _eepromPrimitiveID = kNoPrimitiveID;
@@ -193,7 +195,9 @@ std::uint32_t tPlexEEPROMRuntimeManager::verifyImage(tStatus2& status) {
   return 0;
 }
 
-void tPlexEEPROMRuntimeManager::beginRead(tStatus2& status) { control(kEEPROMControlBeginRead, nullptr, nullptr, status); }
+void tPlexEEPROMRuntimeManager::beginRead(tStatus2& status) {
+  control(kEEPROMControlBeginRead, nullptr, nullptr, status);
+}
 void tPlexEEPROMRuntimeManager::beginWrite(tStatus2& status) {
   control(kEEPROMControlBeginWrite, nullptr, nullptr, status);
 }

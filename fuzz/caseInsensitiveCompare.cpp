@@ -14,12 +14,11 @@ namespace {
 // Each input byte picks a unit: mostly from a folding-relevant alphabet, the
 // rest raw from the next two bytes.
 std::u16string decode(const std::uint8_t*& p, const std::uint8_t* end, std::size_t maxUnits) {
-  static constexpr char16_t kAlphabet[] = {u'a', u'A', u's', u'S', u'f', u'F', u'i', u'I', u't', u'T',
-                                           u'l', u'\u00DF', u'\u0130', u'\u0307', u'\u0131', u'\uFB00',
-                                           u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04', u'\uFB05', u'\uFB06',
-                                           u'\u017F', u'\u1E9E', u'\u1E96', u'h', u'\u0331', u'\u00FF',
-                                           u'\u0178', u'\u2160', u'\u2170', u'\u24B6', u'\uFF21', u'/',
-                                           u'0', u'\0'};
+  static constexpr char16_t kAlphabet[] = {
+      u'a',      u'A',      u's',      u'S',      u'f',      u'F',      u'i',      u'I',      u't',
+      u'T',      u'l',      u'\u00DF', u'\u0130', u'\u0307', u'\u0131', u'\uFB00', u'\uFB01', u'\uFB02',
+      u'\uFB03', u'\uFB04', u'\uFB05', u'\uFB06', u'\u017F', u'\u1E9E', u'\u1E96', u'h',      u'\u0331',
+      u'\u00FF', u'\u0178', u'\u2160', u'\u2170', u'\u24B6', u'\uFF21', u'/',      u'0',      u'\0'};
   std::u16string text;
   while (p != end && text.size() < maxUnits) {
     const std::uint8_t b = *p++;

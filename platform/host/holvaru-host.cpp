@@ -34,9 +34,15 @@ void printPackageEvents(const char* when) {
 
 void printValue(const nDova100::tValue& value) {
   switch (value.getType()) {
-    case nDova100::tValueType::kU32: std::printf(" %u", value.getU32()); break;
-    case nDova100::tValueType::kI32: std::printf(" %d", value.getI32()); break;
-    case nDova100::tValueType::kF64: std::printf(" %g", value.getF64()); break;
+    case nDova100::tValueType::kU32:
+      std::printf(" %u", value.getU32());
+      break;
+    case nDova100::tValueType::kI32:
+      std::printf(" %d", value.getI32());
+      break;
+    case nDova100::tValueType::kF64:
+      std::printf(" %g", value.getF64());
+      break;
     case nDova100::tValueType::kI32List:
       for (auto v : value.getI32List()) std::printf(" %d", v);
       break;
@@ -46,7 +52,9 @@ void printValue(const nDova100::tValue& value) {
     case nDova100::tValueType::kWideStringList:
       for (const auto& v : value.getWideStringList()) std::printf(" %s", std::string(v.begin(), v.end()).c_str());
       break;
-    case nDova100::tValueType::kEmpty: std::printf(" (no value)"); break;
+    case nDova100::tValueType::kEmpty:
+      std::printf(" (no value)");
+      break;
   }
 }
 
@@ -78,9 +86,9 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   std::printf("\n");
 
   const nTrell100::tClass* wanted = nTrell100::tClass::forName("nQuill100::iDeviceAttributes");
-  auto* attributes = wanted != nullptr ? nTrell100::cast<nQuill100::iDeviceAttributes>(
-                                             client->getInterface(*wanted, status))
-                                       : nullptr;
+  auto* attributes = wanted != nullptr
+                         ? nTrell100::cast<nQuill100::iDeviceAttributes>(client->getInterface(*wanted, status))
+                         : nullptr;
   struct tCapability {
     std::uint32_t id;
     const char16_t* channel;

@@ -147,8 +147,8 @@ bool portFlagOf(const tDeviceDescription& record, const tPhysicalChannelEntry& e
   return digital != nullptr && digital->ports != nullptr && port < digital->portCount && digital->ports[port].flag != 0;
 }
 
-const tPhysicalChannelEntry* findPort(const tDeviceDescription& record, const char16_t* name,
-                                      std::uint32_t direction, tStatus2& status) {
+const tPhysicalChannelEntry* findPort(const tDeviceDescription& record, const char16_t* name, std::uint32_t direction,
+                                      tStatus2& status) {
   if (name == nullptr) return nullptr;
   const tPhysicalChannelEntry* entry =
       findPhysicalChannelEntry(record.channels != nullptr ? record.channels->digitalChannels : nullptr, name, status);
@@ -222,9 +222,9 @@ void answerLineCount(tQuery& q, std::uint32_t usageType) {
 void appendAllowedIntervals(const tIntervalConstraintDescription& constraints, const tPhysicalChannelEntry& entry,
                             std::uint32_t selector, std::uint32_t usage, bool unique,
                             tSafeVector<const tPhysicalInterval*>& out, tStatus2& status) {
-  nHoltrim100::tAIFrontEndIntervalConstraintAlgorithm algorithm(
-      &constraints, 4, entry.intervalConstraintKeys[0], entry.intervalConstraintKeys[1], selector, usage,
-      kExternalChannelToken);
+  nHoltrim100::tAIFrontEndIntervalConstraintAlgorithm algorithm(&constraints, 4, entry.intervalConstraintKeys[0],
+                                                                entry.intervalConstraintKeys[1], selector, usage,
+                                                                kExternalChannelToken);
   algorithm.run(status);
   if (status.isFatal()) return;
   for (const tPhysicalInterval* interval : algorithm.candidates()) {
@@ -367,8 +367,15 @@ void answerRangeRecords(tQuery& q, std::int16_t unit) {
 
 bool isPFIProduct(const tDeviceDescription& record) {
   switch (record.productNumber) {
-    case 29050: case 29142: case 29149: case 29051: case 29143: case 29144: return true;
-    default: return false;
+    case 29050:
+    case 29142:
+    case 29149:
+    case 29051:
+    case 29143:
+    case 29144:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -379,7 +386,8 @@ void answerDirect(tQuery& q) {
     case 9020:
       if (r.family != nullptr) q.answer(nDova100::tValue(r.family->attribute9020Value, q.status));
       return;
-    case 10628: return q.answerU32(r.ai != nullptr && r.ai->rangePresence != nullptr ? 1 : 0);
+    case 10628:
+      return q.answerU32(r.ai != nullptr && r.ai->rangePresence != nullptr ? 1 : 0);
     case 10629:
       if ((q.busIs(" lct") || q.busIs("ndaq")) && q.hasRouteRegistrar()) return q.answerU32(1);
       if (!q.busIs("udaq")) return q.answerU32(0);
@@ -406,13 +414,12 @@ void answerDirect(tQuery& q) {
     case 10743:
       if (timebase != nullptr) q.answerU32(0);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
-bool isDirect(std::uint32_t id) {
-  return id == 9020 || id == 10628 || id == 10629 || (id >= 10739 && id <= 10743);
-}
+bool isDirect(std::uint32_t id) { return id == 9020 || id == 10628 || id == 10629 || (id >= 10739 && id <= 10743); }
 
 void answerClockRate(tQuery& q, bool convert) {
   const tAIDescription& ai = *q.record.ai;
@@ -464,7 +471,8 @@ void answerAI(tQuery& q) {
     case 9017:
       if (ai.inputWord != nullptr) q.answerF64(static_cast<double>(*ai.inputWord));
       return;
-    case 9018: return q.answerU32(isPFIProduct(r) || !tagEquals(r.driverTag, "  em") ? 1 : 0);
+    case 9018:
+      return q.answerU32(isPFIProduct(r) || !tagEquals(r.driverTag, "  em") ? 1 : 0);
     case 9019: {
       static const char16_t* const kPFI0[] = {u"PFI0"};
       return q.answer(nDova100::tValue(kPFI0, isPFIProduct(r) ? 1 : 0));
@@ -479,8 +487,10 @@ void answerAI(tQuery& q) {
       }
       return q.answerF64(rate);
     }
-    case 9022: return answerChannelRangeEnds(q, true);
-    case 9023: return answerChannelRangeEnds(q, false);
+    case 9022:
+      return answerChannelRangeEnds(q, true);
+    case 9023:
+      return answerChannelRangeEnds(q, false);
     case 9025: {
       std::int32_t bits = 0;
       if (r.timebase != nullptr && converter != nullptr && converter->adc != nullptr) {
@@ -528,10 +538,14 @@ void answerAI(tQuery& q) {
         codes.push_back(12490);
       }
       return q.answerList(codes);
-    case 10636: return answerClockRate(q, true);
-    case 10637: return answerClockRate(q, false);
-    case 10638: return answerSlowestClock(q);
-    case 10639: return q.answerU32(ai.converterCount > 1 ? 1 : 0);
+    case 10636:
+      return answerClockRate(q, true);
+    case 10637:
+      return answerClockRate(q, false);
+    case 10638:
+      return answerSlowestClock(q);
+    case 10639:
+      return q.answerU32(ai.converterCount > 1 ? 1 : 0);
     case 10640:
       if (someEntrySupports(aiChannels, 8)) answerRangeList(q, nPhysicalUnits::kVolts, 8);
       return;
@@ -561,8 +575,10 @@ void answerAI(tQuery& q) {
       if (frontEnd == nullptr || frontEnd->values == nullptr) return;
       for (std::uint32_t i = 0; i < frontEnd->valueCount; ++i) doubles.push_back(frontEnd->values[i]);
       return q.answerList(doubles);
-    case 10697: return answerRangeRecords(q, nPhysicalUnits::kVolts);
-    case 10699: return answerRangeRecords(q, nPhysicalUnits::kAmps);
+    case 10697:
+      return answerRangeRecords(q, nPhysicalUnits::kVolts);
+    case 10699:
+      return answerRangeRecords(q, nPhysicalUnits::kAmps);
     case 12248: {
       if (frontEnd == nullptr || frontEnd->names == nullptr) return;
       std::size_t count = 0;
@@ -573,7 +589,8 @@ void answerAI(tQuery& q) {
       if (ai.timing == nullptr) return;
       appendTimingKinds(codes, ai.hardwareTimedFlag);
       return q.answerList(codes);
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -590,14 +607,16 @@ void answerAO(tQuery& q) {
   tSafeVector<std::int32_t> codes;
   tSafeVector<double> doubles;
   switch (q.id) {
-    case 9027: return q.answerF64(static_cast<double>(ao.word3));
+    case 9027:
+      return q.answerF64(static_cast<double>(ao.word3));
     case 9028:
       codes.push_back(10390);
       if (clocked) codes.push_back(10388);
       return q.answerList(codes);
     case 9029:
       return q.answerF64(clocked ? timebase->masterFrequency / static_cast<double>(ao.clockDivisor) : 0.0);
-    case 9030: return q.answerI32(static_cast<std::int32_t>(ao.resolution));
+    case 9030:
+      return q.answerI32(static_cast<std::int32_t>(ao.resolution));
     case 9031:
       appendList(doubles, ao.secondListCount, ao.secondList);
       return q.answerList(doubles);
@@ -629,7 +648,8 @@ void answerAO(tQuery& q) {
       codes.push_back(12491);
       codes.push_back(12489);
       return q.answerList(codes);
-    case 10646: return q.answerU32(clocked ? 1 : 0);
+    case 10646:
+      return q.answerU32(clocked ? 1 : 0);
     case 10647:
       if (timebase != nullptr && ao.fastDivisor != 0) {
         return q.answerF64(timebase->masterFrequency / static_cast<double>(ao.fastDivisor));
@@ -667,7 +687,8 @@ void answerAO(tQuery& q) {
       if (!clocked) return;
       appendTimingKinds(codes, ao.hardwareTimedFlag);
       return q.answerList(codes);
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -698,8 +719,10 @@ void answerDigital(tQuery& q) {
     case 10650:
       if (portDirectionSupported(q, kUsageDigitalOutput) && portRate != nullptr) q.answerF64(portRate->outputRate);
       return;
-    case 10660: return answerLineCount(q, kUsageTypeDigitalInput);
-    case 10663: return answerLineCount(q, kUsageTypeDigitalOutput);
+    case 10660:
+      return answerLineCount(q, kUsageTypeDigitalInput);
+    case 10663:
+      return answerLineCount(q, kUsageTypeDigitalOutput);
     case 10661:
     case 10664:
     case 10662: {
@@ -713,8 +736,10 @@ void answerDigital(tQuery& q) {
       appendTimingKinds(codes, portRate != nullptr ? portRate->flag : 0);
       return q.answerList(codes);
     case 12362:
-    case 12363: return q.answerU32(0);
-    default: return;
+    case 12363:
+      return q.answerU32(0);
+    default:
+      return;
   }
 }
 
@@ -738,7 +763,8 @@ void answerMiscellaneous(tQuery& q) {
     case 12138:
       if (udaqCounter) q.answerU32(0);
       return;
-    default: return;  // 9035, 9506, 10634, 10635, 10656 to 10658, 12254, 12255 are never answered
+    default:
+      return;  // 9035, 9506, 10634, 10635, 10656 to 10658, 12254, 12255 are never answered
   }
 }
 

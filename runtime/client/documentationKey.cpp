@@ -15,7 +15,8 @@ void widenString(const char* narrow, tSafeVector<char16_t>& wide, nWenda100::tSt
       setStatusRecord(record, kOutOfMemory, nullptr, nullptr, 0);
       return;
     }
-    for (std::size_t i = 0; i < length; ++i) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(narrow[i])));
+    for (std::size_t i = 0; i < length; ++i)
+      wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(narrow[i])));
   });
 }
 

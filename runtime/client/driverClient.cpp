@@ -67,10 +67,14 @@ void deleteThroughClass(nTrell100::tObject* object, tStatus2& status) {
 
 std::uint16_t expectedModuleIdentity(std::uint32_t productNumber) noexcept {
   switch (productNumber) {
-    case 29145: return 28835;
-    case 29146: return 28838;
-    case 29147: return 28981;
-    default: return static_cast<std::uint16_t>(productNumber & 0xFFFFu);
+    case 29145:
+      return 28835;
+    case 29146:
+      return 28838;
+    case 29147:
+      return 28981;
+    default:
+      return static_cast<std::uint16_t>(productNumber & 0xFFFFu);
   }
 }
 
@@ -117,7 +121,8 @@ void tDriverClient::verify(tStatus2& status) {
   if (_record == nullptr) return raise(status, kDeviceIdentityMismatch, kLineVerifyWithoutRecord);
   if (_driver == nullptr) return raise(status, kDeviceIdentityMismatch, kLineVerifyWithoutDriver);
   if (_simulated != 0) return;
-  if (isNetworkCarrier()) return sendAddress(*_driver, kDriverControlSetNetworkAddress, _deviceGUID, _simulated, status);
+  if (isNetworkCarrier())
+    return sendAddress(*_driver, kDriverControlSetNetworkAddress, _deviceGUID, _simulated, status);
   verifyModuleIdentity(status);
 }
 
@@ -126,17 +131,21 @@ void tDriverClient::verifyModuleIdentity(tStatus2& status) {
   if (_record->eeprom == nullptr) return;
   std::uint32_t first = 0;
   switch (_record->eeprom->layoutKind) {
-    case 3: first = 6; break;
-    case 4: first = 496; break;
-    default: return;
+    case 3:
+      first = 6;
+      break;
+    case 4:
+      first = 496;
+      break;
+    default:
+      return;
   }
 
   tPlexEEPROMRuntimeManager manager;
   manager.attach(_driver, status);
   manager.openRuntime(status);
   if (status.isNotFatal()) {
-    manager.getRuntime()->control({manager.getEEPROMPrimitiveID(), kEEPROMControlBeginRead}, nullptr, nullptr,
-                                  status);
+    manager.getRuntime()->control({manager.getEEPROMPrimitiveID(), kEEPROMControlBeginRead}, nullptr, nullptr, status);
   }
   // No buffered write goes to the identity bytes: it could change what the
   // module is.
@@ -249,9 +258,9 @@ nTosk100::iCalibrationManager* tDriverClient::getCalibrationManager(tStatus2& st
       }
     }
   }
-  return _calibrationManager != nullptr ? nTrell100::cast<nTosk100::iCalibrationManager>(
-                                              static_cast<nTrell100::tObject*>(_calibrationManager))
-                                        : nullptr;
+  return _calibrationManager != nullptr
+             ? nTrell100::cast<nTosk100::iCalibrationManager>(static_cast<nTrell100::tObject*>(_calibrationManager))
+             : nullptr;
 }
 
 void tDriverClient::releaseCalibrationManager(tStatus2& status) {

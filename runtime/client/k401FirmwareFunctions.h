@@ -52,7 +52,8 @@ class tK401FirmwareFunctions {
 
   // A services object for the descriptor, or null with the services' result
   // in status.
-  static IUnknown* createServicesObject(tConfigurationSessionDescriptor& descriptor, nWenda100::tStatus2& status) noexcept;
+  static IUnknown* createServicesObject(tConfigurationSessionDescriptor& descriptor,
+                                        nWenda100::tStatus2& status) noexcept;
   static void openConfigurationSession(tConfigurationSession& session, const char16_t* name,
                                        nWenda100::tStatus2& status) noexcept;
   // Releases the services object and frees the holder; safe to repeat.

@@ -32,8 +32,8 @@ T* createSettings(const char* className, tStatus2& status) {
 tTEDSRuntimeManager::tTEDSRuntimeManager() noexcept = default;
 
 tTEDSRuntimeManager::tTEDSRuntimeManager(const tDeviceDescription* deviceRecord, const nTrell100::tGUID& deviceGUID,
-                                         const char* hostName, std::uint32_t simulated, std::uint32_t,
-                                         tStatus2& status, nPavo100::iDriver* driver) noexcept
+                                         const char* hostName, std::uint32_t simulated, std::uint32_t, tStatus2& status,
+                                         nPavo100::iDriver* driver) noexcept
     : _driver(driver), _deviceRecord(deviceRecord), _deviceGUID(deviceGUID), _simulated(simulated) {
   if (!_hostName.assign(hostName) && status.isNotFatal()) storeStatus(status, kOutOfMemory);
 }
@@ -48,8 +48,10 @@ template <class T>
 void tTEDSRuntimeManager::releaseSettings(T*& settings, tStatus2& status) {
   if (settings == nullptr) return;
   nTrell100::tObject* object = settings->___VlkGetTObject();
-  if (const nTrell100::tClass* cls = object->getClass()) cls->deleteInstance(object, status.statusWord());
-  else delete settings;
+  if (const nTrell100::tClass* cls = object->getClass())
+    cls->deleteInstance(object, status.statusWord());
+  else
+    delete settings;
   settings = nullptr;
 }
 
@@ -150,7 +152,8 @@ void tTEDSRuntimeManager::closeRuntime(tStatus2& status) {
   release(_tedsSettings);
   if (isNetworkCarrier(_deviceRecord)) release(_networkSettings);
 
-  step([this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
+  step(
+      [this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
   _changeList = nullptr;
   step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
   _runtime = nullptr;

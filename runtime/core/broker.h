@@ -11,19 +11,17 @@
 // Module classes live in platform memory: class-scope new and delete route
 // through the platform allocator, so a virtual destructor frees any of them
 // from whichever base pointer the host holds.
-#define HOLVARU_PLATFORM_ALLOCATED                                                               \
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                  \
-    return bskAllocate(size);                                                                    \
-  }                                                                                              \
-  static void* operator new(std::size_t size, void* place) noexcept { return (void)size, place; } \
-  static void operator delete(void* block) noexcept { bskFree(block); }                          \
+#define HOLVARU_PLATFORM_ALLOCATED                                                                          \
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return bskAllocate(size); } \
+  static void* operator new(std::size_t size, void* place) noexcept { return (void)size, place; }           \
+  static void operator delete(void* block) noexcept { bskFree(block); }                                     \
   static constexpr bool kPlatformAllocated = true
 
 // Declares a broker class: identity, cast chain (own class, then bases in
 // order), class object and platform allocation.
-#define HOLVARU_BROKER_CLASS(...)                                 \
-  TRELL_CLASS_ID();                                               \
-  TRELL_CAST_CHAIN(__VA_ARGS__);                                  \
+#define HOLVARU_BROKER_CLASS(...)                                \
+  TRELL_CLASS_ID();                                              \
+  TRELL_CAST_CHAIN(__VA_ARGS__);                                 \
   const ::nTrell100::tClass* getClass() const noexcept override; \
   HOLVARU_PLATFORM_ALLOCATED
 
@@ -73,16 +71,15 @@ T* createByName(const char* className, std::int32_t& status) noexcept {
 
 // Defines the identity and class object of a broker class and registers it
 // under name at load.
-#define HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, create)                                    \
-  const ::nTrell100::tClassID& Self::classID() noexcept {                                     \
-    static const ::nTrell100::tClassID id{name};                                              \
-    return id;                                                                                \
-  }                                                                                           \
-  const ::nTrell100::tClass* Self::getClass() const noexcept {                                \
-    return ::nTrell100::tClass::forName(name);                                                \
-  }                                                                                           \
-  static const ::nTrell100::tClassImplementation HOLVARU_CONCAT(gRegistration_, __LINE__){    \
-      name, Self::classID(), create, &::nHolvar100::destroyInstance}
+#define HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, create)                                                \
+  const ::nTrell100::tClassID& Self::classID() noexcept {                                                   \
+    static const ::nTrell100::tClassID id{name};                                                            \
+    return id;                                                                                              \
+  }                                                                                                         \
+  const ::nTrell100::tClass* Self::getClass() const noexcept { return ::nTrell100::tClass::forName(name); } \
+  static const ::nTrell100::tClassImplementation HOLVARU_CONCAT(gRegistration_, __LINE__) {                 \
+    name, Self::classID(), create, &::nHolvar100::destroyInstance                                           \
+  }
 
 #define HOLVARU_DEFINE_BROKER_CLASS(Self, name) \
   HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, &::nHolvar100::createInstance<Self>)

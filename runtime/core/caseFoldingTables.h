@@ -14,7 +14,7 @@ struct tBlock {
   static constexpr std::size_t kWidth = tWidth;
 };
 
-using tLatinBlock = tBlock<0x0041, 0x0232, 2>;                    // Basic Latin to Latin Extended-B
+using tLatinBlock = tBlock<0x0041, 0x0232, 2>;  // Basic Latin to Latin Extended-B
 using tLatinExtendedAdditionalBlock = tBlock<0x1E00, 0x1E9B, 2>;
 using tRomanNumeralBlock = tBlock<0x2160, 0x216F, 1>;
 using tCircledLatinBlock = tBlock<0x24B6, 0x24CF, 1>;

@@ -131,8 +131,7 @@ class tCaseInsensitiveBasicString {
 
   // Case-insensitive: -1, 0, 1.
   int compare(std::u16string_view other) const noexcept {
-    return tLocaleConsideringWideStringComparitor::compare(c_str(), end(), other.data(),
-                                                           other.data() + other.size());
+    return tLocaleConsideringWideStringComparitor::compare(c_str(), end(), other.data(), other.data() + other.size());
   }
   // Case-insensitive search from start; npos when absent.
   size_type find(std::u16string_view needle, size_type start = 0) const noexcept {
@@ -166,7 +165,7 @@ class tCaseInsensitiveBasicString {
 
   char16_t* _data = nullptr;  // terminated when not null
   size_type _size = 0;
-  size_type _capacity = 0;    // units, not counting the terminator
+  size_type _capacity = 0;  // units, not counting the terminator
   bool _failed = false;
 };
 

@@ -15,8 +15,7 @@ template <class tUnit>
 class tScratch {
  public:
   explicit tScratch(std::size_t count) noexcept
-      : _data(count <= SIZE_MAX / sizeof(tUnit) ? static_cast<tUnit*>(bskAllocate(count * sizeof(tUnit)))
-                                                 : nullptr) {}
+      : _data(count <= SIZE_MAX / sizeof(tUnit) ? static_cast<tUnit*>(bskAllocate(count * sizeof(tUnit))) : nullptr) {}
   ~tScratch() { bskFree(_data); }
   tScratch(const tScratch&) = delete;
   tScratch& operator=(const tScratch&) = delete;
@@ -69,14 +68,20 @@ void toMultiByte(const char16_t* in, bool empty, std::string& out, tStatusRecord
 
 std::uint32_t getCodePage(std::uint32_t selector) noexcept {
   switch (selector) {
-    case 0: return CP_ACP;
+    case 0:
+      return CP_ACP;
     case 1:
     case 2:
-    case 3: return 1252;
-    case 4: return 932;
-    case 5: return 949;
-    case 6: return 936;
-    default: return 65535;
+    case 3:
+      return 1252;
+    case 4:
+      return 932;
+    case 5:
+      return 949;
+    case 6:
+      return 936;
+    default:
+      return 65535;
   }
 }
 
@@ -116,8 +121,7 @@ void narrow(const tWide& in, std::string& out, nWenda100::tStatus2& status) {
 void toNarrowString(const std::u16string& in, std::string& out, nWenda100::tStatus2& status) {
   narrow(in, out, status);
 }
-void toNarrowString(const nZundes100::tCaseInsensitiveBasicString& in, std::string& out,
-                    nWenda100::tStatus2& status) {
+void toNarrowString(const nZundes100::tCaseInsensitiveBasicString& in, std::string& out, nWenda100::tStatus2& status) {
   narrow(in, out, status);
 }
 }  // namespace nHolvar100

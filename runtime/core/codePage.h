@@ -30,6 +30,5 @@ void toWideString(const std::string& in, std::u16string& out, nWenda100::tStatus
 namespace nHolvar100 {
 // toMultiByte for callers holding a status object.
 void toNarrowString(const std::u16string& in, std::string& out, nWenda100::tStatus2& status);
-void toNarrowString(const nZundes100::tCaseInsensitiveBasicString& in, std::string& out,
-                    nWenda100::tStatus2& status);
+void toNarrowString(const nZundes100::tCaseInsensitiveBasicString& in, std::string& out, nWenda100::tStatus2& status);
 }  // namespace nHolvar100

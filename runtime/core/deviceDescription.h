@@ -75,26 +75,26 @@ struct tInternalChannelReference {
 };
 
 struct tPhysicalChannelEntry {
-  std::uint32_t kind;            // kChannelKind*
-  const char16_t* name;          // "ai0", "port0/line3", "_cjtemp"
-  std::uint32_t visibility;      // 0 public, 1 or 2 internal
+  std::uint32_t kind;        // kChannelKind*
+  const char16_t* name;      // "ai0", "port0/line3", "_cjtemp"
+  std::uint32_t visibility;  // 0 public, 1 or 2 internal
   // Terminal-configuration codes 0 to 3 (4 skipped), ended by 5; AI only,
   // null elsewhere. Shared between entries: initializers match it by identity.
   const std::uint32_t* terminalConfigurations;
   // Usage codes 0 to 41, ended by 42; shared and matched by identity.
   const std::uint32_t* usageCodes;
-  const char* expertClass;       // device expert that serves the channel
-  std::uint32_t channelInfoWord; // handed to the host's channel information (1 digital lines)
+  const char* expertClass;        // device expert that serves the channel
+  std::uint32_t channelInfoWord;  // handed to the host's channel information (1 digital lines)
   // AI: the two interval-constraint keys, which are the positive and the
   // negative input (kNoInput: chosen by the terminal configuration).
   // Digital: subdevice number and line number (ports 0 and 0).
   // AO and counters: the channel number and kNoInput.
   std::uint32_t intervalConstraintKeys[2];
-  std::uint32_t thirdInput;            // kNoInput where there is none
-  std::uint32_t physicalChannelNumber; // "ai" N is N, "_cjtemp" N is 276 + N
-  std::uint32_t sharingKind;           // 3: input shared by several channels
+  std::uint32_t thirdInput;             // kNoInput where there is none
+  std::uint32_t physicalChannelNumber;  // "ai" N is N, "_cjtemp" N is 276 + N
+  std::uint32_t sharingKind;            // 3: input shared by several channels
   const tInternalChannelReference* internalChannel;
-  std::uint32_t selector;              // low three bits: coupling bits
+  std::uint32_t selector;  // low three bits: coupling bits
   const char* sensorRangeInitializerClass;
   // Digital only: 1 for a port, 0 for a line; a port's lines (null-ended);
   // an extra narrow alias name or null.
@@ -124,19 +124,19 @@ using tEntryList = const tPhysicalChannelEntry* const*;
 
 struct tChannelDescription {
   const char* routeRegistrarClass;
-  const void* reserved;              // null in every description
+  const void* reserved;  // null in every description
   tEntryList aiChannels;
-  tEntryList secondAIChannels;       // null in this table
-  tEntryList internalAIChannels;     // "_cjtemp", "_sensor0_ID", ...
+  tEntryList secondAIChannels;    // null in this table
+  tEntryList internalAIChannels;  // "_cjtemp", "_sensor0_ID", ...
   tEntryList aoChannels;
-  tEntryList digitalChannels;        // ports, each followed by its lines
+  tEntryList digitalChannels;  // ports, each followed by its lines
   tEntryList counterChannels;
-  tEntryList extraChannels;          // null in this table
-  tEntryList lastExtraChannels;      // null in this table
-  const tTerminalMap* terminalMap;   // null on several products
-  std::uint32_t accessoryVariant;    // 0 accepts every accessory variant
-  std::uint32_t defaultConnection;   // 1: an unknown accessory is found by connector type
-  const char* connectorType;         // "10PinCombicon", ... or ""
+  tEntryList extraChannels;             // null in this table
+  tEntryList lastExtraChannels;         // null in this table
+  const tTerminalMap* terminalMap;      // null on several products
+  std::uint32_t accessoryVariant;       // 0 accepts every accessory variant
+  std::uint32_t defaultConnection;      // 1: an unknown accessory is found by connector type
+  const char* connectorType;            // "10PinCombicon", ... or ""
   std::uint32_t alternateNegativeFlag;  // negative input 257 for terminal configuration 10078
 };
 
@@ -156,9 +156,9 @@ struct tIntervalConstraintRule {
 };
 
 struct tIntervalConstraintDescription {
-  const tPhysicalInterval* const* candidates;     // null-ended, in offer order
-  void* writableData;                             // not used by the algorithm
-  const tIntervalConstraintRule* const* rules;    // null-ended
+  const tPhysicalInterval* const* candidates;   // null-ended, in offer order
+  void* writableData;                           // not used by the algorithm
+  const tIntervalConstraintRule* const* rules;  // null-ended
   std::uint32_t word1;
   std::uint32_t word2;
 };
@@ -172,10 +172,10 @@ struct tADCTimingModeEntry {
 };
 
 struct tADCDescription {
-  std::uint32_t attribute9025Word;   // resolution in bits
+  std::uint32_t attribute9025Word;  // resolution in bits
   std::uint32_t attribute10638Word;
   const tADCTimingModeEntry* const* timingModes;  // null-ended or null
-  std::uint32_t minimumConvertTicks;  // master-timebase ticks
+  std::uint32_t minimumConvertTicks;              // master-timebase ticks
 };
 
 struct tAICurrentBlock {
@@ -217,7 +217,7 @@ struct tAIFrontEndDescription {
   const tAIResistanceBlock* resistance;  // null without resistance input
   const tIntervalConstraintDescription* intervalConstraints;
   const tAIRangeRecordBlock* rangeRecords;
-  const char16_t* const* names;          // null-ended or null
+  const char16_t* const* names;  // null-ended or null
 };
 
 struct tAIConverterDescription {
@@ -255,9 +255,9 @@ enum eAIClass : std::size_t {
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
-  const tAITimingBlock* timing;        // null without hardware timing
+  const tAITimingBlock* timing;  // null without hardware timing
   const std::uint32_t* inputWord;
-  const void* rangePresence;           // only tested for null; null everywhere
+  const void* rangePresence;  // only tested for null; null everywhere
   std::uint32_t aiFlags[4];
   const std::uint32_t* capabilityFlags;  // three words
   const char* const* classSet;           // kAIClassCount names, or null
@@ -388,12 +388,12 @@ struct tDeviceValuesDescription {
 // terminal names, timebaseCount, secondRateFlag, secondFrequency) and the
 // resolver. Lists end at the first zero divisor or null name.
 struct tTimebaseDescription {
-  double masterFrequency;   // Hz
-  double secondFrequency;   // Hz; equals the master unless secondRateFlag
-  const std::uint32_t* divisors;          // ascending, ended by 0
-  const char16_t* const* lookupNames;     // parallel to divisors, null-ended
+  double masterFrequency;              // Hz
+  double secondFrequency;              // Hz; equals the master unless secondRateFlag
+  const std::uint32_t* divisors;       // ascending, ended by 0
+  const char16_t* const* lookupNames;  // parallel to divisors, null-ended
   std::uint32_t has20MHzTimebase;
-  const char16_t* const* terminalNames;   // parallel to divisors, null-ended
+  const char16_t* const* terminalNames;  // parallel to divisors, null-ended
   std::uint32_t has10MHzReferenceClock;
   std::uintptr_t further[4];
   const char16_t* name;
@@ -449,9 +449,9 @@ struct tDeviceClientFactoryDescription {
 struct tDeviceDescription {
   const char* productName;
   std::uint32_t productNumber;
-  tTag busTag;          // "udaq"
-  tTag driverTag;       // "  em"
-  tTag familyTag;       // "Lxxx", "qBay", "Brnd"
+  tTag busTag;     // "udaq"
+  tTag driverTag;  // "  em"
+  tTag familyTag;  // "Lxxx", "qBay", "Brnd"
   std::uint32_t flag1;
   std::uint32_t word2;
   const char* helpKey;

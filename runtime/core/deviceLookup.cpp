@@ -25,7 +25,6 @@ const tDeviceDescription* findDeviceDescription(std::uint32_t productNumber, nWe
   return record;
 }
 
-
 const tADCTimingModeEntry* selectLowestRankedEntry(const tADCDescription& adc, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return nullptr;
   const tADCTimingModeEntry* best = nullptr;

@@ -21,11 +21,9 @@ class iGlobalDriverParametersDataProvider {
 // REG_DWORD values under HKLM\SYSTEM\CurrentControlSet\Services\<name>k\Parameters.
 class tRegistryDriverParametersDataProvider final : public iGlobalDriverParametersDataProvider {
  public:
-  bool getU32(const char* moduleName, const char16_t* valueName, std::uint32_t& value,
-              std::int32_t& status) override;
+  bool getU32(const char* moduleName, const char16_t* valueName, std::uint32_t& value, std::int32_t& status) override;
   // Key path of a module's parameters, without a trailing 'u' or 'k' of its name.
-  static void _buildKeyPath(const char* moduleName, nHolvar100::tSafeVector<char16_t>& keyPath,
-                            std::int32_t& status);
+  static void _buildKeyPath(const char* moduleName, nHolvar100::tSafeVector<char16_t>& keyPath, std::int32_t& status);
 
   static tRegistryDriverParametersDataProvider& instance() noexcept;
 };

@@ -95,8 +95,7 @@ void* tFileReader::readFile(const char* fileName, std::uint32_t& size, nWenda100
   return _readWholeFile(wide.data(), size, status);
 }
 
-void* tFileReader::_readWholeFile(const char16_t* fileName, std::uint32_t& size,
-                                  nWenda100::tStatus2& status) noexcept {
+void* tFileReader::_readWholeFile(const char16_t* fileName, std::uint32_t& size, nWenda100::tStatus2& status) noexcept {
   size = 0;
   if (status.isFatal()) return nullptr;
   release();  // a reader used again lets go of its previous file

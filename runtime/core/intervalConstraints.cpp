@@ -40,20 +40,52 @@ eAction actionOf(const tIntervalConstraintRule& rule, const std::uint32_t (&k)[5
   bool holds = false;
   bool select = false;
   switch (rule.kind) {
-    case 0: holds = a == k[1]; break;
-    case 1: holds = a == k[2]; break;
-    case 2: holds = a == k[3]; break;
-    case 3: holds = a == k[1] && b == k[3]; break;
-    case 4: holds = a == k[2] && b == k[3]; break;
-    case 5: holds = a == k[1]; select = true; break;
-    case 6: holds = a == k[2]; select = true; break;
-    case 7: holds = a == k[3]; select = true; break;
-    case 8: holds = a == k[1] && b == k[3]; select = true; break;
-    case 9: holds = a == k[2] && b == k[3]; select = true; break;
-    case 10: holds = a == k[4]; break;
-    case 11: holds = a == k[0]; break;
-    case 12: holds = rule.key() == key5; break;
-    default: return eAction::kInvalid;
+    case 0:
+      holds = a == k[1];
+      break;
+    case 1:
+      holds = a == k[2];
+      break;
+    case 2:
+      holds = a == k[3];
+      break;
+    case 3:
+      holds = a == k[1] && b == k[3];
+      break;
+    case 4:
+      holds = a == k[2] && b == k[3];
+      break;
+    case 5:
+      holds = a == k[1];
+      select = true;
+      break;
+    case 6:
+      holds = a == k[2];
+      select = true;
+      break;
+    case 7:
+      holds = a == k[3];
+      select = true;
+      break;
+    case 8:
+      holds = a == k[1] && b == k[3];
+      select = true;
+      break;
+    case 9:
+      holds = a == k[2] && b == k[3];
+      select = true;
+      break;
+    case 10:
+      holds = a == k[4];
+      break;
+    case 11:
+      holds = a == k[0];
+      break;
+    case 12:
+      holds = rule.key() == key5;
+      break;
+    default:
+      return eAction::kInvalid;
   }
   if (!holds) return eAction::kNone;
   return select ? eAction::kSelect : eAction::kExclude;
@@ -87,8 +119,7 @@ void tAIFrontEndIntervalConstraintAlgorithm::run(nWenda100::tStatus2& status) no
           break;
         case eAction::kInvalid:
           // The first error stays; the walk itself goes on.
-          nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, "tAIFrontEndIntervalConstraintAlgorithm",
-                                  227);
+          nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, "tAIFrontEndIntervalConstraintAlgorithm", 227);
           break;
       }
     }
@@ -146,8 +177,7 @@ const tPhysicalChannelEntry* findPhysicalChannelEntry(tEntryList list, const cha
   for (; *list != nullptr; ++list) {
     const std::u16string_view candidate((*list)->name);
     if (nZundes100::tLocaleConsideringWideStringComparitor::compare(
-            candidate.data(), candidate.data() + candidate.size(), wanted.data(), wanted.data() + wanted.size()) ==
-        0) {
+            candidate.data(), candidate.data() + candidate.size(), wanted.data(), wanted.data() + wanted.size()) == 0) {
       return *list;
     }
   }

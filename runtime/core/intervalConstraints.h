@@ -20,8 +20,8 @@ class tAIFrontEndIntervalConstraintAlgorithm {
   // the bridge mode, the entry's two interval-constraint keys, the terminal
   // configuration and the usage code); key5 is a name token (nameToken).
   tAIFrontEndIntervalConstraintAlgorithm(const tIntervalConstraintDescription* description, std::uint32_t key0,
-                                         std::uint32_t key1, std::uint32_t key2, std::uint32_t key3,
-                                         std::uint32_t key4, std::uint64_t key5) noexcept;
+                                         std::uint32_t key1, std::uint32_t key2, std::uint32_t key3, std::uint32_t key4,
+                                         std::uint64_t key5) noexcept;
   virtual ~tAIFrontEndIntervalConstraintAlgorithm();
 
   void run(nWenda100::tStatus2& status) noexcept;

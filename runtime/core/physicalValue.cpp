@@ -8,43 +8,69 @@ namespace nHolvar100 {
 
 const char* nPhysicalUnits::toString(std::int32_t unit) noexcept {
   switch (unit) {
-    case kVoltsPerVolt: return "VV";
-    case kDecibels: return "dB";
-    case kNone: return "";
-    case kVolts: return "V";
-    case kAmps: return "A";
-    case kVoltsRms: return "Vrms";
-    case kAmpsRms: return "Arms";
-    case kOhms: return "ohm";
-    default: return "You didn't update nPhysicalUnits::toString(), did you?";
+    case kVoltsPerVolt:
+      return "VV";
+    case kDecibels:
+      return "dB";
+    case kNone:
+      return "";
+    case kVolts:
+      return "V";
+    case kAmps:
+      return "A";
+    case kVoltsRms:
+      return "Vrms";
+    case kAmpsRms:
+      return "Arms";
+    case kOhms:
+      return "ohm";
+    default:
+      return "You didn't update nPhysicalUnits::toString(), did you?";
   }
 }
 
 const char* nSIPrefix::toString(std::int32_t exponent) noexcept {
   switch (exponent) {
-    case -15: return "f";
-    case -12: return "p";
-    case -9: return "n";
-    case -6: return "u";
-    case -3: return "m";
-    case 0: return "";
-    case 3: return "k";
-    case 6: return "M";
-    default: return "You didn't update nSIPrefix::toString(), did you?";
+    case -15:
+      return "f";
+    case -12:
+      return "p";
+    case -9:
+      return "n";
+    case -6:
+      return "u";
+    case -3:
+      return "m";
+    case 0:
+      return "";
+    case 3:
+      return "k";
+    case 6:
+      return "M";
+    default:
+      return "You didn't update nSIPrefix::toString(), did you?";
   }
 }
 
 double tPhysicalValue::toDouble(const tPhysicalValue& value) noexcept {
   const double m = value.mantissa;
   switch (value.exponent) {
-    case -15: return m * 1e-15;
-    case -12: return m * 1e-12;
-    case -9: return m * 1e-9;
-    case -6: return m * 1e-6;
-    case -3: return m * 0.001;
-    case 3: return m * 1000.0;
-    case 6: return m * 1e6;
-    default: return m;
+    case -15:
+      return m * 1e-15;
+    case -12:
+      return m * 1e-12;
+    case -9:
+      return m * 1e-9;
+    case -6:
+      return m * 1e-6;
+    case -3:
+      return m * 0.001;
+    case 3:
+      return m * 1000.0;
+    case 6:
+      return m * 1e6;
+    default:
+      return m;
   }
 }
 
@@ -96,8 +122,7 @@ std::string tPhysicalValue::toString(const tPhysicalValue& value) {
   return text;
 }
 
-bool tPhysicalInterval::isEqual(const tPhysicalInterval& a, const tPhysicalInterval& b,
-                                std::int32_t& status) noexcept {
+bool tPhysicalInterval::isEqual(const tPhysicalInterval& a, const tPhysicalInterval& b, std::int32_t& status) noexcept {
   const auto endsEqual = [&status](tPhysicalValue x, tPhysicalValue y) {
     if (x.unit != y.unit) return false;
     if (status >= 0) tPhysicalValue::alignPrefixes(x, y, status);

@@ -21,8 +21,8 @@ std::u16string plainCopy(const nZundes100::tCaseInsensitiveBasicString& text) {
 }
 }  // namespace
 
-void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value,
-                       tStatus2Description& description, tStatus2& status) {
+void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value, tStatus2Description& description,
+                       tStatus2& status) {
   description.addReportItem(tag, tEnumPropertyReportable(attribute, value), status);
 }
 
@@ -41,8 +41,7 @@ void addEnumValueReportItem(tAttributeID attribute, std::int32_t value, tStatus2
   }
 }
 
-void addStringReportItem(std::int32_t tag, std::u16string value, tStatus2Description& description,
-                         tStatus2& status) {
+void addStringReportItem(std::int32_t tag, std::u16string value, tStatus2Description& description, tStatus2& status) {
   description.addReportItem(tag, tIntrinsicTypeReportable<std::u16string>(value), status);
 }
 
@@ -50,8 +49,7 @@ void addDoubleReportItem(std::int32_t tag, double value, tStatus2Description& de
   description.addReportItem(tag, tIntrinsicTypeReportable<double>(value), status);
 }
 
-void addDoubleListReportItem(const std::vector<double>& values, tStatus2Description& description,
-                             tStatus2& status) {
+void addDoubleListReportItem(const std::vector<double>& values, tStatus2Description& description, tStatus2& status) {
   description.addReportItem(kTagAllowedValues, tIntrinsicTypeReportable<double>(values), status);
 }
 
@@ -100,8 +98,7 @@ void tConflictingAttributesStatusDescription::addAttributeU64(tAttributeID attri
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
   addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<std::uint64_t>(value), _ownStatus);
 }
-void tConflictingAttributesStatusDescription::addAttributeString(tAttributeID attribute,
-                                                                 const std::u16string& value) {
+void tConflictingAttributesStatusDescription::addAttributeString(tAttributeID attribute, const std::u16string& value) {
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
   addReportItem(kTagConflictingValue, tIntrinsicTypeReportable<std::u16string>(value), _ownStatus);
 }
@@ -132,11 +129,8 @@ tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::tDiscre
   addItems(value, attribute, allowed.data(), allowed.size(), status);
 }
 
-void tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::addItems(const tString& value,
-                                                                                     tAttributeID attribute,
-                                                                                     const tString* allowed,
-                                                                                     std::size_t count,
-                                                                                     tStatus2& status) {
+void tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::addItems(
+    const tString& value, tAttributeID attribute, const tString* allowed, std::size_t count, tStatus2& status) {
   std::vector<std::u16string> plain;
   plain.reserve(count);
   for (std::size_t i = 0; i < count; ++i) plain.push_back(plainCopy(allowed[i]));
@@ -145,19 +139,19 @@ void tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>::ad
   addWideStringListReportItem(plain, *this, status);
 }
 
-tContinuousRangeErrorDescription<std::uint64_t>::tContinuousRangeErrorDescription(
-    const std::uint64_t& value, tAttributeID attribute, const std::uint64_t& minimum, const std::uint64_t& maximum,
-    tStatus2& status) {
+tContinuousRangeErrorDescription<std::uint64_t>::tContinuousRangeErrorDescription(const std::uint64_t& value,
+                                                                                  tAttributeID attribute,
+                                                                                  const std::uint64_t& minimum,
+                                                                                  const std::uint64_t& maximum,
+                                                                                  tStatus2& status) {
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
   addReportItem(kTagRejectedValue, tIntrinsicTypeReportable<std::uint64_t>(value), status);
   addReportItem(kTagMaximum, tIntrinsicTypeReportable<std::uint64_t>(maximum), status);
   addReportItem(kTagMinimum, tIntrinsicTypeReportable<std::uint64_t>(minimum), status);
 }
 
-tContinuousRangeErrorDescription<double>::tContinuousRangeErrorDescription(const double& value,
-                                                                           tAttributeID attribute,
-                                                                           const double& minimum,
-                                                                           const double& maximum,
+tContinuousRangeErrorDescription<double>::tContinuousRangeErrorDescription(const double& value, tAttributeID attribute,
+                                                                           const double& minimum, const double& maximum,
                                                                            tStatus2& status) {
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), status);
   addDoubleReportItem(kTagRejectedValue, value, *this, status);

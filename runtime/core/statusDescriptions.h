@@ -26,18 +26,16 @@ inline constexpr std::int32_t kTagDocumentationKey = 435;
 using nWenda100::tStatus2;
 using nWenda100::tStatus2Description;
 
-void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value,
-                       tStatus2Description& description, tStatus2& status);
+void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value, tStatus2Description& description,
+                       tStatus2& status);
 void addEnumListReportItem(tAttributeID attribute, const std::vector<std::int32_t>& values,
                            tStatus2Description& description, tStatus2& status);
 // A negative value has no enumeration name: it is reported as a plain u32.
 void addEnumValueReportItem(tAttributeID attribute, std::int32_t value, tStatus2Description& description,
                             tStatus2& status);
-void addStringReportItem(std::int32_t tag, std::u16string value, tStatus2Description& description,
-                         tStatus2& status);
+void addStringReportItem(std::int32_t tag, std::u16string value, tStatus2Description& description, tStatus2& status);
 void addDoubleReportItem(std::int32_t tag, double value, tStatus2Description& description, tStatus2& status);
-void addDoubleListReportItem(const std::vector<double>& values, tStatus2Description& description,
-                             tStatus2& status);
+void addDoubleListReportItem(const std::vector<double>& values, tStatus2Description& description, tStatus2& status);
 void addWideStringListReportItem(const std::vector<std::u16string>& values, tStatus2Description& description,
                                  tStatus2& status);
 

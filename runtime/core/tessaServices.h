@@ -21,8 +21,7 @@ struct tTessaText {
 
 struct tTessaLocations {
   tTessaText currentTessaPath, currentTessaVersion, selfRegisteredTessaPath, selfRegisteredTessaVersion;
-  tTessaText currentPath, currentVersion, command, selfRegisteredPath, selfRegisteredVersion,
-      selfRegisteredCommand;
+  tTessaText currentPath, currentVersion, command, selfRegisteredPath, selfRegisteredVersion, selfRegisteredCommand;
 };
 
 // Everything the loader remembers. The process keeps one (behind the

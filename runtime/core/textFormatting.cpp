@@ -69,9 +69,12 @@ void putInteger(tWideWriter& out, const tSpec& spec, std::uint64_t magnitude, bo
   }
   char16_t prefix[2];
   std::size_t prefixLength = 0;
-  if (isSigned && negative) prefix[prefixLength++] = u'-';
-  else if (isSigned && spec.plus) prefix[prefixLength++] = u'+';
-  else if (isSigned && spec.space) prefix[prefixLength++] = u' ';
+  if (isSigned && negative)
+    prefix[prefixLength++] = u'-';
+  else if (isSigned && spec.plus)
+    prefix[prefixLength++] = u'+';
+  else if (isSigned && spec.space)
+    prefix[prefixLength++] = u' ';
   std::size_t zeros = spec.precision > 0 && static_cast<std::size_t>(spec.precision) > n
                           ? static_cast<std::size_t>(spec.precision) - n
                           : 0;
@@ -108,12 +111,18 @@ int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, .
     const char16_t* const start = f++;
     tSpec spec;
     for (;; ++f) {
-      if (*f == u'-') spec.left = true;
-      else if (*f == u'+') spec.plus = true;
-      else if (*f == u' ') spec.space = true;
-      else if (*f == u'0') spec.zero = true;
-      else if (*f == u'#') spec.alternate = true;
-      else break;
+      if (*f == u'-')
+        spec.left = true;
+      else if (*f == u'+')
+        spec.plus = true;
+      else if (*f == u' ')
+        spec.space = true;
+      else if (*f == u'0')
+        spec.zero = true;
+      else if (*f == u'#')
+        spec.alternate = true;
+      else
+        break;
     }
     if (*f == u'*') {
       const int w = va_arg(args, int);
@@ -147,7 +156,7 @@ int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, .
     switch (*f) {
       case u'd':
       case u'i': {
-        const std::int64_t v = bits == 64 ? va_arg(args, long long)
+        const std::int64_t v = bits == 64   ? va_arg(args, long long)
                                : bits == 16 ? static_cast<std::int16_t>(va_arg(args, int))
                                             : va_arg(args, int);
         const std::uint64_t magnitude = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
@@ -158,7 +167,7 @@ int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, .
       case u'x':
       case u'X':
       case u'o': {
-        const std::uint64_t v = bits == 64 ? va_arg(args, unsigned long long)
+        const std::uint64_t v = bits == 64   ? va_arg(args, unsigned long long)
                                 : bits == 16 ? static_cast<std::uint16_t>(va_arg(args, unsigned))
                                              : va_arg(args, unsigned);
         const unsigned base = *f == u'u' ? 10 : *f == u'o' ? 8 : 16;

@@ -34,13 +34,15 @@ void compareVersion(const tSSVersion& newestWanted, const tSSVersion& oldestWant
   nWenda100::continuationAction("warning", kComponentName, 0, line, kFile);
   auto& trace = nWenda100::tTrace::getInstance().putPrefix(kComponentName, kFile, line, 105);
   if (componentName != nullptr) {
-    trace.putf("version check failed with status = %d. Component '%s' desires the range %s - %s however the "
-               "installed range is %s - %s",
-               status, componentName, oldest, newest, compatible, current);
+    trace.putf(
+        "version check failed with status = %d. Component '%s' desires the range %s - %s however the "
+        "installed range is %s - %s",
+        status, componentName, oldest, newest, compatible, current);
   } else {
-    trace.putf("version check failed with status = %d. The calling component desires the range %s - %s however "
-               "the installed range is %s - %s",
-               status, oldest, newest, compatible, current);
+    trace.putf(
+        "version check failed with status = %d. The calling component desires the range %s - %s however "
+        "the installed range is %s - %s",
+        status, oldest, newest, compatible, current);
   }
   trace.endl();
 }

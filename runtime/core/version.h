@@ -22,7 +22,7 @@ HOLVARU_EXPORT tSSVersion getCurrentVersion();
 HOLVARU_EXPORT tSSVersion getOldestCompatibleVersion();
 // Checks a caller's accepted range [oldestWanted, newestWanted] against the
 // module's; merges the result into status and traces a failure.
-HOLVARU_EXPORT void compareVersion(const tSSVersion& newestWanted, const tSSVersion& oldestWanted,
-                                   std::int32_t& status, const char* componentName);
+HOLVARU_EXPORT void compareVersion(const tSSVersion& newestWanted, const tSSVersion& oldestWanted, std::int32_t& status,
+                                   const char* componentName);
 
 }  // namespace nHolvar100

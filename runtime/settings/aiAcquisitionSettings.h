@@ -219,8 +219,8 @@ class tAITimingControllerSettings final : public nPavo100::tPrimitiveSettings {
   std::uint32_t field23 = 0;
   std::uint16_t field24 = 0;
   std::uint32_t networkDevice = 0;
-  std::int32_t timingWords[24] = {0, -1, 0,  0, -1, -1, -1, 0, -1, -1, -1, 0,
-                                  -1, 0, -1, 1, 0, -1, -1, -1, 0, -1, -1, -1};
+  std::int32_t timingWords[24] = {0,  -1, 0,  0, -1, -1, -1, 0,  -1, -1, -1, 0,
+                                  -1, 0,  -1, 1, 0,  -1, -1, -1, 0,  -1, -1, -1};
   nPavo100::tGeneralIdentifier identifier;
   std::uint32_t sampleCount = 0xFFFFFFFFu;
   std::uint32_t field28 = 0xFFFFFFFFu;

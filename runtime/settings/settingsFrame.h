@@ -9,9 +9,9 @@
 #include "nTrell100/interfaces.h"
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
+#include "runtime/core/physicalValue.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
-#include "runtime/core/physicalValue.h"
 
 // Shared frame of the runtime settings records: each record lists its
 // stream in one template, streamFields(stream, record), which runs once
@@ -46,19 +46,41 @@ class tFieldWriter {
   bool ok() const noexcept { return _status >= 0; }
   std::int32_t& status() noexcept { return _status; }
 
-  void u8(const std::uint8_t& v) { if (ok()) _writer.writeU8(v, _status); }
-  void i16(const std::int16_t& v) { if (ok()) _writer.writeI16(v, _status); }
-  void u16(const std::uint16_t& v) { if (ok()) _writer.writeU16(v, _status); }
-  void i32(const std::int32_t& v) { if (ok()) _writer.writeI32(v, _status); }
-  void u32(const std::uint32_t& v) { if (ok()) _writer.writeU32(v, _status); }
-  void u64(const std::uint64_t& v) { if (ok()) _writer.writeU64(v, _status); }
-  void f64(const double& v) { if (ok()) _writer.writeF64(v, _status); }
-  void guid(const nTrell100::tGUID& v) { if (ok()) _writer.writeGUID(v, _status); }
-  void string(const tSafeString& v) { if (ok()) _writer.writeString(v.c_str(), _status); }
-  void identifier(const nPavo100::tGeneralIdentifier& v) { if (ok()) v.writeExternal(_writer, _status); }
+  void u8(const std::uint8_t& v) {
+    if (ok()) _writer.writeU8(v, _status);
+  }
+  void i16(const std::int16_t& v) {
+    if (ok()) _writer.writeI16(v, _status);
+  }
+  void u16(const std::uint16_t& v) {
+    if (ok()) _writer.writeU16(v, _status);
+  }
+  void i32(const std::int32_t& v) {
+    if (ok()) _writer.writeI32(v, _status);
+  }
+  void u32(const std::uint32_t& v) {
+    if (ok()) _writer.writeU32(v, _status);
+  }
+  void u64(const std::uint64_t& v) {
+    if (ok()) _writer.writeU64(v, _status);
+  }
+  void f64(const double& v) {
+    if (ok()) _writer.writeF64(v, _status);
+  }
+  void guid(const nTrell100::tGUID& v) {
+    if (ok()) _writer.writeGUID(v, _status);
+  }
+  void string(const tSafeString& v) {
+    if (ok()) _writer.writeString(v.c_str(), _status);
+  }
+  void identifier(const nPavo100::tGeneralIdentifier& v) {
+    if (ok()) v.writeExternal(_writer, _status);
+  }
   // The base class's own part of the stream.
   template <class tBase>
-  void base(const tBase& v) { if (ok()) v.tBase::writeExternal(_writer, _status); }
+  void base(const tBase& v) {
+    if (ok()) v.tBase::writeExternal(_writer, _status);
+  }
   void physicalValue(const tPhysicalValue& v);
   // The high end only while the low end went well.
   void physicalInterval(const tPhysicalInterval& v);
@@ -105,9 +127,13 @@ class tFieldReader {
   void f64(double& v) { take(v, &nTrell100::iObjectReader::readF64); }
   void guid(nTrell100::tGUID& v) { take(v, &nTrell100::iObjectReader::readGUID); }
   void string(tSafeString& v);
-  void identifier(nPavo100::tGeneralIdentifier& v) { if (ok()) v.readExternal(_reader, _status); }
+  void identifier(nPavo100::tGeneralIdentifier& v) {
+    if (ok()) v.readExternal(_reader, _status);
+  }
   template <class tBase>
-  void base(tBase& v) { if (ok()) v.tBase::readExternal(_reader, _status); }
+  void base(tBase& v) {
+    if (ok()) v.tBase::readExternal(_reader, _status);
+  }
   void physicalValue(tPhysicalValue& v);
   void physicalInterval(tPhysicalInterval& v);
   void time(tFixedPointTime& v);
@@ -242,32 +268,32 @@ void readRecord(T& record, nTrell100::iObjectReader& reader, std::int32_t& statu
 
 // Defines registration, clone and the stream operations of a record whose
 // calls run against the caller's status.
-#define HOLVARU_DEFINE_SETTINGS_RECORD(Self)                                                        \
-  HOLVARU_DEFINE_BROKER_CLASS(Self, "nHolvar100::" #Self);                                          \
-  ::nTrell100::iCloneable* Self::clone(std::int32_t& status) const {                               \
-    return ::nHolvar100::cloneRecord(*this, status);                                                \
-  }                                                                                                 \
-  void Self::writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const {       \
-    ::nHolvar100::writeRecord(*this, writer, status);                                               \
-  }                                                                                                 \
-  void Self::readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) {              \
-    ::nHolvar100::readRecord(*this, reader, status);                                                \
+#define HOLVARU_DEFINE_SETTINGS_RECORD(Self)                                                 \
+  HOLVARU_DEFINE_BROKER_CLASS(Self, "nHolvar100::" #Self);                                   \
+  ::nTrell100::iCloneable* Self::clone(std::int32_t& status) const {                         \
+    return ::nHolvar100::cloneRecord(*this, status);                                         \
+  }                                                                                          \
+  void Self::writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const { \
+    ::nHolvar100::writeRecord(*this, writer, status);                                        \
+  }                                                                                          \
+  void Self::readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) {        \
+    ::nHolvar100::readRecord(*this, reader, status);                                         \
   }
 
 // The same for a record whose calls run against a local status raised from
 // its own source file (named after the class).
-#define HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(Self)                                           \
-  HOLVARU_DEFINE_BROKER_CLASS(Self, "nHolvar100::" #Self);                                          \
-  ::nTrell100::iCloneable* Self::clone(std::int32_t& status) const {                               \
-    return ::nHolvar100::cloneRecord(*this, status);                                                \
-  }                                                                                                 \
-  void Self::writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const {       \
-    if (status < 0) return;                                                                         \
-    ::nHolvar100::tLocalStatus local(status, #Self, __LINE__);                                      \
-    ::nHolvar100::writeRecord(*this, writer, local.word());                                         \
-  }                                                                                                 \
-  void Self::readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) {              \
-    if (status < 0) return;                                                                         \
-    ::nHolvar100::tLocalStatus local(status, #Self, __LINE__);                                      \
-    ::nHolvar100::readRecord(*this, reader, local.word());                                          \
+#define HOLVARU_DEFINE_LOCAL_STATUS_SETTINGS_RECORD(Self)                                    \
+  HOLVARU_DEFINE_BROKER_CLASS(Self, "nHolvar100::" #Self);                                   \
+  ::nTrell100::iCloneable* Self::clone(std::int32_t& status) const {                         \
+    return ::nHolvar100::cloneRecord(*this, status);                                         \
+  }                                                                                          \
+  void Self::writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const { \
+    if (status < 0) return;                                                                  \
+    ::nHolvar100::tLocalStatus local(status, #Self, __LINE__);                               \
+    ::nHolvar100::writeRecord(*this, writer, local.word());                                  \
+  }                                                                                          \
+  void Self::readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) {        \
+    if (status < 0) return;                                                                  \
+    ::nHolvar100::tLocalStatus local(status, #Self, __LINE__);                               \
+    ::nHolvar100::readRecord(*this, reader, local.word());                                   \
   }

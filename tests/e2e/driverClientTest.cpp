@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "brokerToken.h"
-#include "simulatedDevice.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
@@ -19,6 +18,7 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nWenda100/description.h"
+#include "simulatedDevice.h"
 #include "win32/loader.h"
 
 namespace {

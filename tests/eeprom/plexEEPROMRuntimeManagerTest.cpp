@@ -300,9 +300,7 @@ TEST_F(EEPROMRuntimeManager, ErrorStatusDefaultsAndUnsupportedSlots) {
   } cases[] = {
       {"verifyImage", [](tPlexEEPROMRuntimeManager& m, nWenda100::tStatus2& s) { m.verifyImage(s); }, -50150, 572},
       {"writeValueNow",
-       [](tPlexEEPROMRuntimeManager& m, nWenda100::tStatus2& s) {
-         m.writeValueNow(context(), nDova100::tValue(), s);
-       },
+       [](tPlexEEPROMRuntimeManager& m, nWenda100::tStatus2& s) { m.writeValueNow(context(), nDova100::tValue(), s); },
        -50003, 540},
       {"writeValueBuffered",
        [](tPlexEEPROMRuntimeManager& m, nWenda100::tStatus2& s) {

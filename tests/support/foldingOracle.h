@@ -36,9 +36,9 @@ inline std::ptrdiff_t naiveFind(std::u16string_view haystack, std::size_t start,
     const std::u16string rest = foldAll(haystack.substr(i));
     if (rest.size() < foldedNeedle.size() || rest.compare(0, foldedNeedle.size(), foldedNeedle) != 0) continue;
     const std::u16string unitFolding = foldAll(haystack.substr(i, 1));
-    const bool beginsNeedle = haystack[i] == firstFolded ||
-                              (unitFolding.size() <= foldedNeedle.size() &&
-                               foldedNeedle.compare(0, unitFolding.size(), unitFolding) == 0);
+    const bool beginsNeedle =
+        haystack[i] == firstFolded ||
+        (unitFolding.size() <= foldedNeedle.size() && foldedNeedle.compare(0, unitFolding.size(), unitFolding) == 0);
     if (beginsNeedle) return static_cast<std::ptrdiff_t>(i);
   }
   return -1;

@@ -18,8 +18,8 @@ std::vector<boskuControl::tLoggedEvent>& eventLog() {
 std::string orEmpty(const char* s) { return s != nullptr ? s : ""; }
 }  // namespace
 
-void pkgModulePackageEventLog(std::int32_t event, const char* moduleFileName, const char* banner,
-                              const char* entryName, const void* entryAddress) noexcept {
+void pkgModulePackageEventLog(std::int32_t event, const char* moduleFileName, const char* banner, const char* entryName,
+                              const void* entryAddress) noexcept {
   std::lock_guard lock(gMutex);
   packageLog().push_back({event, orEmpty(moduleFileName), orEmpty(banner), orEmpty(entryName), entryAddress});
 }

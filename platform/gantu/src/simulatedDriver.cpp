@@ -65,9 +65,7 @@ class tSimulatedDriver final : public nPavo100::iDriver {
     std::memcpy(out->getBytes(), reply.data(), reply.size());
   }
 
-  const nTrell100::tGUID& getDeviceGUID(nWenda100::tStatus2&) const override {
-    return _simulation->script.deviceGUID;
-  }
+  const nTrell100::tGUID& getDeviceGUID(nWenda100::tStatus2&) const override { return _simulation->script.deviceGUID; }
   const char* getHostName(nWenda100::tStatus2&) const override { return _simulation->script.hostName.c_str(); }
 
  private:

@@ -75,8 +75,7 @@ struct tBlocks {
   std::uint8_t* outBytes(std::size_t offset, std::size_t count) {
     static std::uint8_t nothing;
     if (count == 0 && out != nullptr) return &nothing;  // an empty reply needs no room
-    if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() ||
-        out->getSize() - offset < count) {
+    if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() || out->getSize() - offset < count) {
       simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 94);
       return nullptr;
     }
@@ -163,8 +162,10 @@ class tEEPROMSupervisor final : public tSupervisor {
         const std::uint32_t address = b.inU32(0), width = b.inU32(4);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
         if (bytes == nullptr || !session(b.status, true) || !inRange(address, width, b.status)) return;
-        if (code == 264) std::copy_n(bytes, width, e.image.begin() + address);
-        else _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
+        if (code == 264)
+          std::copy_n(bytes, width, e.image.begin() + address);
+        else
+          _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
         return;
       }
       case 266: {
@@ -364,7 +365,7 @@ class tRuntime final : public nPavo110::iRuntime {
   void control(const nPavo100::tControlOperation& operation, const tFixedSizeControlParameterBlock* in,
                tFixedSizeControlParameterBlock* out, tStatus2& status) override {
     if (status.isFatal()) return;
-    tRuntimeControl seen{operation.runtimePrimitiveID, operation.operationCode, in != nullptr, {}, out != nullptr,
+    tRuntimeControl seen{operation.runtimePrimitiveID,       operation.operationCode, in != nullptr, {}, out != nullptr,
                          out != nullptr ? out->getSize() : 0};
     if (in != nullptr && in->getSize() > 0) seen.in.assign(in->getBytes(), in->getBytes() + in->getSize());
     sim().controls.push_back(std::move(seen));

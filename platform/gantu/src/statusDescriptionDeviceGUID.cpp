@@ -9,7 +9,8 @@ std::u16string guidText(const nTrell100::tGUID& guid) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::u16string text = u"{";
   auto hex = [&](std::uint64_t value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += static_cast<char16_t>(kDigits[(value >> shift) & 0xF]);
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+      text += static_cast<char16_t>(kDigits[(value >> shift) & 0xF]);
   };
   hex(guid.data1, 8);
   text += u'-';

@@ -31,9 +31,9 @@ TESSA_EXPORT HRESULT tessaU32ToString(std::uint32_t value, WCHAR** text) {
 TESSA_EXPORT HRESULT tessaGuidToString(const GUID* guid, WCHAR** text) {
   if (guid == nullptr || text == nullptr) return E_POINTER;
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid->Data1,
-                guid->Data2, guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3],
-                guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
+  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid->Data1, guid->Data2,
+                guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3], guid->Data4[4],
+                guid->Data4[5], guid->Data4[6], guid->Data4[7]);
   *text = wideCopy(buffer);
   return *text != nullptr ? S_OK : E_FAIL;
 }
@@ -47,8 +47,8 @@ TESSA_EXPORT HRESULT tessaGuidFromString(const WCHAR* text, GUID* guid) {
     buffer[n] = static_cast<char>(text[n]);
   }
   unsigned d1, d2, d3, b[8];
-  if (std::sscanf(buffer, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
-                  &b[4], &b[5], &b[6], &b[7]) != 11)
+  if (std::sscanf(buffer, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3], &b[4],
+                  &b[5], &b[6], &b[7]) != 11)
     return E_INVALIDARG;
   guid->Data1 = d1;
   guid->Data2 = static_cast<std::uint16_t>(d2);

@@ -18,14 +18,30 @@ void tMemoryObjectWriter::writeString(const char* value, std::int32_t& status) {
   put(tStreamKind::kString, &length, sizeof length);
   if (length != 0) _bytes.insert(_bytes.end(), value, value + length);
 }
-void tMemoryObjectWriter::writeU8(std::uint8_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kU8, &v, sizeof v); }
-void tMemoryObjectWriter::writeI16(std::int16_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kI16, &v, sizeof v); }
-void tMemoryObjectWriter::writeU16(std::uint16_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kU16, &v, sizeof v); }
-void tMemoryObjectWriter::writeI32(std::int32_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kI32, &v, sizeof v); }
-void tMemoryObjectWriter::writeU32(std::uint32_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kU32, &v, sizeof v); }
-void tMemoryObjectWriter::writeU64(std::uint64_t v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kU64, &v, sizeof v); }
-void tMemoryObjectWriter::writeF64(double v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kF64, &v, sizeof v); }
-void tMemoryObjectWriter::writeGUID(const tGUID& v, std::int32_t& s) { if (s >= 0) put(tStreamKind::kGUID, &v, sizeof v); }
+void tMemoryObjectWriter::writeU8(std::uint8_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kU8, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeI16(std::int16_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kI16, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeU16(std::uint16_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kU16, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeI32(std::int32_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kI32, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeU32(std::uint32_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kU32, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeU64(std::uint64_t v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kU64, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeF64(double v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kF64, &v, sizeof v);
+}
+void tMemoryObjectWriter::writeGUID(const tGUID& v, std::int32_t& s) {
+  if (s >= 0) put(tStreamKind::kGUID, &v, sizeof v);
+}
 
 void tMemoryObjectWriter::writeObject(const iExternalizable* object, const char* className, std::int32_t& status) {
   if (status < 0) return;
@@ -49,15 +65,26 @@ std::vector<tStreamKind> tMemoryObjectWriter::kinds() const {
         i += sizeof length + length;
         break;
       }
-      case tStreamKind::kU8: i += 1; break;
+      case tStreamKind::kU8:
+        i += 1;
+        break;
       case tStreamKind::kI16:
-      case tStreamKind::kU16: i += 2; break;
+      case tStreamKind::kU16:
+        i += 2;
+        break;
       case tStreamKind::kI32:
-      case tStreamKind::kU32: i += 4; break;
+      case tStreamKind::kU32:
+        i += 4;
+        break;
       case tStreamKind::kU64:
-      case tStreamKind::kF64: i += 8; break;
-      case tStreamKind::kGUID: i += 16; break;
-      default: return result;
+      case tStreamKind::kF64:
+        i += 8;
+        break;
+      case tStreamKind::kGUID:
+        i += 16;
+        break;
+      default:
+        return result;
     }
   }
   return result;
@@ -90,15 +117,46 @@ std::string tMemoryObjectReader::readString(std::int32_t& status) {
   return value;
 }
 
-
-std::uint8_t tMemoryObjectReader::readU8(std::int32_t& s) { std::uint8_t v = 0; take(tStreamKind::kU8, &v, sizeof v, s); return v; }
-std::int16_t tMemoryObjectReader::readI16(std::int32_t& s) { std::int16_t v = 0; take(tStreamKind::kI16, &v, sizeof v, s); return v; }
-std::uint16_t tMemoryObjectReader::readU16(std::int32_t& s) { std::uint16_t v = 0; take(tStreamKind::kU16, &v, sizeof v, s); return v; }
-std::int32_t tMemoryObjectReader::readI32(std::int32_t& s) { std::int32_t v = 0; take(tStreamKind::kI32, &v, sizeof v, s); return v; }
-std::uint32_t tMemoryObjectReader::readU32(std::int32_t& s) { std::uint32_t v = 0; take(tStreamKind::kU32, &v, sizeof v, s); return v; }
-std::uint64_t tMemoryObjectReader::readU64(std::int32_t& s) { std::uint64_t v = 0; take(tStreamKind::kU64, &v, sizeof v, s); return v; }
-double tMemoryObjectReader::readF64(std::int32_t& s) { double v = 0; take(tStreamKind::kF64, &v, sizeof v, s); return v; }
-tGUID tMemoryObjectReader::readGUID(std::int32_t& s) { tGUID v; take(tStreamKind::kGUID, &v, sizeof v, s); return v; }
+std::uint8_t tMemoryObjectReader::readU8(std::int32_t& s) {
+  std::uint8_t v = 0;
+  take(tStreamKind::kU8, &v, sizeof v, s);
+  return v;
+}
+std::int16_t tMemoryObjectReader::readI16(std::int32_t& s) {
+  std::int16_t v = 0;
+  take(tStreamKind::kI16, &v, sizeof v, s);
+  return v;
+}
+std::uint16_t tMemoryObjectReader::readU16(std::int32_t& s) {
+  std::uint16_t v = 0;
+  take(tStreamKind::kU16, &v, sizeof v, s);
+  return v;
+}
+std::int32_t tMemoryObjectReader::readI32(std::int32_t& s) {
+  std::int32_t v = 0;
+  take(tStreamKind::kI32, &v, sizeof v, s);
+  return v;
+}
+std::uint32_t tMemoryObjectReader::readU32(std::int32_t& s) {
+  std::uint32_t v = 0;
+  take(tStreamKind::kU32, &v, sizeof v, s);
+  return v;
+}
+std::uint64_t tMemoryObjectReader::readU64(std::int32_t& s) {
+  std::uint64_t v = 0;
+  take(tStreamKind::kU64, &v, sizeof v, s);
+  return v;
+}
+double tMemoryObjectReader::readF64(std::int32_t& s) {
+  double v = 0;
+  take(tStreamKind::kF64, &v, sizeof v, s);
+  return v;
+}
+tGUID tMemoryObjectReader::readGUID(std::int32_t& s) {
+  tGUID v;
+  take(tStreamKind::kGUID, &v, sizeof v, s);
+  return v;
+}
 
 tObject* tMemoryObjectReader::readObject(std::int32_t& status) {
   std::uint32_t length = 0;

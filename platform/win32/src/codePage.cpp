@@ -12,10 +12,10 @@ std::atomic<UINT> gAnsiCodePage{1252};
 std::atomic<bool> gFailConversions{false};
 
 // Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones map to the C1 control of the same value.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 UINT resolve(UINT codePage) noexcept { return codePage == CP_ACP ? gAnsiCodePage.load() : codePage; }
 
@@ -170,8 +170,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* multiByte, int multiBy
   }
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wide, int wideLength, char* multiByte,
-                        int multiByteLength, const char* defaultChar, BOOL* usedDefaultChar) noexcept {
+int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wide, int wideLength, char* multiByte, int multiByteLength,
+                        const char* defaultChar, BOOL* usedDefaultChar) noexcept {
   if (wide == nullptr || wideLength == 0 || wideLength < -1 || multiByteLength < 0 ||
       (multiByteLength > 0 && multiByte == nullptr))
     return fail(ERROR_INVALID_PARAMETER);

@@ -40,8 +40,8 @@ TEST(GeneralIdentifier, ChainCopiesAndRoundTripsInline) {
   std::int32_t status = 0;
   id.writeExternal(writer, status);
   using K = nTrell100::tStreamKind;
-  EXPECT_EQ(writer.kinds(), (std::vector<K>{K::kGUID, K::kString, K::kI32, K::kU8, K::kGUID, K::kString, K::kI32,
-                                            K::kU8}));
+  EXPECT_EQ(writer.kinds(),
+            (std::vector<K>{K::kGUID, K::kString, K::kI32, K::kU8, K::kGUID, K::kString, K::kI32, K::kU8}));
   tGeneralIdentifier back;
   nTrell100::tMemoryObjectReader reader(writer.bytes());
   back.readExternal(reader, status);

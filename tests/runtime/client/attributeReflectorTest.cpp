@@ -42,12 +42,18 @@ tAnswer ask(unsigned record, std::uint32_t id, std::u16string_view channel = u""
 // The numbers of a value of any numeric type, in order.
 std::vector<double> numbersOf(const nDova100::tValue& value) {
   switch (value.getType()) {
-    case tValueType::kU32: return {static_cast<double>(value.getU32())};
-    case tValueType::kI32: return {static_cast<double>(value.getI32())};
-    case tValueType::kF64: return {value.getF64()};
-    case tValueType::kI32List: return {value.getI32List().begin(), value.getI32List().end()};
-    case tValueType::kF64List: return value.getF64List();
-    default: return {};
+    case tValueType::kU32:
+      return {static_cast<double>(value.getU32())};
+    case tValueType::kI32:
+      return {static_cast<double>(value.getI32())};
+    case tValueType::kF64:
+      return {value.getF64()};
+    case tValueType::kI32List:
+      return {value.getI32List().begin(), value.getI32List().end()};
+    case tValueType::kF64List:
+      return value.getF64List();
+    default:
+      return {};
   }
 }
 
@@ -140,7 +146,13 @@ const tCase kCases[] = {
     {2, 9022, u"ai0", 0, 0, F64s, {20, 10, 5, 4, 2.5, 2, 1.25, 1}},
     {2, 9023, u"AI0", 0, 0, F64s, {-20, -10, -5, -4, -2.5, -2, -1.25, -1}},
     {13, 9022, u"ai0", 0, 0, F64s, {0.078125}},
-    {16, 9022, u"ai1", 0, 0, F64s, {10500, 1050, 150, 390, 5050, 505, 0.125, 15, 1, 0.025, 4, 0.5, 60, 0.0625, 0.0078125}},
+    {16,
+     9022,
+     u"ai1",
+     0,
+     0,
+     F64s,
+     {10500, 1050, 150, 390, 5050, 505, 0.125, 15, 1, 0.025, 4, 0.5, 60, 0.0625, 0.0078125}},
     {13, 12252, u"", 0, 0, I32s, {10178, 10123}},
     {0, 12252, u"", kNotSupported, 267, None, {}},
     // Analog output.
@@ -372,18 +384,19 @@ constexpr tAIRangeRecord kZeroKind = {3, {7, 0, nPhysicalUnits::kAmps}};
 constexpr tAIRangeRecord kTwoAmps = {1, {2, 0, nPhysicalUnits::kAmps}};
 constexpr const tAIRangeRecord* kRangeRecordList[] = {&kTenVolts, &kZeroKind, &kTwoAmps, &kFiveVolts, nullptr};
 constexpr tAIRangeRecordBlock kRangeRecords = {&kZeroMillivolts, &kFiveVolts, kRangeRecordList};
-constexpr tAIFrontEndDescription kFrontEnd = {nullptr, 0,       nullptr,      10.0, -10.0, &kShunt,
-                                              nullptr, &kConstraints, &kRangeRecords, nullptr};
+constexpr tAIFrontEndDescription kFrontEnd = {nullptr, 0,       nullptr,       10.0,           -10.0,
+                                              &kShunt, nullptr, &kConstraints, &kRangeRecords, nullptr};
 constexpr tAIConverterDescription kConverter = {nullptr, &kFrontEnd, 0, 0};
 constexpr std::uint32_t kNoFlags[3] = {0, 0, 0};
-constexpr tAIDescription kAI = {1, &kConverter, nullptr, nullptr, nullptr, {0, 0, 0, 0}, kNoFlags, nullptr, nullptr, 0, ""};
+constexpr tAIDescription kAI = {1,        &kConverter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
+                                kNoFlags, nullptr,     nullptr, 0,       ""};
 
 constexpr std::uint32_t kDifferential[] = {2, 5};
 constexpr std::uint32_t kReferenced[] = {0, 5};
 constexpr std::uint32_t kCurrentUsage[] = {0, 8, 42};
 constexpr tPhysicalChannelEntry entry(const char16_t* name, const std::uint32_t* terminals) {
-  return {kChannelKindAI, name, 0, terminals, kCurrentUsage, "", 0, {0, kNoInput}, kNoInput, 0, 0, nullptr, 0, "",
-          0, nullptr, nullptr};
+  return {kChannelKindAI, name, 0,  terminals, kCurrentUsage, "",     0, {0, kNoInput}, kNoInput, 0, 0,
+          nullptr,        0,    "", 0,         nullptr,       nullptr};
 }
 constexpr tPhysicalChannelEntry kFirst = entry(u"ai0", kDifferential);
 constexpr tPhysicalChannelEntry kInternal = entry(u"shared", kReferenced);
@@ -391,9 +404,21 @@ constexpr tPhysicalChannelEntry kSecond = entry(u"Shared", kDifferential);
 constexpr const tPhysicalChannelEntry* kFirstList[] = {&kFirst, nullptr};
 constexpr const tPhysicalChannelEntry* kInternalList[] = {&kInternal, nullptr};
 constexpr const tPhysicalChannelEntry* kSecondList[] = {&kSecond, nullptr};
-constexpr tChannelDescription kChannels = {"nHolvar100::tSomeRegistrar", nullptr, kFirstList, kSecondList,
-                                           kInternalList, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           0, 0, "", 0};
+constexpr tChannelDescription kChannels = {"nHolvar100::tSomeRegistrar",
+                                           nullptr,
+                                           kFirstList,
+                                           kSecondList,
+                                           kInternalList,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           0,
+                                           0,
+                                           "",
+                                           0};
 
 tDeviceDescription syntheticRecord(const tAIDescription* ai) {
   tDeviceDescription record{};
@@ -434,11 +459,11 @@ TEST(AttributeReflectorSynthetic, RangeRecords) {
 }
 
 TEST(AttributeReflectorSynthetic, RangeListsNeedTheConstraints) {
-  static constexpr tAIFrontEndDescription frontEnd = {nullptr, 0, nullptr, 10.0, -10.0, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr};
+  static constexpr tAIFrontEndDescription frontEnd = {nullptr, 0,       nullptr, 10.0,    -10.0,
+                                                      nullptr, nullptr, nullptr, nullptr, nullptr};
   static constexpr tAIConverterDescription converter = {nullptr, &frontEnd, 0, 0};
-  static constexpr tAIDescription ai = {1, &converter, nullptr, nullptr, nullptr, {0, 0, 0, 0}, kNoFlags, nullptr,
-                                        nullptr, 0, ""};
+  static constexpr tAIDescription ai = {1,        &converter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
+                                        kNoFlags, nullptr,    nullptr, 0,       ""};
   const tDeviceDescription record = syntheticRecord(&ai);
   const tAnswer answer = ask(&record, 10640);
   EXPECT_EQ(answer.code, -50002);

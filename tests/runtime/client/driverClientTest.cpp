@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "boskuControl/control.h"
-#include "ferrouControl/hwConfiguration.h"
 #include "brokerToken.h"
+#include "ferrouControl/hwConfiguration.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "installFolder.h"
-#include "simulatedDevice.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nSabloRPCServer100/networkVersion.h"
 #include "runtime/client/driverClient.h"
 #include "runtime/core/driverParameters.h"
+#include "simulatedDevice.h"
 #include "tessaControl/control.h"
 #include "win32Control/control.h"
 
@@ -82,14 +82,26 @@ TEST_F(DriverClient, AttachAsksProductAndSimulatedFlagAndKeepsAClone) {
     const char* name;
     std::int32_t (*run)(tDriverClient&);
   } steps[] = {
-      {"verify", [](tDriverClient& c) { tStatus2 s; c.verify(s); return s.getCode(); }},
-      {"start", [](tDriverClient& c) { tStatus2 s; c.start(s); return s.getCode(); }},
-      {"attributes", [](tDriverClient& c) {
+      {"verify",
+       [](tDriverClient& c) {
+         tStatus2 s;
+         c.verify(s);
+         return s.getCode();
+       }},
+      {"start",
+       [](tDriverClient& c) {
+         tStatus2 s;
+         c.start(s);
+         return s.getCode();
+       }},
+      {"attributes",
+       [](tDriverClient& c) {
          tStatus2 s;
          EXPECT_EQ(c.getInterface(token("nQuill100::iDeviceAttributes"), s), nullptr);
          return s.getCode();
        }},
-      {"calibration", [](tDriverClient& c) {
+      {"calibration",
+       [](tDriverClient& c) {
          tStatus2 s;
          EXPECT_EQ(c.getCalibrationManager(s), nullptr);
          return s.getCode();
@@ -221,8 +233,8 @@ TEST_F(DriverClient, ASecondAttachLeavesNoTEDSManagerOnTheReleasedClone) {
   ASSERT_NE(first, nullptr);
   attach(client, 29452, 0, status);  // the first clone goes, and what was built on it
   EXPECT_EQ(_simulation->liveDrivers(), 2);
-  auto* teds = nTrell100::cast<nQuill100::iTEDSCommunicator>(
-      client.getInterface(token("nQuill100::iTEDSCommunicator"), status));
+  auto* teds =
+      nTrell100::cast<nQuill100::iTEDSCommunicator>(client.getInterface(token("nQuill100::iTEDSCommunicator"), status));
   ASSERT_NE(teds, nullptr);
   std::uint8_t buffer[4] = {};
   teds->read(3, 4, 2, buffer, status);  // reaches the driver through the current clone

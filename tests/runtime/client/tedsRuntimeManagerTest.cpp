@@ -94,16 +94,16 @@ TEST_F(TEDSRuntimeManager, NetworkCarrierHasTwoPrimitivesAndNoDriverNotification
   EXPECT_EQ(status.getCode(), 0);
   std::vector<std::string> runtimeSteps;
   for (const auto& entry : callLog())
-    if (entry.rfind("driver.", 0) == 0 || entry.rfind("changeList.add", 0) == 0 || entry.rfind("runtime.remove", 0) == 0)
+    if (entry.rfind("driver.", 0) == 0 || entry.rfind("changeList.add", 0) == 0 ||
+        entry.rfind("runtime.remove", 0) == 0)
       runtimeSteps.push_back(entry);
-  EXPECT_EQ(runtimeSteps,
-            (std::vector<std::string>{
-                "changeList.add 1 nHolvar100::tTEDSSupervisor nHolvar100::tTEDSSettings env 2,0,",
-                "changeList.add 2 nHolvar100::tNetworkConnectionHandlerSupervisor "
-                "nHolvar100::tNetworkConnectionHandlerSettings env 2,0,",
-                "runtime.remove 1",
-                "runtime.remove 2",
-            }));
+  EXPECT_EQ(runtimeSteps, (std::vector<std::string>{
+                              "changeList.add 1 nHolvar100::tTEDSSupervisor nHolvar100::tTEDSSettings env 2,0,",
+                              "changeList.add 2 nHolvar100::tNetworkConnectionHandlerSupervisor "
+                              "nHolvar100::tNetworkConnectionHandlerSettings env 2,0,",
+                              "runtime.remove 1",
+                              "runtime.remove 2",
+                          }));
   EXPECT_EQ(ferrouControl::configurationCounts().resolves, 1u);  // the handler's address was resolved
   EXPECT_EQ(tessaControl::liveServicesObjects(), 0);
   ferrouControl::resetConfiguration();
@@ -147,8 +147,7 @@ TEST_F(TEDSRuntimeManager, WritesAndReadsRoundTripThroughTheSupervisor) {
   const std::uint8_t bytes[3] = {0xA1, 0xB2, 0xC3};
   manager.write(5, 2, 3, bytes, status);
   EXPECT_EQ(lastTEDSControl().code, kTEDSControlWrite);
-  EXPECT_EQ(lastTEDSControl().in,
-            (std::vector<std::uint8_t>{5, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xA1, 0xB2, 0xC3}));
+  EXPECT_EQ(lastTEDSControl().in, (std::vector<std::uint8_t>{5, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xA1, 0xB2, 0xC3}));
   EXPECT_FALSE(lastTEDSControl().hadOut);
   std::uint8_t back[5] = {};
   manager.read(5, 5, 0, back, status);

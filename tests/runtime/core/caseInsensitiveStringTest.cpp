@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "boskuControl/control.h"
-#include "tests/support/foldingOracle.h"
 #include "runtime/core/caseInsensitiveString.h"
+#include "tests/support/foldingOracle.h"
 
 namespace nZundes100 {
 namespace {
@@ -35,10 +35,22 @@ TEST(CaseFolding, FixedFoldings) {
     char16_t unit;
     std::u16string folded;
   } cases[] = {
-      {u'A', u"a"},        {u'z', u"z"},          {u'@', u"@"},          {u'\u00DF', u"ss"},
-      {u'\u0130', u"i\u0307"}, {u'\u0149', u"\u02BCn"}, {u'\u0178', u"\u00FF"}, {u'\u1E9B', u"\u1E61"},
-      {u'\u1E9E', u"\u1E9E"},  {u'\u2160', u"\u2170"},  {u'\u24B6', u"\u24D0"}, {u'\uFB03', u"ffi"},
-      {u'\uFB06', u"st"},      {u'\uFF21', u"\uFF41"},  {u'\u03A3', u"\u03A3"}, {u'\u0410', u"\u0410"},
+      {u'A', u"a"},
+      {u'z', u"z"},
+      {u'@', u"@"},
+      {u'\u00DF', u"ss"},
+      {u'\u0130', u"i\u0307"},
+      {u'\u0149', u"\u02BCn"},
+      {u'\u0178', u"\u00FF"},
+      {u'\u1E9B', u"\u1E61"},
+      {u'\u1E9E', u"\u1E9E"},
+      {u'\u2160', u"\u2170"},
+      {u'\u24B6', u"\u24D0"},
+      {u'\uFB03', u"ffi"},
+      {u'\uFB06', u"st"},
+      {u'\uFF21', u"\uFF41"},
+      {u'\u03A3', u"\u03A3"},
+      {u'\u0410', u"\u0410"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.unit));
@@ -56,8 +68,7 @@ TEST(CaseFolding, TablesMatchCaseFoldingTxt) {
     line = line.substr(0, line.find('#'));
     std::istringstream fields(line);
     std::string code, status, mapping;
-    if (!std::getline(fields, code, ';') || !std::getline(fields, status, ';') ||
-        !std::getline(fields, mapping, ';'))
+    if (!std::getline(fields, code, ';') || !std::getline(fields, status, ';') || !std::getline(fields, mapping, ';'))
       continue;
     if (status != " C" && status != " F") continue;
     std::u16string units;
@@ -66,8 +77,8 @@ TEST(CaseFolding, TablesMatchCaseFoldingTxt) {
     folding[static_cast<std::uint32_t>(std::stoul(code, nullptr, 16))] = units;
   }
   ASSERT_GT(folding.size(), 1000u);
-  const std::uint32_t blocks[][2] = {{0x41, 0x232},     {0x1E00, 0x1E9B}, {0x2160, 0x216F},
-                                     {0x24B6, 0x24CF},  {0xFB00, 0xFB06}, {0xFF21, 0xFF3A}};
+  const std::uint32_t blocks[][2] = {{0x41, 0x232},    {0x1E00, 0x1E9B}, {0x2160, 0x216F},
+                                     {0x24B6, 0x24CF}, {0xFB00, 0xFB06}, {0xFF21, 0xFF3A}};
   int mismatches = 0;
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     bool inside = false;
@@ -97,13 +108,13 @@ TEST(CaseInsensitiveCompare, FixedCases) {
       {u"\u03A3", u"\u03C3", -1},  // Greek is not folded
       {u"\uFB03x", u"FFIX", 0},
       {u"ss", u"\u00DF", 0},
-      {u"s", u"\u00DF", -1},       // a proper prefix after folding
+      {u"s", u"\u00DF", -1},  // a proper prefix after folding
       {u"sz", u"\u00DF", 1},
       {u"Dev1/ai0", u"dev1/AI0", 0},
       {u"Dev1/ai0", u"Dev1/ai1", -1},
-      {u"_", u"a", -1},            // folded units, not raw ones, decide
+      {u"_", u"a", -1},  // folded units, not raw ones, decide
       {u"_", u"A", -1},
-      {u"\uFFFF", u"a", 1},        // unsigned order
+      {u"\uFFFF", u"a", 1},  // unsigned order
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " vs " + std::string(c.b.begin(), c.b.end()));
@@ -120,20 +131,20 @@ TEST(CaseInsensitiveFind, FixedCases) {
     std::ptrdiff_t expected;
   } cases[] = {
       {u"X\u00DFy", 0, u"SS", 1},
-      {u"a\u00DF", 0, u"as", 0},   // a match may end inside a folding
-      {u"\u00DF", 0, u"s", -1},    // ... but never begin inside one
+      {u"a\u00DF", 0, u"as", 0},  // a match may end inside a folding
+      {u"\u00DF", 0, u"s", -1},   // ... but never begin inside one
       {u"x\u00DF", 0, u"sy", -1},
       {u"\u00DFs", 0, u"ss", 0},
       {u"s\u00DF", 0, u"ss", 0},
       {u"s\u00DF", 1, u"ss", 1},
       {u"/Dev1/PFI0,/Dev1/pfi1", 0, u"/dev1/PFI1", 11},
-      {u"abc", 3, u"c", -1},       // start at the end
+      {u"abc", 3, u"c", -1},  // start at the end
       {u"abc", 99, u"c", -1},
-      {u"abc", 0, u"", -1},        // an empty needle only matches a NUL unit
+      {u"abc", 0, u"", -1},  // an empty needle only matches a NUL unit
       {std::u16string(u"ab\0c", 4), 0, u"", 2},
       {u"\uFB00", 0, u"f", -1},
       {u"\uFB00", 0, u"ff", 0},
-      {u"\uFB03", 0, u"ff", -1},   // "ff" is shorter than the folding "ffi"
+      {u"\uFB03", 0, u"ff", -1},  // "ff" is shorter than the folding "ffi"
       {u"x\uFB03", 0, u"ffi", 1},
       {u"abcabc", 2, u"ABC", 3},
       {u"ab", 0, u"abc", -1},
@@ -160,9 +171,9 @@ TEST(CaseInsensitiveHash, FixedCases) {
 
 // Random strings over the units where folding matters, against the oracles.
 TEST(CaseInsensitiveDifferential, CompareFindAndHashAgreeWithNaiveFolding) {
-  const char16_t alphabet[] = {u'a', u'A', u's', u'S', u'f', u'F', u'i', u'I', u't', u'\u00DF',
-                               u'\u0130', u'\u0307', u'\uFB00', u'\uFB01', u'\uFB03', u'\uFB05',
-                               u'\uFB06', u'\u017F', u'/', u'0', u'\u1E9E', u'\u00FF', u'\u0178'};
+  const char16_t alphabet[] = {u'a',      u'A',      u's',      u'S',      u'f',      u'F',      u'i',      u'I',
+                               u't',      u'\u00DF', u'\u0130', u'\u0307', u'\uFB00', u'\uFB01', u'\uFB03', u'\uFB05',
+                               u'\uFB06', u'\u017F', u'/',      u'0',      u'\u1E9E', u'\u00FF', u'\u0178'};
   std::mt19937 random(20261226);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
   auto draw = [&](std::size_t maxLength) {

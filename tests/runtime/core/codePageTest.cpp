@@ -44,7 +44,7 @@ TEST_F(CodePage, RoundTripsTheAnsiCodePage) {
   EXPECT_EQ(narrow, "Dev1/ai0 \x80\xE9\xFF");
   nString::toMultiByte(std::u16string(u"\u03A3x"), narrow, record);  // no default character given: '?'
   EXPECT_EQ(narrow, "?x");
-  nString::toWide(std::string("ab\0cd", 5), wide, record);      // stops at the first NUL
+  nString::toWide(std::string("ab\0cd", 5), wide, record);  // stops at the first NUL
   EXPECT_EQ(wide, u"ab");
   wide = u"stale";
   nString::toWide("", wide, record);
@@ -52,10 +52,15 @@ TEST_F(CodePage, RoundTripsTheAnsiCodePage) {
   EXPECT_EQ(record.code, 0);
 
   win32Control::setAnsiCodePage(65001);
-  nString::toWide("stra\xC3\x9F" "e \xF0\x9F\x98\x80", wide, record);
+  nString::toWide(
+      "stra\xC3\x9F"
+      "e \xF0\x9F\x98\x80",
+      wide, record);
   EXPECT_EQ(wide, u"stra\u00DFe \U0001F600");
   nString::toMultiByte(wide, narrow, record);
-  EXPECT_EQ(narrow, "stra\xC3\x9F" "e \xF0\x9F\x98\x80");
+  EXPECT_EQ(narrow,
+            "stra\xC3\x9F"
+            "e \xF0\x9F\x98\x80");
 }
 
 TEST_F(CodePage, FailuresLandInTheRecord) {

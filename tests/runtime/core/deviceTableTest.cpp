@@ -20,17 +20,45 @@ bool inRange(std::size_t i, std::size_t lo, std::size_t hi) { return i >= lo && 
 
 // Descriptions present per record: T timing, AI, AO, DIG, EE, CAL, CH, CTR,
 // VAL, CLK, TEDS, FAC.
-const char* const kPresent[kDeviceDescriptionCount] = {
-    "AI CH FAC", "DIG EE CH", "T AI AO DIG EE CAL CH CTR VAL CLK", "T AI AO DIG EE CAL CH CTR VAL CLK",
-    "AI AO DIG EE CAL CH CTR VAL CLK", "AI AO DIG EE CAL CH CTR VAL CLK", "AI AO DIG EE CAL CH CTR VAL CLK",
-    "AI AO DIG EE CAL CH CTR VAL CLK", "AI AO DIG EE CAL CH CTR VAL CLK", "DIG EE CH CTR VAL",
-    "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK",
-    "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK TEDS", "AI EE CAL CH VAL CLK TEDS",
-    "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK",
-    "AI EE CAL CH VAL CLK TEDS", "AI EE CAL CH VAL CLK TEDS", "AI EE CAL CH VAL CLK TEDS",
-    "AI EE CAL CH VAL CLK TEDS", "AI EE CAL CH VAL CLK", "AI EE CAL CH VAL CLK", "AO EE CAL CH VAL CLK",
-    "AO EE CAL CH VAL CLK", "AO EE CAL CH VAL CLK", "AO EE CAL CH VAL CLK", "AO EE CAL CH VAL CLK",
-    "DIG EE CH VAL", "DIG EE CH VAL", "DIG EE CH VAL", "DIG EE CH VAL", "DIG EE CH VAL", "DIG EE CH VAL"};
+const char* const kPresent[kDeviceDescriptionCount] = {"AI CH FAC",
+                                                       "DIG EE CH",
+                                                       "T AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "T AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "AI AO DIG EE CAL CH CTR VAL CLK",
+                                                       "DIG EE CH CTR VAL",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK TEDS",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AI EE CAL CH VAL CLK",
+                                                       "AO EE CAL CH VAL CLK",
+                                                       "AO EE CAL CH VAL CLK",
+                                                       "AO EE CAL CH VAL CLK",
+                                                       "AO EE CAL CH VAL CLK",
+                                                       "AO EE CAL CH VAL CLK",
+                                                       "DIG EE CH VAL",
+                                                       "DIG EE CH VAL",
+                                                       "DIG EE CH VAL",
+                                                       "DIG EE CH VAL",
+                                                       "DIG EE CH VAL",
+                                                       "DIG EE CH VAL"};
 
 std::string presentOf(const tDeviceDescription& r) {
   std::string s;
@@ -136,8 +164,8 @@ TEST(DeviceTable, EEPROMAndTEDSAndTimebases) {
     std::size_t first, last;
     double master, second;
   };
-  const tRate rates[] = {{2, 8, 24e6, 24e6},          {10, 19, 12e6, 12e6},         {28, 32, 12e6, 12e6},
-                         {20, 21, 12.8e6, 13.1072e6}, {26, 27, 12.8e6, 13.1072e6}, {22, 22, 12.8e6, 12.8e6},
+  const tRate rates[] = {{2, 8, 24e6, 24e6},          {10, 19, 12e6, 12e6},          {28, 32, 12e6, 12e6},
+                         {20, 21, 12.8e6, 13.1072e6}, {26, 27, 12.8e6, 13.1072e6},   {22, 22, 12.8e6, 12.8e6},
                          {25, 25, 12.8e6, 12.8e6},    {23, 24, 13.1072e6, 13.1072e6}};
   for (const tRate& rate : rates) {
     for (std::size_t i = rate.first; i <= rate.last; ++i) {
@@ -235,8 +263,8 @@ TEST(DeviceTable, EntryNamesAreUniqueWithinADescription) {
     std::set<nZundes100::tCaseInsensitiveBasicString> names;
     std::size_t count = 0;
     const tChannelDescription& c = *r->channels;
-    for (tEntryList list : {c.aiChannels, c.secondAIChannels, c.internalAIChannels, c.aoChannels, c.digitalChannels,
-                            c.counterChannels}) {
+    for (tEntryList list :
+         {c.aiChannels, c.secondAIChannels, c.internalAIChannels, c.aoChannels, c.digitalChannels, c.counterChannels}) {
       for (tEntryList e = list; e != nullptr && *e != nullptr; ++e) {
         names.insert(nZundes100::tCaseInsensitiveBasicString((*e)->name));
         ++count;
@@ -270,10 +298,9 @@ TEST(DeviceTable, TerminalMapsAreSortedAndFound) {
 
   // The bridge modules number their terminals by key offset, the same on
   // every channel: {record, key, terminal number}, a missing key as 0.
-  const std::uint32_t wired[][3] = {
-      {16, 0, 4},   {16, 3, 4},   {16, 8, 5},   {16, 11, 5},  {16, 400, 3}, {16, 403, 3},
-      {16, 408, 6}, {16, 411, 6}, {16, 404, 0}, {25, 1, 2},   {25, 9, 3},   {25, 401, 6},
-      {25, 405, 7}, {25, 407, 7}, {25, 408, 0}, {25, 4, 0}};
+  const std::uint32_t wired[][3] = {{16, 0, 4},   {16, 3, 4},   {16, 8, 5},   {16, 11, 5}, {16, 400, 3}, {16, 403, 3},
+                                    {16, 408, 6}, {16, 411, 6}, {16, 404, 0}, {25, 1, 2},  {25, 9, 3},   {25, 401, 6},
+                                    {25, 405, 7}, {25, 407, 7}, {25, 408, 0}, {25, 4, 0}};
   for (const auto& [i, key, number] : wired) {
     const tTerminalMapEntry* e = findTerminalMapEntry(*record(i).channels->terminalMap, static_cast<std::int32_t>(key));
     EXPECT_EQ(e == nullptr ? 0u : e->terminalNumber, number) << i << " key " << key;

@@ -67,14 +67,18 @@ TEST_F(DriverParameters, RegistryFailures) {
     void (*arrange)();
     std::int32_t expected;
   } cases[] = {
-      {"value longer than four bytes", [] {
+      {"value longer than four bytes",
+       [] {
          win32Control::registrySetValue(tView::k64, kKey, "DiscoveryTimeout", REG_SZ, {'4', 0, '5', 0, 0, 0});
-       }, -50202},
+       },
+       -50202},
       {"open denied", [] { win32Control::registryFailOpen(kKey, ERROR_ACCESS_DENIED); }, -50202},
-      {"query denied", [] {
+      {"query denied",
+       [] {
          win32Control::registryAddKey(tView::k64, kKey);
          win32Control::registryFailQuery(kKey, "DiscoveryTimeout", ERROR_ACCESS_DENIED);
-       }, -50202},
+       },
+       -50202},
       {"value missing under the key", [] { win32Control::registryAddKey(tView::k64, kKey); }, 0},
   };
   for (const auto& c : cases) {

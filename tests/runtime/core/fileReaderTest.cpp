@@ -164,8 +164,10 @@ TEST_F(FileReader, AllocationFailureAnywhereIsReportedWithoutLeaks) {
       const void* data = reader.readFile("image.bin", size, status);
       boskuControl::failAllocationAt(0);
       succeeded = data != nullptr;
-      if (!succeeded) EXPECT_EQ(status.getCode(), -50352);
-      else EXPECT_EQ(size, 32u);
+      if (!succeeded)
+        EXPECT_EQ(status.getCode(), -50352);
+      else
+        EXPECT_EQ(size, 32u);
     }
     EXPECT_EQ(boskuControl::liveAllocations(), live);
   }

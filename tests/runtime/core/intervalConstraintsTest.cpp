@@ -167,7 +167,8 @@ std::vector<std::size_t> indices(const tIntervalConstraintDescription* d,
 std::vector<std::size_t> run(std::size_t record, const char16_t* channel, std::uint32_t key0, std::uint32_t key3,
                              std::uint32_t key4) {
   nWenda100::tStatus2 status;
-  const tPhysicalChannelEntry* entry = findAIPhysicalChannelEntry(*kDeviceDescriptions[record]->channels, channel, status);
+  const tPhysicalChannelEntry* entry =
+      findAIPhysicalChannelEntry(*kDeviceDescriptions[record]->channels, channel, status);
   EXPECT_NE(entry, nullptr);
   if (entry == nullptr) return {};
   const tIntervalConstraintDescription* d = frontEndOf(record);
@@ -246,9 +247,9 @@ TEST(IntervalConstraintData, BridgeModuleByUsageAndBridgeMode) {
 
 TEST(IntervalConstraintData, SingleRangeFrontEnds) {
   const std::pair<std::size_t, tPhysicalInterval> single[] = {
-      {0, {{-80, -3, 1}, {80, -3, 1}}},    {10, {{-10, 0, 1}, {10, 0, 1}}}, {14, {{-10, 0, 1}, {10, 0, 1}}},
-      {27, {{-10, 0, 1}, {10, 0, 1}}},     {19, {{-60, 0, 1}, {60, 0, 1}}}, {20, {{-60, 0, 1}, {60, 0, 1}}},
-      {22, {{-5, 0, 1}, {5, 0, 1}}},       {24, {{-5, 0, 1}, {5, 0, 1}}},   {25, {{-25, -3, -2}, {25, -3, -2}}}};
+      {0, {{-80, -3, 1}, {80, -3, 1}}}, {10, {{-10, 0, 1}, {10, 0, 1}}}, {14, {{-10, 0, 1}, {10, 0, 1}}},
+      {27, {{-10, 0, 1}, {10, 0, 1}}},  {19, {{-60, 0, 1}, {60, 0, 1}}}, {20, {{-60, 0, 1}, {60, 0, 1}}},
+      {22, {{-5, 0, 1}, {5, 0, 1}}},    {24, {{-5, 0, 1}, {5, 0, 1}}},   {25, {{-25, -3, -2}, {25, -3, -2}}}};
   for (const auto& [record, want] : single) {
     const tIntervalConstraintDescription* d = frontEndOf(record);
     ASSERT_NE(d->candidates[0], nullptr);
@@ -271,19 +272,21 @@ TEST(DescriptionSearch, PhysicalChannelsByNameInSearchOrder) {
   EXPECT_EQ(status.getCode(), 0);
 
   // The first list wins over the second, the second over the internal one.
-  static constexpr tPhysicalChannelEntry first{2, u"x", 0, nullptr, nullptr, "", 0, {0, 0}, 0, 0, 0,
-                                               nullptr, 0, "", 0, nullptr, nullptr};
-  static constexpr tPhysicalChannelEntry second{2, u"X", 0, nullptr, nullptr, "", 0, {1, 0}, 0, 0, 0,
-                                                nullptr, 0, "", 0, nullptr, nullptr};
-  static constexpr tPhysicalChannelEntry internal{2, u"y", 1, nullptr, nullptr, "", 0, {2, 0}, 0, 0, 0,
-                                                  nullptr, 0, "", 0, nullptr, nullptr};
+  static constexpr tPhysicalChannelEntry first{2, u"x", 0,       nullptr, nullptr, "", 0,       {0, 0}, 0,
+                                               0, 0,    nullptr, 0,       "",      0,  nullptr, nullptr};
+  static constexpr tPhysicalChannelEntry second{2, u"X", 0,       nullptr, nullptr, "", 0,       {1, 0}, 0,
+                                                0, 0,    nullptr, 0,       "",      0,  nullptr, nullptr};
+  static constexpr tPhysicalChannelEntry internal{2, u"y", 1,       nullptr, nullptr, "", 0,       {2, 0}, 0,
+                                                  0, 0,    nullptr, 0,       "",      0,  nullptr, nullptr};
   static constexpr const tPhysicalChannelEntry* l1[] = {&first, nullptr};
   static constexpr const tPhysicalChannelEntry* l2[] = {&second, &internal, nullptr};
   static constexpr const tPhysicalChannelEntry* l3[] = {&internal, &second, nullptr};
-  const tChannelDescription c{"", nullptr, l1, l2, l3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, "", 0};
+  const tChannelDescription c{"",      nullptr, l1,      l2, l3, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, 0,  0,  "",      0};
   EXPECT_EQ(findAIPhysicalChannelEntry(c, u"X", status), &first);
   EXPECT_EQ(findAIPhysicalChannelEntry(c, u"Y", status), &internal);
-  const tChannelDescription noFirst{"", nullptr, nullptr, l3, l2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, "", 0};
+  const tChannelDescription noFirst{"",      nullptr, nullptr, l3, l2, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, 0,  0,  "",      0};
   EXPECT_EQ(findAIPhysicalChannelEntry(noFirst, u"x", status), &second);
 
   nWenda100::tStatus2 failed(-1);

@@ -26,12 +26,12 @@ TEST(ConvertToU32, TableOfValues) {
       {4294967295.0, kMax, 0},
       {4294967296.0, 0, nHolvar100::kInvalidArgument},
       {kInf, 0, nHolvar100::kInvalidArgument},
-      {-0.9, 0, 0},                                 // truncates to 0: nothing wraps
-      {-1.0, 0, nHolvar100::kInvalidArgument},      // would wrap to 4294967295
+      {-0.9, 0, 0},                             // truncates to 0: nothing wraps
+      {-1.0, 0, nHolvar100::kInvalidArgument},  // would wrap to 4294967295
       {-1.5, 0, nHolvar100::kInvalidArgument},
       {-2147483649.0, 0, nHolvar100::kInvalidArgument},
       {-kInf, 0, nHolvar100::kInvalidArgument},
-      {kNaN, 0, 0},                                 // no cast, no error
+      {kNaN, 0, 0},  // no cast, no error
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value));
@@ -51,10 +51,13 @@ TEST(RoundToU32, HalvesAwayFromZeroAndRefusesNegatives) {
     std::uint32_t expected;
     std::int32_t status;
   } cases[] = {
-      {2.5, 3, 0},         {2.4999, 2, 0},      {0.0, 0, 0},
-      {-0.4, 0, 0},        {-0.5, 0, nHolvar100::kInvalidArgument},
+      {2.5, 3, 0},
+      {2.4999, 2, 0},
+      {0.0, 0, 0},
+      {-0.4, 0, 0},
+      {-0.5, 0, nHolvar100::kInvalidArgument},
       {-0.6, 0, nHolvar100::kInvalidArgument},
-      {4294967295.0, kMax, 0},                  // exact maximum is not pushed over
+      {4294967295.0, kMax, 0},  // exact maximum is not pushed over
       {4294967294.4, 4294967294u, 0},
       {4294967294.6, 0, nHolvar100::kInvalidArgument},
       {kNaN, 0, 0},

@@ -67,8 +67,8 @@ TEST(PhysicalInterval, IsEqual) {
   EXPECT_FALSE(tPhysicalInterval::isEqual(tenVolts, {{-10, 0, kAmps}, {10, 0, kAmps}}, status));
   EXPECT_EQ(status, 0);  // different units: false without an error
   EXPECT_FALSE(tPhysicalInterval::isEqual(tenVolts, {{-10, 0, kVolts}, {5, 0, kVolts}}, status));
-  EXPECT_FALSE(tPhysicalInterval::isEqual({{3000000, 0, kVolts}, {1, 0, kVolts}},
-                                          {{1, -9, kVolts}, {1, 0, kVolts}}, status));
+  EXPECT_FALSE(
+      tPhysicalInterval::isEqual({{3000000, 0, kVolts}, {1, 0, kVolts}}, {{1, -9, kVolts}, {1, 0, kVolts}}, status));
   EXPECT_EQ(status, kInvalidArgument);
   // With an error status the mantissas are compared as they stand.
   EXPECT_TRUE(tPhysicalInterval::isEqual(tenVolts, tenVolts, status));
@@ -80,14 +80,10 @@ TEST(PhysicalValue, ToStringPrintsTheSign) {
     tPhysicalValue value;
     const char* text;
   } cases[] = {
-      {{-10, 0, kVolts}, "-10V"},
-      {{100, -3, kVolts}, "100mV"},
-      {{20, -3, kAmps}, "20mA"},
-      {{1, 3, kOhms}, "1kohm"},
-      {{5, 0, kVoltsPerVolt}, "5VV"},
-      {{INT32_MIN, -6, kVoltsRms}, "-2147483648uVrm"},  // no abs(INT32_MIN)
-      {{10, 0, 9}, "10You didn't up"},
-      {{10, 1, kNone}, "10You didn't up"},
+      {{-10, 0, kVolts}, "-10V"},      {{100, -3, kVolts}, "100mV"},
+      {{20, -3, kAmps}, "20mA"},       {{1, 3, kOhms}, "1kohm"},
+      {{5, 0, kVoltsPerVolt}, "5VV"},  {{INT32_MIN, -6, kVoltsRms}, "-2147483648uVrm"},  // no abs(INT32_MIN)
+      {{10, 0, 9}, "10You didn't up"}, {{10, 1, kNone}, "10You didn't up"},
   };
   for (const auto& c : cases) EXPECT_EQ(tPhysicalValue::toString(c.value), c.text);
   EXPECT_STREQ(nSIPrefix::toString(6), "M");

@@ -13,9 +13,15 @@ TEST(MergeRule, TableOfCurrentAndNewCodes) {
     std::int32_t current, next, expected;
     bool replaced;
   } cases[] = {
-      {0, 0, 0, false},          {0, 200011, 200011, true}, {0, -50150, -50150, true},
-      {200011, 200046, 200011, false}, {200011, -50150, -50150, true}, {200011, 0, 200011, false},
-      {-50150, -50352, -50150, false}, {-50150, 200011, -50150, false}, {-50150, 0, -50150, false},
+      {0, 0, 0, false},
+      {0, 200011, 200011, true},
+      {0, -50150, -50150, true},
+      {200011, 200046, 200011, false},
+      {200011, -50150, -50150, true},
+      {200011, 0, 200011, false},
+      {-50150, -50352, -50150, false},
+      {-50150, 200011, -50150, false},
+      {-50150, 0, -50150, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " <- " + std::to_string(c.next));

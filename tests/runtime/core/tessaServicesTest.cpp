@@ -15,13 +15,15 @@ namespace {
 class tTessaInstalled final : public ::testing::Environment {
  public:
   void SetUp() override {
-    win32Control::registrySetString(win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
-                                    std::u16string(HOLVARU_LIBRARY_DIR, HOLVARU_LIBRARY_DIR + sizeof HOLVARU_LIBRARY_DIR - 1));
+    win32Control::registrySetString(
+        win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
+        std::u16string(HOLVARU_LIBRARY_DIR, HOLVARU_LIBRARY_DIR + sizeof HOLVARU_LIBRARY_DIR - 1));
     loadTessaLibraries();
     win32Control::registryReset();
   }
 };
-[[maybe_unused]] ::testing::Environment* const gTessaInstalled = ::testing::AddGlobalTestEnvironment(new tTessaInstalled);
+[[maybe_unused]] ::testing::Environment* const gTessaInstalled =
+    ::testing::AddGlobalTestEnvironment(new tTessaInstalled);
 
 using win32Control::tView;
 constexpr char kKey[] = "Software\\Qorvane\\Haldor";
@@ -57,16 +59,22 @@ TEST_F(TessaLocations, PrecedenceOverValuesAndViews) {
   } cases[] = {
       {"nothing", {}, ""},
       {"generic current path only", {{tView::k64, "CurrentPath", "/c"}}, "/c"},
-      {"generic self-registered beats current", {{tView::k64, "CurrentPath", "/c"}, {tView::k64, "SelfRegisteredPath", "/s"}}, "/s"},
+      {"generic self-registered beats current",
+       {{tView::k64, "CurrentPath", "/c"}, {tView::k64, "SelfRegisteredPath", "/s"}},
+       "/s"},
       {"self-registered only in the 32-bit view", {{tView::k32, "SelfRegisteredPath", "/s32"}}, "/s32"},
       {"tessa current beats generic self-registered",
-       {{tView::k64, "SelfRegisteredPath", "/s"}, {tView::k64, "CurrentTessaPath", "/tc"}}, "/tc"},
+       {{tView::k64, "SelfRegisteredPath", "/s"}, {tView::k64, "CurrentTessaPath", "/tc"}},
+       "/tc"},
       {"tessa self-registered beats tessa current",
-       {{tView::k64, "CurrentTessaPath", "/tc"}, {tView::k64, "SelfRegisteredTessaPath", "/ts"}}, "/ts"},
+       {{tView::k64, "CurrentTessaPath", "/tc"}, {tView::k64, "SelfRegisteredTessaPath", "/ts"}},
+       "/ts"},
       {"64-bit view beats 32-bit view",
-       {{tView::k32, "SelfRegisteredTessaPath", "/ts32"}, {tView::k64, "SelfRegisteredTessaPath", "/ts64"}}, "/ts64"},
+       {{tView::k32, "SelfRegisteredTessaPath", "/ts32"}, {tView::k64, "SelfRegisteredTessaPath", "/ts64"}},
+       "/ts64"},
       {"32-bit tessa self-registered beats 64-bit tessa current",
-       {{tView::k64, "CurrentTessaPath", "/tc"}, {tView::k32, "SelfRegisteredTessaPath", "/ts32"}}, "/ts32"},
+       {{tView::k64, "CurrentTessaPath", "/tc"}, {tView::k32, "SelfRegisteredTessaPath", "/ts32"}},
+       "/ts32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -31,9 +31,9 @@ TEST(FormatWide, Conversions) {
   EXPECT_EQ(text(formatWide(b, 64, u"%lld %llu", -9000000000LL, 18446744073709551615ULL)),
             u"-9000000000 18446744073709551615");
   EXPECT_EQ(text(formatWide(b, 64, u"%hd %hu", 70000, 70000u)), u"4464 4464");
-  EXPECT_EQ(text(formatWide(b, 64, u"[%s] [%6s] [%-4s] [%.2s] [%c] [%%]", u"PFI0", u"ai", u"x", u"\u00DFabc",
-                            u'\u00DF')),
-            u"[PFI0] [    ai] [x   ] [\u00DFa] [\u00DF] [%]");
+  EXPECT_EQ(
+      text(formatWide(b, 64, u"[%s] [%6s] [%-4s] [%.2s] [%c] [%%]", u"PFI0", u"ai", u"x", u"\u00DFabc", u'\u00DF')),
+      u"[PFI0] [    ai] [x   ] [\u00DFa] [\u00DF] [%]");
   EXPECT_EQ(text(formatWide(b, 64, u"%*d|%-*d|%.*d", 4, 1, 3, 2, 3, 7)), u"   1|2  |007");
   EXPECT_EQ(text(formatWide(b, 64, u"%d", INT32_MIN)), u"-2147483648");
   EXPECT_EQ(text(formatWide(b, 64, u"%q %", 1)), u"%q %");  // not conversions: printed as they stand
@@ -61,10 +61,8 @@ TEST(FormatWide, CutsAndTerminatesWithinCapacity) {
 
 TEST(FormatUnsignedDecimal, DigitsAndTerminator) {
   char buffer[12];
-  for (const auto& [value, text] : {std::pair<std::uint32_t, const char*>{0, "0"},
-                                    {7, "7"},
-                                    {1000, "1000"},
-                                    {4294967295u, "4294967295"}}) {
+  for (const auto& [value, text] :
+       {std::pair<std::uint32_t, const char*>{0, "0"}, {7, "7"}, {1000, "1000"}, {4294967295u, "4294967295"}}) {
     std::memset(buffer, '#', sizeof buffer);
     char* end = formatUnsignedDecimal(buffer, value);
     EXPECT_STREQ(buffer, text);
@@ -78,14 +76,33 @@ TEST(ParseUnsigned, TableOfTexts) {
     const char* text;
     std::uint32_t value;
   } cases[] = {
-      {"  0x1F", 31},         {" \t\n\v\f\r12", 12},  {"0X1F", 0},       {"16#ff", 255},
-      {"16#FF", 255},         {"2#101", 5},           {"2#102", 2},      {"36#zz", 1295},
-      {"0#123", 0},           {"1#0001", 0},          {"16#", 0},        {"12abc", 12},
-      {"", 0},                {"abc", 0},             {"-5", 0},         {"+5", 0},
-      {"0x", 0},              {"0xffffffff", 4294967295u},               {"4294967295", 4294967295u},
-      {"4294967296", 0},      {"99999999999999999999", 0},               {"0x100000000", 0},
-      {"16#100000000", 0},    {"4294967296#1", 0},    {"100#99", 909},  // a radix beyond 36
-      {"10#42#7", 42},        {"0x1F#2", 31},
+      {"  0x1F", 31},
+      {" \t\n\v\f\r12", 12},
+      {"0X1F", 0},
+      {"16#ff", 255},
+      {"16#FF", 255},
+      {"2#101", 5},
+      {"2#102", 2},
+      {"36#zz", 1295},
+      {"0#123", 0},
+      {"1#0001", 0},
+      {"16#", 0},
+      {"12abc", 12},
+      {"", 0},
+      {"abc", 0},
+      {"-5", 0},
+      {"+5", 0},
+      {"0x", 0},
+      {"0xffffffff", 4294967295u},
+      {"4294967295", 4294967295u},
+      {"4294967296", 0},
+      {"99999999999999999999", 0},
+      {"0x100000000", 0},
+      {"16#100000000", 0},
+      {"4294967296#1", 0},
+      {"100#99", 909},  // a radix beyond 36
+      {"10#42#7", 42},
+      {"0x1F#2", 31},
   };
   for (const auto& c : cases) EXPECT_EQ(parseUnsigned(c.text), c.value) << c.text;
   EXPECT_EQ(parseUnsigned(nullptr), 0u);
@@ -96,10 +113,18 @@ TEST(ParseSigned, TableOfTexts) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {" -12", -12},           {"12", 12},               {"+12", 0},
-      {"- 12", -12},           {"-0x10", -16},           {"-16#ff", -255},
-      {"2147483647", 2147483647}, {"2147483648", 0},     {"-2147483648", INT32_MIN},
-      {"-2147483649", 0},      {"0xffffffff", 0},        {"--1", 0},
+      {" -12", -12},
+      {"12", 12},
+      {"+12", 0},
+      {"- 12", -12},
+      {"-0x10", -16},
+      {"-16#ff", -255},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", 0},
+      {"0xffffffff", 0},
+      {"--1", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parseSigned(c.text), c.value) << c.text;
 }

@@ -13,8 +13,7 @@ TEST(Trace, LinePrefix) {
   char buffer[128];
   tTrace::formatPrefix(buffer, sizeof buffer, "holvaru", "version", 7);
   EXPECT_STREQ(buffer, "[   holvaru|                         version|0007] ");
-  tTrace::formatPrefix(buffer, sizeof buffer, "averylongcomponent", "a/very/long/path/to/some/source/file.cpp",
-                       123456);
+  tTrace::formatPrefix(buffer, sizeof buffer, "averylongcomponent", "a/very/long/path/to/some/source/file.cpp", 123456);
   EXPECT_STREQ(buffer, "[gcomponent|ong/path/to/some/source/file.cpp|3456] ");
 }
 

@@ -20,11 +20,9 @@ TEST_F(CompareVersion, Table) {
     std::uint32_t newest, oldest;
     std::int32_t expected;
   } cases[] = {
-      {0x1260C000, 0x02004000, 0},
-      {0x1260C000, 0x1260C000, 0},
+      {0x1260C000, 0x02004000, 0},      {0x1260C000, 0x1260C000, 0},
       {0x02004000, 0x1260C000, -50000},  // reversed range wins over "too old"
-      {0x02003FFF, 0x01000000, -50253},
-      {0x1260C001, 0x1260C001, -50252},
+      {0x02003FFF, 0x01000000, -50253}, {0x1260C001, 0x1260C001, -50252},
       {0xFFFFFFFF, 0x00000000, 0},
   };
   for (const auto& c : cases) {

@@ -60,8 +60,7 @@ void readInto(iExternalizable& record, const std::vector<std::uint8_t>& bytes, s
   record.readExternal(reader, status);
 }
 
-std::vector<std::int64_t> numbers(const std::vector<nTest::tStreamValue>& values, std::size_t from,
-                                  std::size_t count) {
+std::vector<std::int64_t> numbers(const std::vector<nTest::tStreamValue>& values, std::size_t from, std::size_t count) {
   std::vector<std::int64_t> out;
   for (std::size_t i = from; i < from + count && i < values.size(); ++i) out.push_back(values[i].number);
   return out;
@@ -238,8 +237,8 @@ TEST(AIImmediateTransfer, HalfASecondAndTheMovedFieldsRoundTrip) {
   record->samplePeriod = {0, 0x8000000000000000u};
   record->field11 = 11;
   record->field12 = 12;
-  for (std::uint32_t* f : {&record->field13, &record->field14, &record->field15, &record->field16,
-                           &record->field17, &record->field18, &record->field19}) {
+  for (std::uint32_t* f : {&record->field13, &record->field14, &record->field15, &record->field16, &record->field17,
+                           &record->field18, &record->field19}) {
     *f = 13 + static_cast<std::uint32_t>(f - &record->field13);
   }
   const auto bytes = streamOf(*record);
@@ -373,9 +372,9 @@ TEST(CountedSequences, APartlyReadElementIsNotAppended) {
 }
 
 TEST(LocalStatusRecords, ACallersWarningSurvives) {
-  for (const char* name : {"nHolvar100::tAIImmediateTransferSettings", "nHolvar100::tAIInterruptTransferSettings",
-                           "nHolvar100::tAI_WFNSCSettings", "nHolvar100::tEEPROMSettings",
-                           "nHolvar100::tTEDSSettings"}) {
+  for (const char* name :
+       {"nHolvar100::tAIImmediateTransferSettings", "nHolvar100::tAIInterruptTransferSettings",
+        "nHolvar100::tAI_WFNSCSettings", "nHolvar100::tEEPROMSettings", "nHolvar100::tTEDSSettings"}) {
     auto record = create<iExternalizable>(name);
     std::int32_t status = kRateCoercedToMinimum;
     const auto bytes = streamOf(*record, status);

@@ -35,14 +35,53 @@ inline std::vector<tStreamValue> listStream(const std::vector<std::uint8_t>& byt
         i += length;
         break;
       }
-      case K::kU8: { std::uint8_t x = 0; take(&x, 1); v.number = x; break; }
-      case K::kI16: { std::int16_t x = 0; take(&x, 2); v.number = x; break; }
-      case K::kU16: { std::uint16_t x = 0; take(&x, 2); v.number = x; break; }
-      case K::kI32: { std::int32_t x = 0; take(&x, 4); v.number = x; break; }
-      case K::kU32: { std::uint32_t x = 0; take(&x, 4); v.number = x; break; }
-      case K::kU64: { std::uint64_t x = 0; take(&x, 8); v.number = static_cast<std::int64_t>(x); break; }
-      case K::kF64: { double x = 0; take(&x, 8); v.number = static_cast<std::int64_t>(x); break; }
-      case K::kGUID: { std::uint8_t x[16]; take(x, 16); break; }
+      case K::kU8: {
+        std::uint8_t x = 0;
+        take(&x, 1);
+        v.number = x;
+        break;
+      }
+      case K::kI16: {
+        std::int16_t x = 0;
+        take(&x, 2);
+        v.number = x;
+        break;
+      }
+      case K::kU16: {
+        std::uint16_t x = 0;
+        take(&x, 2);
+        v.number = x;
+        break;
+      }
+      case K::kI32: {
+        std::int32_t x = 0;
+        take(&x, 4);
+        v.number = x;
+        break;
+      }
+      case K::kU32: {
+        std::uint32_t x = 0;
+        take(&x, 4);
+        v.number = x;
+        break;
+      }
+      case K::kU64: {
+        std::uint64_t x = 0;
+        take(&x, 8);
+        v.number = static_cast<std::int64_t>(x);
+        break;
+      }
+      case K::kF64: {
+        double x = 0;
+        take(&x, 8);
+        v.number = static_cast<std::int64_t>(x);
+        break;
+      }
+      case K::kGUID: {
+        std::uint8_t x[16];
+        take(x, 16);
+        break;
+      }
     }
     values.push_back(v);
   }

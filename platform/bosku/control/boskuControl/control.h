@@ -11,8 +11,8 @@ namespace boskuControl {
 void failAllocationAt(std::uint64_t n);
 // Fail every allocation from the n-th on until disarmed.
 void failAllocationsFrom(std::uint64_t n);
-std::uint64_t allocationCount();   // allocations attempted since the last reset
-std::int64_t liveAllocations();    // allocated minus freed
+std::uint64_t allocationCount();  // allocations attempted since the last reset
+std::int64_t liveAllocations();   // allocated minus freed
 void resetAllocator();
 
 struct tPackageEvent {

@@ -25,9 +25,9 @@ struct tDriverScript {
   std::int32_t simulated = 0;
   nTrell100::tGUID deviceGUID{0x12345678u, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
   std::string hostName = "sim-host";
-  std::map<std::uint32_t, std::int32_t> failingControls;         // code -> status it fails with
-  std::map<std::uint32_t, std::vector<std::uint8_t>> replies;    // code -> bytes put in the out block
-  std::int32_t failClone = 0;                                    // status a clone fails with (0: none)
+  std::map<std::uint32_t, std::int32_t> failingControls;       // code -> status it fails with
+  std::map<std::uint32_t, std::vector<std::uint8_t>> replies;  // code -> bytes put in the out block
+  std::int32_t failClone = 0;                                  // status a clone fails with (0: none)
 };
 
 struct tDriverControl {

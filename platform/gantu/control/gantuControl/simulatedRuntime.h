@@ -34,8 +34,8 @@ void hostSupervisor(const std::string& className, tSupervisorKind kind);
 struct tSimulatedEEPROM {
   std::vector<std::uint8_t> image;
   std::vector<std::uint8_t> infoBlock;
-  std::optional<std::uint32_t> reportedInfoLength;  // answer to 287 in place of infoBlock's size
-  std::optional<std::uint32_t> reportedSize;        // answer to 286 in place of image's size
+  std::optional<std::uint32_t> reportedInfoLength;             // answer to 287 in place of infoBlock's size
+  std::optional<std::uint32_t> reportedSize;                   // answer to 286 in place of image's size
   std::map<std::uint32_t, std::vector<std::uint8_t>> strings;  // field -> stored bytes (281/282)
   std::uint32_t selectedArea = 14693;
   std::uint32_t commits = 0;
@@ -45,10 +45,11 @@ tSimulatedEEPROM& simulatedEEPROM();
 
 // The simulated TEDS memory per selector.
 struct tSimulatedTEDS {
-  std::map<std::uint32_t, std::vector<std::uint8_t>> memory;  // 410 reads at offset (third word), 411 writes at offset (second word)
-  std::map<std::uint32_t, std::uint64_t> first;               // 412 reads, 414 writes
-  std::map<std::uint32_t, std::uint64_t> second;              // 413 reads
-  std::map<std::uint32_t, std::uint32_t> words;               // 415 reads
+  std::map<std::uint32_t, std::vector<std::uint8_t>>
+      memory;                                    // 410 reads at offset (third word), 411 writes at offset (second word)
+  std::map<std::uint32_t, std::uint64_t> first;  // 412 reads, 414 writes
+  std::map<std::uint32_t, std::uint64_t> second;  // 413 reads
+  std::map<std::uint32_t, std::uint32_t> words;   // 415 reads
 };
 tSimulatedTEDS& simulatedTEDS();
 

@@ -19,8 +19,7 @@ class iPrimitiveSettings : public virtual nTrell100::tObject {
 // Base of every runtime settings record: holds the runtime primitive ID and
 // writes it as the last part of the record's stream. Derived records may
 // inherit it virtually. Abstract: each record supplies its own clone.
-class tPrimitiveSettings : public virtual nTrell100::iCloneableExternalizable,
-                           public virtual iPrimitiveSettings {
+class tPrimitiveSettings : public virtual nTrell100::iCloneableExternalizable, public virtual iPrimitiveSettings {
  public:
   TRELL_CLASS_ID();
   TRELL_CAST_CHAIN(tPrimitiveSettings, nTrell100::iCloneableExternalizable, iPrimitiveSettings);

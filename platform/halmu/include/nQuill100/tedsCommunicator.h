@@ -16,12 +16,9 @@ class iTEDSCommunicator : public virtual nTrell100::tObject {
                     nWenda100::tStatus2& status) = 0;
   virtual void write(std::uint32_t selector, std::uint32_t secondWord, std::uint32_t byteCount,
                      const std::uint8_t* bytes, nWenda100::tStatus2& status) = 0;
-  virtual void readFirstEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8],
-                                   nWenda100::tStatus2& status) = 0;
-  virtual void readSecondEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8],
-                                    nWenda100::tStatus2& status) = 0;
-  virtual void writeEightBytes(std::uint32_t selector, const std::uint8_t (&bytes)[8],
-                               nWenda100::tStatus2& status) = 0;
+  virtual void readFirstEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8], nWenda100::tStatus2& status) = 0;
+  virtual void readSecondEightBytes(std::uint32_t selector, std::uint8_t (&buffer)[8], nWenda100::tStatus2& status) = 0;
+  virtual void writeEightBytes(std::uint32_t selector, const std::uint8_t (&bytes)[8], nWenda100::tStatus2& status) = 0;
   virtual std::uint32_t readWord(std::uint32_t selector, nWenda100::tStatus2& status) = 0;
 };
 

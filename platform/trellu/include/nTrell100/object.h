@@ -64,8 +64,8 @@ const T* cast(const tObject* object) noexcept {
 
 // Declares the class identity and the cast chain of a broker class.
 #define TRELL_CLASS_ID() static const ::nTrell100::tClassID& classID() noexcept
-#define TRELL_CAST_CHAIN(...)                                                        \
-  void* ___KeshDynamicCast(const ::nTrell100::tClassID& id) noexcept override {      \
-    return ::nTrell100::castChain<__VA_ARGS__>(this, id);                            \
-  }                                                                                  \
+#define TRELL_CAST_CHAIN(...)                                                   \
+  void* ___KeshDynamicCast(const ::nTrell100::tClassID& id) noexcept override { \
+    return ::nTrell100::castChain<__VA_ARGS__>(this, id);                       \
+  }                                                                             \
   using ::nTrell100::tObject::___KeshDynamicCast

@@ -14,7 +14,16 @@ inline constexpr std::int32_t kStreamKindMismatch = -52011;
 
 // Kinds as they appear in the stream: one byte before each value.
 enum class tStreamKind : std::uint8_t {
-  kString = 1, kU8 = 4, kI16 = 5, kU16 = 6, kI32 = 7, kU32 = 8, kU64 = 10, kF64 = 12, kObject = 13, kGUID = 14
+  kString = 1,
+  kU8 = 4,
+  kI16 = 5,
+  kU16 = 6,
+  kI32 = 7,
+  kU32 = 8,
+  kU64 = 10,
+  kF64 = 12,
+  kObject = 13,
+  kGUID = 14
 };
 
 // Writes a typed byte stream into memory. Does nothing while status is negative.

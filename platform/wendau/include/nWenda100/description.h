@@ -17,9 +17,9 @@ struct tReportItem {
   tReportKind kind = tReportKind::kU32;
   std::uint32_t attributeID = 0;  // kPropertyID and kEnum
   bool isList = false;
-  std::vector<std::int64_t> integers;     // kPropertyID, kEnum, kU32, kU64
-  std::vector<double> doubles;            // kF64
-  std::vector<std::u16string> strings;    // kWideString
+  std::vector<std::int64_t> integers;   // kPropertyID, kEnum, kU32, kU64
+  std::vector<double> doubles;          // kF64
+  std::vector<std::u16string> strings;  // kWideString
 };
 
 class iVariantReportable {

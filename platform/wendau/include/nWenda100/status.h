@@ -24,8 +24,8 @@ class tStatus2 {
 
   // Sets the code with its origin unconditionally (callers apply the merge
   // rule). The description, if any, is copied.
-  void _allocateImplementationObject(std::int32_t code, const char* component, const char* file,
-                                     std::uint32_t line, const tStatus2Description* description) noexcept;
+  void _allocateImplementationObject(std::int32_t code, const char* component, const char* file, std::uint32_t line,
+                                     const tStatus2Description* description) noexcept;
   // Sets the code without detail.
   void setCode(std::int32_t code) noexcept;
   // Drops the detail object; the code stays.

@@ -7,8 +7,6 @@ LONG RegOpenKeyExW(HKEY root, const WCHAR* subKey, DWORD options, REGSAM access,
 LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD options, REGSAM access, HKEY* result) noexcept;
 // On a buffer too small: ERROR_MORE_DATA with *size set to the size needed.
 // data may be null to query the size.
-LONG RegQueryValueExW(HKEY key, const WCHAR* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size) noexcept;
-LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size) noexcept;
+LONG RegQueryValueExW(HKEY key, const WCHAR* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) noexcept;
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) noexcept;
 LONG RegCloseKey(HKEY key) noexcept;
