@@ -31,6 +31,13 @@ bool replace(T& target, const U& value) noexcept {
 
 }  // namespace
 
+bool appendValue(tU32List& list, std::uint32_t value) noexcept {
+  return guarded([&] { list.push_back(value); });
+}
+bool appendText(tWideTextList& list, std::u16string_view text) noexcept {
+  return guarded([&] { list.emplace_back(text.begin(), text.end()); });
+}
+
 bool tPhysicalChannelInfo::setName(std::u16string_view name) noexcept { return replace(_name, name); }
 bool tPhysicalChannelInfo::setSupportedTerminalConfigurationTypes(const tU32List& types) noexcept {
   return replace(_terminalConfigurations, types);

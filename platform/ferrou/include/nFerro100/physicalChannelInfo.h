@@ -22,6 +22,10 @@ using tNarrowText = std::basic_string<char, std::char_traits<char>, tPlatformAll
 using tU32List = std::vector<std::uint32_t, tPlatformAllocator<std::uint32_t>>;
 using tWideTextList = std::vector<tWideText, tPlatformAllocator<tWideText>>;
 
+// Appends that report a failed allocation instead of throwing.
+bool appendValue(tU32List& list, std::uint32_t value) noexcept;
+bool appendText(tWideTextList& list, std::u16string_view text) noexcept;
+
 class tPhysicalChannelInfo {
  public:
   bool setName(std::u16string_view name) noexcept;
