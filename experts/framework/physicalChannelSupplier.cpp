@@ -114,9 +114,9 @@ void tPhysicalChannelSupplier::addEntries(nHolvar100::tEntryList entries, const 
 }
 
 nFerro100::tPhysicalChannelInfo* tPhysicalChannelSupplier::addEntry(const nHolvar100::tPhysicalChannelEntry& entry,
-                                                                     const nTrell100::tGUID& device,
-                                                                     nFerro100::tPhysicalChannelInfoList& list,
-                                                                     nWenda100::tStatus2& status) {
+                                                                    const nTrell100::tGUID& device,
+                                                                    nFerro100::tPhysicalChannelInfoList& list,
+                                                                    nWenda100::tStatus2& status) {
   if (!list.append(nFerro100::tPhysicalChannelInfo())) {
     outOfMemory(status);
     return nullptr;
@@ -132,8 +132,8 @@ nFerro100::tPhysicalChannelInfo* tPhysicalChannelSupplier::addEntry(const nHolva
                 info.setExpert(entry.expertClass != nullptr ? entry.expertClass : "");
   if (stored) {
     info.device = device;
-    stored = mapCodes(entry.usageCodes, nHolvar100::kUsageCodeEnd, nHolvar100::kUsageCodeEnd,
-                      nHolvar100::kUsageTypes, 42, usages, status) &&
+    stored = mapCodes(entry.usageCodes, nHolvar100::kUsageCodeEnd, nHolvar100::kUsageCodeEnd, nHolvar100::kUsageTypes,
+                      42, usages, status) &&
              info.setUsageTypes(usages);
   }
   if (!stored) {

@@ -41,8 +41,8 @@ class PhysicalChannelSupplierTest : public ::testing::Test {
   }
 
   // Supplies the channels of a product through a supplier made by class name.
-  tPhysicalChannelInfoList supply(const char* supplierClass, std::uint32_t productNumber,
-                                  nWenda100::tStatus2& status, int times = 1) {
+  tPhysicalChannelInfoList supply(const char* supplierClass, std::uint32_t productNumber, nWenda100::tStatus2& status,
+                                  int times = 1) {
     ferrouControl::tSimulatedDevice simulated;
     simulated.guid = device;
     simulated.productNumber = productNumber;
@@ -102,8 +102,13 @@ std::vector<tExpectedChannel> lumenkit() {
     c.push_back({port, visibility, {}, kInputOutput, "", 0, {}});
     for (int i = 0; i < 4; ++i) {
       std::u16string alias = u"line" + std::u16string(1, static_cast<char16_t>(u'0' + line++));
-      c.push_back({port + u"/line" + std::u16string(1, static_cast<char16_t>(u'0' + i)), visibility, {}, kInputOutput,
-                   "", 1, {alias}});
+      c.push_back({port + u"/line" + std::u16string(1, static_cast<char16_t>(u'0' + i)),
+                   visibility,
+                   {},
+                   kInputOutput,
+                   "",
+                   1,
+                   {alias}});
     }
   }
   c.push_back({u"ctr0", 0, {}, std::nullopt, "nHoldex100::tC8051CounterDeviceExpert", 0, {}});
@@ -138,7 +143,8 @@ TEST_F(PhysicalChannelSupplierTest, ProductsMatchTheChannelTablesText) {
       {"USB-K421", 30435, portOfLines(4, kOutput, "nHoldex100::tNonTristatingDigDeviceExpert")},
   };
   for (const auto& product : products) {
-    for (const char* supplierClass : {"nHoldex100::tPhysicalChannelSupplier", "nHoldex100::tPlexPhysicalChannelSupplier"}) {
+    for (const char* supplierClass :
+         {"nHoldex100::tPhysicalChannelSupplier", "nHoldex100::tPlexPhysicalChannelSupplier"}) {
       SCOPED_TRACE(std::string(product.name) + " " + supplierClass);
       const bool plex = std::string(supplierClass).find("Plex") != std::string::npos;
       nWenda100::tStatus2 status;
@@ -175,9 +181,9 @@ TEST_F(PhysicalChannelSupplierTest, EveryProductListsEveryEntryInOrder) {
     auto collect = [&](nHolvar100::tEntryList list) {
       for (; list != nullptr && *list != nullptr; ++list) entries.push_back(*list);
     };
-    for (auto list : {channels.aiChannels, channels.secondAIChannels, channels.internalAIChannels,
-                      channels.aoChannels, channels.digitalChannels, channels.counterChannels,
-                      channels.extraChannels, channels.lastExtraChannels})
+    for (auto list :
+         {channels.aiChannels, channels.secondAIChannels, channels.internalAIChannels, channels.aoChannels,
+          channels.digitalChannels, channels.counterChannels, channels.extraChannels, channels.lastExtraChannels})
       collect(list);
     nWenda100::tStatus2 status;
     auto list = supply("nHoldex100::tPlexPhysicalChannelSupplier", record->productNumber, status, 2);
@@ -195,10 +201,18 @@ TEST_F(PhysicalChannelSupplierTest, EveryProductListsEveryEntryInOrder) {
       for (std::uint32_t usage : got.getUsageTypes()) {
         const std::uint32_t prefix = usage / 100000000u;
         switch (entry.kind) {
-          case nHolvar100::kChannelKindAI: EXPECT_EQ(prefix, 10u); break;
-          case nHolvar100::kChannelKindAO: EXPECT_EQ(prefix, 11u); break;
-          case nHolvar100::kChannelKindDigital: EXPECT_TRUE(prefix == 12u || prefix == 13u); break;
-          default: EXPECT_TRUE(prefix == 14u || prefix == 15u); break;
+          case nHolvar100::kChannelKindAI:
+            EXPECT_EQ(prefix, 10u);
+            break;
+          case nHolvar100::kChannelKindAO:
+            EXPECT_EQ(prefix, 11u);
+            break;
+          case nHolvar100::kChannelKindDigital:
+            EXPECT_TRUE(prefix == 12u || prefix == 13u);
+            break;
+          default:
+            EXPECT_TRUE(prefix == 14u || prefix == 15u);
+            break;
         }
       }
       for (std::uint32_t type : got.getSupportedTerminalConfigurationTypes())
