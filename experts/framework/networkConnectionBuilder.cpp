@@ -20,8 +20,7 @@ tNetworkConnectionHandlerSettingsBuilder::~tNetworkConnectionHandlerSettingsBuil
 }
 
 void tNetworkConnectionHandlerSettingsBuilder::initialize(nArbo200::iTaskFacade& facade,
-                                                          ItessaObjectEZPtr configuration,
-                                                          iAddressListSource* source,
+                                                          ItessaObjectEZPtr configuration, iAddressListSource* source,
                                                           const nHolvar100::tDeviceDescription* description,
                                                           nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
@@ -60,7 +59,8 @@ void tNetworkConnectionHandlerSettingsBuilder::compile(nWenda100::tStatus2& stat
   nHolvar100::tSafeVector<std::uint8_t> bytes;
   bytes.reserve(_addressList.size() * 4);
   for (std::size_t i = 0; i < _addressList.size(); ++i)
-    for (unsigned shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(_addressList[i] >> shift));
+    for (unsigned shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<std::uint8_t>(_addressList[i] >> shift));
   if (bytes.allocationFailed() || _addressList.allocationFailed() || !record.addressList.assign(bytes)) {
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, kLineAddressList);
     return;

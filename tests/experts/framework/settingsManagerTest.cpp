@@ -66,9 +66,9 @@ TEST(SettingsManager, StoreJournalOfTheWholeLife) {
     EXPECT_EQ(facade.storedRecords()[0].primitiveID, id);
   }
   EXPECT_EQ(slots(facade), (std::vector<tFacadeSlot>{tFacadeSlot::kAllocatePrimitiveID, tFacadeSlot::kAddSettings,
-                                                      tFacadeSlot::kUpdateSettings, tFacadeSlot::kUpdateSettings,
-                                                      tFacadeSlot::kRemoveSettings, tFacadeSlot::kAddSettings,
-                                                      tFacadeSlot::kRemoveSettings, tFacadeSlot::kReleasePrimitiveID}));
+                                                     tFacadeSlot::kUpdateSettings, tFacadeSlot::kUpdateSettings,
+                                                     tFacadeSlot::kRemoveSettings, tFacadeSlot::kAddSettings,
+                                                     tFacadeSlot::kRemoveSettings, tFacadeSlot::kReleasePrimitiveID}));
   for (const auto& call : facade.journal()) {
     EXPECT_EQ(call.primitiveID, id);
     if (call.slot != tFacadeSlot::kAllocatePrimitiveID && call.slot != tFacadeSlot::kReleasePrimitiveID) {
@@ -100,8 +100,8 @@ TEST(SettingsManager, FailedFirstAddIsRetriedByTheNextCommit) {
     EXPECT_EQ(facade.storedRecords()[0].reconfigures, (std::vector<std::uint32_t>{0}));
   }
   EXPECT_EQ(slots(facade), (std::vector<tFacadeSlot>{tFacadeSlot::kAllocatePrimitiveID, tFacadeSlot::kAddSettings,
-                                                      tFacadeSlot::kAddSettings, tFacadeSlot::kUpdateSettings,
-                                                      tFacadeSlot::kRemoveSettings, tFacadeSlot::kReleasePrimitiveID}));
+                                                     tFacadeSlot::kAddSettings, tFacadeSlot::kUpdateSettings,
+                                                     tFacadeSlot::kRemoveSettings, tFacadeSlot::kReleasePrimitiveID}));
   EXPECT_TRUE(facade.audit().empty());
   EXPECT_TRUE(facade.outstandingIDs().empty());
 }
@@ -115,11 +115,20 @@ TEST(SettingsManager, DestructionCallsOnlyWhatTheManagerHolds) {
     std::vector<tFacadeSlot> expected;
   } cases[] = {
       {"never initialised", false, false, false, {}},
-      {"initialised, never committed", true, false, false,
+      {"initialised, never committed",
+       true,
+       false,
+       false,
        {tFacadeSlot::kAllocatePrimitiveID, tFacadeSlot::kReleasePrimitiveID}},
-      {"first add failed", true, true, true,
+      {"first add failed",
+       true,
+       true,
+       true,
        {tFacadeSlot::kAllocatePrimitiveID, tFacadeSlot::kAddSettings, tFacadeSlot::kReleasePrimitiveID}},
-      {"registered", true, true, false,
+      {"registered",
+       true,
+       true,
+       false,
        {tFacadeSlot::kAllocatePrimitiveID, tFacadeSlot::kAddSettings, tFacadeSlot::kRemoveSettings,
         tFacadeSlot::kReleasePrimitiveID}},
   };
