@@ -135,8 +135,7 @@ TEST_F(NetworkConnectionBuilder, FailuresLeaveTheManagerWithoutAHandle) {
     {
       tNetworkConnectionHandlerSettingsBuilder builder;
       nWenda100::tStatus2 status(c.statusBefore);
-      builder.initialize(facade, ItessaObjectEZPtr(c.nullConfiguration ? nullptr : device), nullptr, nullptr,
-                         status);
+      builder.initialize(facade, ItessaObjectEZPtr(c.nullConfiguration ? nullptr : device), nullptr, nullptr, status);
       EXPECT_EQ(status.getCode(), c.expected);
       EXPECT_EQ(builder.getManager().getPrimitiveID(), nArbo200::kInvalidPrimitiveID);
       builder.compile(status);

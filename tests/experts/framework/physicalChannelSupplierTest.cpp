@@ -239,6 +239,21 @@ TEST_F(PhysicalChannelSupplierTest, EveryProductListsEveryEntryInOrder) {
   }
 }
 
+TEST_F(PhysicalChannelSupplierTest, PlexSupplierAnswersCastsToItsBase) {
+  std::int32_t created = 0;
+  auto* plex = nHolvar100::createByName<nHoldex100::tPlexPhysicalChannelSupplier>(
+      "nHoldex100::tPlexPhysicalChannelSupplier", created);
+  ASSERT_NE(plex, nullptr);
+  EXPECT_EQ(nTrell100::cast<nHoldex100::tPhysicalChannelSupplier>(plex->___VlkGetTObject()), plex);
+  EXPECT_NE(nTrell100::cast<nFerro100::iPhysicalChannelSupplier>(plex->___VlkGetTObject()), nullptr);
+  delete plex;
+  auto* plain =
+      nHolvar100::createByName<nHoldex100::tPhysicalChannelSupplier>("nHoldex100::tPhysicalChannelSupplier", created);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(nTrell100::cast<nHoldex100::tPlexPhysicalChannelSupplier>(plain->___VlkGetTObject()), nullptr);
+  delete plain;
+}
+
 TEST_F(PhysicalChannelSupplierTest, LookupFailuresAndErrorStatusSupplyNothing) {
   struct {
     std::uint32_t productNumber;
