@@ -13,7 +13,7 @@ docs="${1:?usage: tools/check-generated.sh [--write] DESIGN_DOCS_FOLDER}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
+python3 tools/gen-device-table.py "$docs"/piece-01.md "$docs"/piece-03.md >"$tmp/deviceTable.cpp"
 python3 tools/gen-eeprom-layouts.py "$docs"/piece-03.md >"$tmp/qbayLayoutTables.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp" "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp")
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
