@@ -45,8 +45,9 @@ struct tQBayImageLayout {
   std::uint32_t n = 64;
   bool calibrationArea = true;
 
-  std::uint32_t itemsLength() const { return version == 257 ? 9 : 13; }  // 257 has no reference item
-  std::uint32_t areaLength() const { return itemsLength() + 2 + n + 1; }
+  // Version 257 and the third area have no reference item.
+  std::uint32_t itemsLength(int area = 0) const { return version == 257 || area == 2 ? 9 : 13; }
+  std::uint32_t areaLength(int area = 0) const { return itemsLength(area) + 2 + n + 1; }
   std::uint32_t C() const { return 48; }
   std::uint32_t E() const { return 88; }
   std::uint32_t S() const { return E() + areaLength(); }
@@ -54,14 +55,15 @@ struct tQBayImageLayout {
   std::uint32_t areaBase(int area) const { return area == 0 ? E() : area == 1 ? S() : H(); }
   std::uint32_t calibrationEnd() const {
     if (!calibrationArea) return 48;
-    return areaBase(version == 259 ? 2 : 1) + areaLength();
+    return version == 259 ? H() + areaLength(2) : S() + areaLength();
   }
   // Sections 0-6; 5 and 6 only for version 259.
   tQBaySection section(int s) const {
     if (s == 0) return {48, 38, 86, 2};
-    const std::uint32_t base = areaBase((s - 1) / 2);
-    if (s % 2 == 1) return {base, itemsLength(), base + itemsLength(), 2};
-    return {base + itemsLength() + 2, n, base + itemsLength() + 2 + n, 1};
+    const int area = (s - 1) / 2;
+    const std::uint32_t base = areaBase(area), items = itemsLength(area);
+    if (s % 2 == 1) return {base, items, base + items, 2};
+    return {base + items + 2, n, base + items + 2 + n, 1};
   }
   int sectionCount() const { return version == 259 ? 7 : 5; }
   std::uint32_t date(int area) const { return areaBase(area); }
