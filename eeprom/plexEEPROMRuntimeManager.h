@@ -130,8 +130,13 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   const tDeviceDescription* getDeviceRecord() const noexcept { return _deviceRecord; }
   std::uint32_t getSimulated() const noexcept { return _simulated; }
   const tEEPROMSettings& getSettings() const noexcept { return _settings; }
+  const nTrell100::tGUID& getDeviceGUID() const noexcept { return _deviceGUID; }
+  nPavo100::iDriver* getDriver() const noexcept { return _driver; }
+  bool hasChangeList() const noexcept { return _changeList != nullptr; }
+  std::uint32_t getStartedFlag() const noexcept { return _startedFlag; }
 
  private:
+  friend struct tEEPROMRuntimeManagerTestAccess;
   void writeBytes(std::uint32_t code, std::uint32_t address, const std::uint8_t* bytes, std::uint32_t width,
                   nWenda100::tStatus2& status);
   bool readValueBytes(std::uint32_t code, std::uint32_t address, std::uint8_t* bytes, std::uint32_t width,

@@ -55,6 +55,9 @@ void printValue(const nDova100::tValue& value) {
     case nDova100::tValueType::kEmpty:
       std::printf(" (no value)");
       break;
+    default:  // the reflector answers none of the calibration kinds
+      std::printf(" (other kind)");
+      break;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "nPavo100/status.h"
 #include "nPavo110/runtime.h"
 #include "nTrell100/class.h"
+#include "nTrell100/objectStream.h"
 #include "simStatus.h"
 
 namespace gantuControl {
@@ -28,7 +29,8 @@ struct tSimulation {
       {"nHolvar100::tEmbeddedEEPROMSupervisor", tSupervisorKind::kEEPROM},
       {"nHolvar100::tTEDSSupervisor", tSupervisorKind::kTEDS},
       {"nHolvar100::tNetworkConnectionHandlerSupervisor", tSupervisorKind::kNetworkConnectionHandler}};
-  tSimulatedEEPROM eeprom;
+  tSimulatedEEPROM eeprom;  // the default device's
+  std::map<std::string, tSimulatedEEPROM> deviceEEPROMs;
   tSimulatedTEDS teds;
   std::vector<tRuntimeControl> controls;
   std::map<std::string, std::int32_t> stepFailures;
@@ -40,6 +42,29 @@ struct tSimulation {
 tSimulation& sim() {
   static auto* s = new tSimulation();
   return *s;
+}
+
+const nTrell100::tGUID kDefaultDevice{0x12345678u, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+std::string guidKey(const nTrell100::tGUID& guid) { return std::string(reinterpret_cast<const char*>(&guid), 16); }
+
+// A device that was given no EEPROM of its own uses the default device's.
+tSimulatedEEPROM& eepromOf(const nTrell100::tGUID& device) {
+  auto own = sim().deviceEEPROMs.find(guidKey(device));
+  return own != sim().deviceEEPROMs.end() ? own->second : sim().eeprom;
+}
+
+// The device a primitive's settings name: the GUID that leads their stream
+// (the identifier comes first); the default device otherwise.
+nTrell100::tGUID deviceOf(const nPavo100::iPrimitiveSettings& settings) {
+  const auto* record = nTrell100::cast<nTrell100::iExternalizable>(&settings);
+  if (record == nullptr) return kDefaultDevice;
+  nTrell100::tMemoryObjectWriter writer;
+  std::int32_t word = 0;
+  record->writeExternal(writer, word);
+  nTrell100::tMemoryObjectReader reader(writer.bytes());
+  const nTrell100::tGUID guid = reader.readGUID(word);
+  return word < 0 ? kDefaultDevice : guid;
 }
 
 // True when the step is scripted to fail (the failure is raised).
@@ -120,7 +145,7 @@ class tEEPROMSupervisor final : public tSupervisor {
   };
 
   bool inRange(std::uint64_t address, std::uint64_t count, tStatus2& status) {
-    if (address + count <= sim().eeprom.image.size()) return true;
+    if (address + count <= _eeprom.image.size()) return true;
     simRaise(status, kAddressOutOfRange, kFile, 132);
     return false;
   }
@@ -131,12 +156,15 @@ class tEEPROMSupervisor final : public tSupervisor {
   }
   void readImage(tBlocks& b, std::uint32_t address, std::uint32_t count, std::size_t outOffset) {
     if (!session(b.status, false) || !inRange(address, count, b.status)) return;
-    if (std::uint8_t* room = b.outBytes(outOffset, count))
-      std::copy_n(sim().eeprom.image.begin() + address, count, room);
+    if (std::uint8_t* room = b.outBytes(outOffset, count)) std::copy_n(_eeprom.image.begin() + address, count, room);
   }
 
+ public:
+  explicit tEEPROMSupervisor(tSimulatedEEPROM& eeprom) : _eeprom(eeprom) {}
+
+ private:
   void handle(std::uint32_t code, tBlocks& b) override {
-    tSimulatedEEPROM& e = sim().eeprom;
+    tSimulatedEEPROM& e = _eeprom;
     switch (code) {
       case 255: {
         const std::uint32_t area = b.inU32(0);
@@ -228,6 +256,7 @@ class tEEPROMSupervisor final : public tSupervisor {
     }
   }
 
+  tSimulatedEEPROM& _eeprom;
   tSession _session = tSession::kNone;
   std::vector<tPending> _pending;
 };
@@ -282,6 +311,7 @@ class tNetworkConnectionHandler final : public tSupervisor {
 struct tEntry {
   std::uint32_t id;
   std::string className;
+  nTrell100::tGUID device;
 };
 
 class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
@@ -303,7 +333,7 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             environment.getHostName());
     if (failing("add", status)) return;
     if (word < 0) return simRaise(status, word, kFile, 311);
-    entries.push_back({id, name});
+    entries.push_back({id, name, deviceOf(settings)});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -333,7 +363,7 @@ class tRuntime final : public nPavo110::iRuntime {
     for (const auto& e : entries) {
       switch (sim().classes[e.className]) {
         case tSupervisorKind::kEEPROM:
-          _primitives[e.id] = std::make_unique<tEEPROMSupervisor>();
+          _primitives[e.id] = std::make_unique<tEEPROMSupervisor>(eepromOf(e.device));
           break;
         case tSupervisorKind::kTEDS:
           _primitives[e.id] = std::make_unique<tTEDSSupervisor>();
@@ -432,6 +462,9 @@ class tRuntime final : public nPavo110::iRuntime {
 
 void hostSupervisor(const std::string& className, tSupervisorKind kind) { sim().classes[className] = kind; }
 tSimulatedEEPROM& simulatedEEPROM() { return sim().eeprom; }
+tSimulatedEEPROM& simulatedEEPROM(const nTrell100::tGUID& device) {
+  return device == kDefaultDevice ? sim().eeprom : sim().deviceEEPROMs[guidKey(device)];
+}
 tSimulatedTEDS& simulatedTEDS() { return sim().teds; }
 std::vector<tRuntimeControl> runtimeControls() { return sim().controls; }
 void failRuntimeStep(const std::string& step, std::int32_t code) { sim().stepFailures[step] = code; }
@@ -445,6 +478,7 @@ std::int64_t liveChangeLists() { return sim().changeLists; }
 void resetSimulatedRuntime() {
   clearRuntimeFailures();
   sim().eeprom = {};
+  sim().deviceEEPROMs.clear();
   sim().teds = {};
   sim().controls.clear();
   clearCallLog();

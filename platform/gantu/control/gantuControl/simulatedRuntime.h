@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "nTrell100/guid.h"
+
 // Test controls of the simulated private runtimes. Every runtime call is
 // entered in the shared call log (gantuControl/callLog.h) as
 // "runtime.<step> ..." or "changeList.<step> ...". Primitives are hosted by
@@ -41,7 +43,11 @@ struct tSimulatedEEPROM {
   std::uint32_t commits = 0;
 };
 inline constexpr std::uint32_t kStringWithoutField = 0xFFFFFFFFu;  // key of strings written with 282
+// The default device's (the simulated driver's default GUID), and a device's
+// own, made on first use; the EEPROM primitive serves the device its
+// settings name, and a device without its own the default one.
 tSimulatedEEPROM& simulatedEEPROM();
+tSimulatedEEPROM& simulatedEEPROM(const nTrell100::tGUID& device);
 
 // The simulated TEDS memory per selector.
 struct tSimulatedTEDS {

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+// Absolute time, 64.64 fixed point: seconds since 1904-01-01 and the
+// fraction of a second in units of 2^-64.
+struct tSSTimeAbsolute {
+  std::uint64_t fraction = 0;
+  std::int64_t seconds = 0;
+};
