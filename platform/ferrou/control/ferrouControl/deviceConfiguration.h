@@ -27,6 +27,8 @@ struct tSimulatedDevice {
 // Adds or replaces (by GUID) a device of the configuration.
 void addSimulatedDevice(const tSimulatedDevice& device);
 void clearSimulatedDevices();
+// Every query on a seeded device fails with code from now on (0: none).
+void failSimulatedDevice(const nTrell100::tGUID& guid, std::int32_t code);
 // Number of device queries answered or failed since the last clear.
 std::uint64_t deviceQueryCount();
 

@@ -18,6 +18,11 @@ class tMHWConfiguration {
   static tMHWConfiguration* initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept;
   static tMHWConfiguration* initialize(const char16_t* hostName, std::uint32_t flags,
                                        nWenda100::tStatus2& status) noexcept;
+  // The local computer's configuration.
+  static tMHWConfiguration* initialize(nWenda100::tStatus2& status) noexcept;
+  // Makes the configuration follow changes made elsewhere while it is open.
+  void setChangeDetection(bool enabled, nWenda100::tStatus2& status) noexcept;
+  bool getChangeDetection() const noexcept { return _changeDetection; }
   // Drops the changes made since the configuration was opened.
   static void revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
   // Null is accepted.
@@ -38,6 +43,7 @@ class tMHWConfiguration {
 
   IUnknown* _services = nullptr;
   std::u16string _hostName;
+  bool _changeDetection = false;
 };
 
 }  // namespace nFerro100
