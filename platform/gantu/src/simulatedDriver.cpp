@@ -108,7 +108,9 @@ std::shared_ptr<tDriverSimulation> makeDriverSimulation(tDriverScript script) {
   simulation->script = std::move(script);
   simulation->_self = simulation;
   std::lock_guard lock(registry().mutex);
-  registry().simulations.push_back(simulation);
+  auto& all = registry().simulations;
+  std::erase_if(all, [](const auto& entry) { return entry.expired(); });
+  all.push_back(simulation);
   return simulation;
 }
 
