@@ -21,14 +21,23 @@ constexpr std::uint32_t kBrokerAfter[] = {13, 6};
 using nWenda100::tStatus2;
 
 // The process's hardware configuration: made on first use under the lock,
-// tried again after a failure, never finalised.
-std::mutex gConfigurationLock;
-nFerro100::tMHWConfiguration* gConfiguration = nullptr;
+// tried again after a failure, kept for every later call. It is given back
+// only when the module is unloaded, so that no load leaves it behind.
+struct tSharedConfiguration {
+  std::mutex lock;
+  nFerro100::tMHWConfiguration* configuration = nullptr;
+  ~tSharedConfiguration() {
+    tStatus2 ignored;
+    nFerro100::tMHWConfiguration::finalize(configuration, ignored);
+  }
+};
+tSharedConfiguration gShared;
 
 nFerro100::tMHWConfiguration* sharedConfiguration(tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  std::lock_guard lock(gConfigurationLock);
-  if (gConfiguration == nullptr) {
+  std::lock_guard lock(gShared.lock);
+  nFerro100::tMHWConfiguration*& shared = gShared.configuration;
+  if (shared == nullptr) {
     nFerro100::tMHWConfiguration* made = nFerro100::tMHWConfiguration::initialize(status);
     if (made != nullptr) made->setChangeDetection(true, status);
     if (status.isFatal()) {
@@ -36,9 +45,9 @@ nFerro100::tMHWConfiguration* sharedConfiguration(tStatus2& status) {
       nFerro100::tMHWConfiguration::finalize(made, ignored);
       return nullptr;
     }
-    gConfiguration = made;
+    shared = made;
   }
-  return gConfiguration;
+  return shared;
 }
 
 }  // namespace
