@@ -416,8 +416,9 @@ TEST_F(QBayStorage, PositionsOutsideTheCacheTouchNothing) {
   // The cache takes only what lies in it.
   const std::uint8_t bytes[4] = {9, 9, 9, 9};
   _manager.updateCache(1022, bytes, 4);
-  EXPECT_EQ(cache()[1023], 9);
-  EXPECT_EQ(cache().size(), 1024u);
+  const auto after = cache();
+  ASSERT_EQ(after.size(), 1024u);
+  EXPECT_EQ(after.back(), 9);
 }
 
 TEST_F(QBayStorage, TemperatureScaler) {

@@ -82,7 +82,7 @@ class tQBayImageBuilder {
   std::uint16_t trailerSignature = 0xC5D7;
   std::uint16_t identification[3] = {0x1111, 0x2222, 0x3333};  // bytes 4, 8, 10
   std::uint16_t informationWords[2] = {0x0007, 0x0042};        // I + 2, I + 4
-  std::vector<std::uint8_t> informationBlock = {0xA1, 0xA2, 0xA3, 0xA4};
+  std::vector<std::uint8_t> informationBlock = std::vector<std::uint8_t>(4, 0xA5);
   // Products 0x70A4 and 0x70A5 keep the block length in the byte at I + 8.
   bool oneByteBlockLength = false;
   bool oneStepHeaderChecksum = false;
