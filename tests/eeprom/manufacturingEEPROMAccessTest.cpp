@@ -120,6 +120,15 @@ TEST_F(ManufacturingEEPROMAccess, RefusalsBeforeAnythingIsMade) {
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   EXPECT_LE(ferrouControl::configurationCounts().initializations, before + 1);  // one shared configuration
 
+  // A configured device without a driver: the proxy's calls fail.
+  ferrouControl::tSimulatedDevice lost;
+  lost.guid = nTrell100::tGUID{1, 2, 3, {4}};
+  lost.name = u"Dev9";
+  lost.productNumber = 0x7368;
+  ferrouControl::addSimulatedDevice(lost);
+  EXPECT_EQ(readEEPROM("Dev9", 0, &byte), gantuControl::kUnknownDevice);
+  EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+
   // A configuration failure of the device is returned as it is.
   ferrouControl::failSimulatedDevice(kDevice, -50499);
   EXPECT_EQ(readEEPROM("Dev7", 0, &byte), -50499);
