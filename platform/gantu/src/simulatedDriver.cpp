@@ -2,7 +2,7 @@
 #include <new>
 #include <string>
 
-#include "callLog.h"
+#include "callLogWriter.h"
 #include "gantuControl/simulatedDriver.h"
 #include "simStatus.h"
 

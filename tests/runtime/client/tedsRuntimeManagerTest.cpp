@@ -42,7 +42,7 @@ class TEDSRuntimeManager : public ::testing::Test {
   const tDeviceDescription* _record = nullptr;
 };
 
-TEST_F(TEDSRuntimeManager, ReadRunsInTheSpecifiedOrder) {
+TEST_F(TEDSRuntimeManager, ReadBringsARuntimeUpReadsAndTakesItDownInReverse) {
   ASSERT_NE(_record, nullptr);
   gantuControl::simulatedTEDS().memory[3] = {10, 11, 12, 13, 14, 15, 16};
   nWenda100::tStatus2 status;

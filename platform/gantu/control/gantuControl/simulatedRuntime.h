@@ -23,6 +23,7 @@ inline constexpr std::int32_t kUnknownControl = -52035;
 inline constexpr std::int32_t kUnknownSupervisorClass = -52036;
 inline constexpr std::int32_t kBadArea = -52037;
 
+// One kind per simulated supervisor, each in a file of its own under src/.
 enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler };
 
 // Hosts class name as kind. "nHolvar100::tEmbeddedEEPROMSupervisor",
