@@ -17,10 +17,6 @@ constexpr std::uint32_t kLinePortDirection = 2051;
 constexpr std::uint32_t kLineNoPortForDirection = 2132;
 constexpr std::uint32_t kLineLineCount = 2198;
 
-// The host's usage types of digital input and output channels.
-constexpr std::uint32_t kUsageTypeDigitalInput = 1200010420u;
-constexpr std::uint32_t kUsageTypeDigitalOutput = 1300010421u;
-
 bool portFlagOf(const tDeviceDescription& record, const tPhysicalChannelEntry& entry) {
   const tDigitalDescription* digital = record.digital;
   const std::uint32_t port = entry.subdeviceNumber();

@@ -42,6 +42,9 @@ inline constexpr char kBusTagUDAQ[] = "udaq";  // every record of the table
 inline constexpr char kBusTagLCT[] = " lct";
 inline constexpr char kBusTagNDAQ[] = "ndaq";
 inline constexpr char kDriverTagEM[] = "  em";  // every record of the table
+inline constexpr char kFamilyTagLXXX[] = "Lxxx";
+inline constexpr char kFamilyTagQBAY[] = "qBay";
+inline constexpr char kFamilyTagBRND[] = "Brnd";
 inline constexpr char kFamilyTagXS[] = "  xs";  // no record of the table
 
 // Stable 64-bit token of a wide name (FNV-1a over the UTF-16 units), used
@@ -78,6 +81,9 @@ inline constexpr std::uint32_t kUsageAOCurrent = 20;
 inline constexpr std::uint32_t kUsageAOVoltage = 21;
 inline constexpr std::uint32_t kUsageDigitalInput = 40;
 inline constexpr std::uint32_t kUsageDigitalOutput = 41;
+// The host usage types of digital input and output lines and ports.
+inline constexpr std::uint32_t kUsageTypeDigitalInput = 1200010420u;
+inline constexpr std::uint32_t kUsageTypeDigitalOutput = 1300010421u;
 // Terminal-configuration codes of the entries' lists; each stands for one
 // host terminal configuration (attributeValues.h).
 inline constexpr std::uint32_t kTerminalCodeDifferential = 0;
