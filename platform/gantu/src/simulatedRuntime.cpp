@@ -46,7 +46,7 @@ tSimulation& sim() {
 bool failing(const std::string& step, tStatus2& status) {
   auto f = sim().stepFailures.find(step);
   if (f == sim().stepFailures.end()) return false;
-  simRaise(status, f->second, kFile, 60);
+  simRaise(status, f->second, kFile);
   return true;
 }
 
@@ -60,13 +60,13 @@ struct tBlocks {
     std::int32_t word = 0;
     const std::uint32_t value = in != nullptr ? in->readU32(offset, word) : 0;
     if (in == nullptr) word = nPavo100::kParameterBlockTooSmall;
-    if (word < 0) simRaise(status, word, kFile, 80);
+    if (word < 0) simRaise(status, word, kFile);
     return value;
   }
   // Bytes [offset, offset + count) of the in block, or null.
   const std::uint8_t* inBytes(std::size_t offset, std::size_t count) {
     if (in == nullptr || offset > in->getSize() || in->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 86);
+      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile);
       return nullptr;
     }
     return in->getBytes() + offset;
@@ -76,7 +76,7 @@ struct tBlocks {
     static std::uint8_t nothing;
     if (count == 0 && out != nullptr) return &nothing;  // an empty reply needs no room
     if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() || out->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 94);
+      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile);
       return nullptr;
     }
     return out->getBytes() + offset;
@@ -90,16 +90,16 @@ class tSupervisor {
  public:
   virtual ~tSupervisor() = default;
   void control(std::uint32_t code, tBlocks& blocks) {
-    if (code == 1) {
+    if (code == kPrimitiveControlStart) {
       _started = true;
       return;
     }
-    if (code == 4) {
+    if (code == kPrimitiveControlStop) {
       _started = false;
       return;
     }
     if (!_started) {
-      simRaise(blocks.status, kPrimitiveNotStarted, kFile, 114);
+      simRaise(blocks.status, kPrimitiveNotStarted, kFile);
       return;
     }
     handle(code, blocks);
@@ -121,12 +121,12 @@ class tEEPROMSupervisor final : public tSupervisor {
 
   bool inRange(std::uint64_t address, std::uint64_t count, tStatus2& status) {
     if (address + count <= sim().eeprom.image.size()) return true;
-    simRaise(status, kAddressOutOfRange, kFile, 132);
+    simRaise(status, kAddressOutOfRange, kFile);
     return false;
   }
   bool session(tStatus2& status, bool write) {
     if (_session == tSession::kWrite || (!write && _session == tSession::kRead)) return true;
-    simRaise(status, kNoSession, kFile, 137);
+    simRaise(status, kNoSession, kFile);
     return false;
   }
   void readImage(tBlocks& b, std::uint32_t address, std::uint32_t count, std::size_t outOffset) {
@@ -138,71 +138,72 @@ class tEEPROMSupervisor final : public tSupervisor {
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedEEPROM& e = sim().eeprom;
     switch (code) {
-      case 255: {
+      case kEEPROMControlSelectArea: {
         const std::uint32_t area = b.inU32(0);
         if (b.status.isFatal()) return;
-        if (area != 14693 && area != 14694) return simRaise(b.status, kBadArea, kFile, 153);
+        if (area != kSelfCalibrationArea && area != kExternalCalibrationArea)
+          return simRaise(b.status, kBadArea, kFile);
         e.selectedArea = area;
         return;
       }
-      case 256:
+      case kEEPROMControlGetSelectedArea:
         return b.outU32(0, e.selectedArea);
-      case 261:
+      case kEEPROMControlBeginRead:
         _session = tSession::kRead;
         return;
-      case 262:
+      case kEEPROMControlBeginWrite:
         _session = tSession::kWrite;
         return;
-      case 263:
+      case kEEPROMControlEnd:
         _session = tSession::kNone;
         _pending.clear();  // buffered writes without a commit are dropped
         return;
-      case 264:
-      case 265: {
+      case kEEPROMControlWriteNow:
+      case kEEPROMControlWriteBuffered: {
         const std::uint32_t address = b.inU32(0), width = b.inU32(4);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
         if (bytes == nullptr || !session(b.status, true) || !inRange(address, width, b.status)) return;
-        if (code == 264)
+        if (code == kEEPROMControlWriteNow)
           std::copy_n(bytes, width, e.image.begin() + address);
         else
           _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
         return;
       }
-      case 266: {
+      case kEEPROMControlReadValue: {
         const std::uint32_t address = b.inU32(0), width = b.inU32(4);
         if (b.status.isNotFatal()) readImage(b, address, width, 0);
         return;
       }
-      case 267: {
+      case kEEPROMControlReadFromStart: {
         const std::uint32_t address = b.inU32(0), count = b.inU32(4);
         if (b.status.isNotFatal()) readImage(b, address, count, 0);
         return;
       }
-      case 268: {
+      case kEEPROMControlReadBlock: {
         const std::uint32_t address = b.inU32(0), count = b.inU32(8);
         if (b.status.isNotFatal()) readImage(b, address, count, 0);
         return;
       }
-      case 269:
+      case kEEPROMControlCommit:
         if (!session(b.status, true)) return;
         for (const auto& p : _pending) std::copy(p.bytes.begin(), p.bytes.end(), e.image.begin() + p.address);
         _pending.clear();
         ++e.commits;
         return;
-      case 270:
-      case 271:
+      case kEEPROMControlStorage9:
+      case kEEPROMControlCopyExternalToSelf:
         return;
-      case 281:
-      case 282: {
-        const std::size_t at = code == 281 ? 4 : 0;
-        const std::uint32_t field = code == 281 ? b.inU32(0) : kStringWithoutField;
+      case kEEPROMControlWriteString:
+      case kEEPROMControlWriteStringNoId: {
+        const std::size_t at = code == kEEPROMControlWriteString ? 4 : 0;
+        const std::uint32_t field = code == kEEPROMControlWriteString ? b.inU32(0) : kStringWithoutField;
         const std::uint32_t count = b.inU32(at);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(at + 4, count) : nullptr;
         if (bytes != nullptr) e.strings[field].assign(bytes, bytes + count);
         return;
       }
-      case 283:
-      case 284: {
+      case kEEPROMControlReadString:
+      case kEEPROMControlReadString2: {
         const std::uint32_t field = b.inU32(0), count = b.inU32(4);
         std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
         if (room == nullptr) return;
@@ -211,9 +212,9 @@ class tEEPROMSupervisor final : public tSupervisor {
           std::copy_n(s->second.begin(), std::min<std::size_t>(count, s->second.size()), room);
         return;
       }
-      case 286:
+      case kEEPROMControlReadSize:
         return b.outU32(0, e.reportedSize.value_or(static_cast<std::uint32_t>(e.image.size())));
-      case 287: {
+      case kEEPROMControlReadInfoBlock: {
         const std::uint32_t requested = b.inU32(0);
         const std::uint32_t length = e.reportedInfoLength.value_or(static_cast<std::uint32_t>(e.infoBlock.size()));
         b.outU32(0, length);
@@ -224,7 +225,7 @@ class tEEPROMSupervisor final : public tSupervisor {
         return;
       }
       default:
-        return simRaise(b.status, kUnknownControl, kFile, 229);
+        return simRaise(b.status, kUnknownControl, kFile);
     }
   }
 
@@ -238,11 +239,11 @@ class tTEDSSupervisor final : public tSupervisor {
   }
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedTEDS& t = sim().teds;
-    if (code < 410 || code > 415) return simRaise(b.status, kUnknownControl, kFile, 244);
+    if (code < kTEDSControlRead || code > kTEDSControlReadWord) return simRaise(b.status, kUnknownControl, kFile);
     const std::uint32_t selector = b.inU32(0);
     if (b.status.isFatal()) return;
     switch (code) {
-      case 410: {
+      case kTEDSControlRead: {
         const std::uint32_t count = b.inU32(4), offset = b.inU32(8);
         std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
         if (room == nullptr) return;
@@ -251,7 +252,7 @@ class tTEDSSupervisor final : public tSupervisor {
           room[i] = offset + i < memory.size() ? memory[static_cast<std::size_t>(offset + i)] : 0;
         return;
       }
-      case 411: {
+      case kTEDSControlWrite: {
         const std::uint32_t offset = b.inU32(4), count = b.inU32(8);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(12, count) : nullptr;
         if (bytes == nullptr) return;
@@ -260,17 +261,17 @@ class tTEDSSupervisor final : public tSupervisor {
         std::copy_n(bytes, count, memory.begin() + offset);
         return;
       }
-      case 412:
+      case kTEDSControlReadFirst:
         return put64(b, t.first[selector]);
-      case 413:
+      case kTEDSControlReadSecond:
         return put64(b, t.second[selector]);
-      case 414:
+      case kTEDSControlWriteEight:
         if (const std::uint8_t* bytes = b.inBytes(4, 8)) std::memcpy(&t.first[selector], bytes, 8);
         return;
-      case 415:
+      case kTEDSControlReadWord:
         return b.outU32(0, t.words[selector]);
       default:
-        return simRaise(b.status, kUnknownControl, kFile, 276);
+        return simRaise(b.status, kUnknownControl, kFile);
     }
   }
 };
@@ -302,7 +303,7 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             " env " + std::to_string(environment.getFirst()) + "," + std::to_string(environment.getSecond()) + "," +
             environment.getHostName());
     if (failing("add", status)) return;
-    if (word < 0) return simRaise(status, word, kFile, 311);
+    if (word < 0) return simRaise(status, word, kFile);
     entries.push_back({id, name});
   }
   void finish(tStatus2& status) override {
@@ -326,9 +327,9 @@ class tRuntime final : public nPavo110::iRuntime {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
+      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
       auto cls = sim().classes.find(e.className);
-      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile, 339);
+      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
     for (const auto& e : entries) {
       switch (sim().classes[e.className]) {
@@ -372,11 +373,11 @@ class tRuntime final : public nPavo110::iRuntime {
     logCall("runtime.control " + std::to_string(operation.runtimePrimitiveID) + " " +
             std::to_string(operation.operationCode));
     if (auto f = sim().controlFailures.find(operation.operationCode); f != sim().controlFailures.end())
-      return simRaise(status, f->second, kFile, 384);
+      return simRaise(status, f->second, kFile);
     if (_state != nPavo110::kRuntimeStateCommitted && _state != nPavo110::kRuntimeStateRunning)
-      return simRaise(status, kRuntimeWrongState, kFile, 386);
+      return simRaise(status, kRuntimeWrongState, kFile);
     auto p = _primitives.find(operation.runtimePrimitiveID);
-    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile, 388);
+    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile);
     tBlocks blocks{in, out, status};
     p->second->control(operation.operationCode, blocks);
   }
@@ -401,7 +402,7 @@ class tRuntime final : public nPavo110::iRuntime {
     if (status.isFatal()) return;
     logCall("runtime.remove " + std::to_string(id));
     if (failing("remove", status)) return;
-    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 412);
+    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
     _primitives.erase(id);
     if (_primitives.empty()) _state = nPavo110::kRuntimeStateEmpty;
   }
@@ -416,8 +417,7 @@ class tRuntime final : public nPavo110::iRuntime {
   }
   void move(const char* step, std::initializer_list<std::uint32_t> from, std::uint32_t to, tStatus2& status) {
     if (!begin(step, status)) return;
-    if (std::find(from.begin(), from.end(), _state) == from.end())
-      return simRaise(status, kRuntimeWrongState, kFile, 427);
+    if (std::find(from.begin(), from.end(), _state) == from.end()) return simRaise(status, kRuntimeWrongState, kFile);
     _state = to;
   }
 
