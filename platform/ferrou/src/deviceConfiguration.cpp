@@ -2,6 +2,7 @@
 #include "nFerro100/deviceConfiguration.h"
 
 #include <mutex>
+#include <source_location>
 
 #include "ferrouControl/deviceConfiguration.h"
 
@@ -18,8 +19,12 @@ tDevices& devices() {
   return *instance;
 }
 
-void fail(nWenda100::tStatus2& status, std::int32_t code) {
-  if (status.isNotFatal()) status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", 1, nullptr);
+// The line is the one of the failure in this source.
+void fail(nWenda100::tStatus2& status, std::int32_t code,
+          std::source_location where = std::source_location::current()) {
+  if (status.isNotFatal()) {
+    status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", where.line(), nullptr);
+  }
 }
 
 // Runs query on the first device that match accepts, under the lock.

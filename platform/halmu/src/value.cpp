@@ -1,6 +1,8 @@
 // Driver core stand-in: typed values and the host's value object.
 #include "nDova100/value.h"
 
+#include <source_location>
+
 #include "halmuControl/control.h"
 
 namespace nDova100 {
@@ -34,7 +36,8 @@ void tRecordingValue::assign(const nDova100::tValue& value, nWenda100::tStatus2&
   if (status.isFatal()) return;
   ++_assignments;
   if (_failureCode != 0) {
-    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue", 1, nullptr);
+    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue",
+                                         std::source_location::current().line(), nullptr);
     _failureCode = 0;
     return;
   }
