@@ -1,5 +1,6 @@
 // The attribute reflector's counter answers: only USB devices with a counter
-// description answer them. The host's other counter IDs are never answered.
+// description answer them. Further IDs the host knows for counters, like any
+// ID no group takes, give kDeviceAttributeNotSupported.
 #include "runtime/client/attributeReflectorQuery.h"
 
 namespace nHolvar100::nAttributeReflector {
