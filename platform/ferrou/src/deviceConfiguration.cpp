@@ -2,7 +2,6 @@
 #include "nFerro100/deviceConfiguration.h"
 
 #include <mutex>
-#include <source_location>
 
 #include "ferrouControl/deviceConfiguration.h"
 
@@ -20,10 +19,9 @@ tDevices& devices() {
 }
 
 // The line is the one of the failure in this source.
-void fail(nWenda100::tStatus2& status, std::int32_t code,
-          std::source_location where = std::source_location::current()) {
+void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line = __builtin_LINE()) {
   if (status.isNotFatal()) {
-    status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", where.line(), nullptr);
+    status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", line, nullptr);
   }
 }
 

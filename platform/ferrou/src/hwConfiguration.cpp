@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <source_location>
 
 #include "ferrouControl/hwConfiguration.h"
 #include "nFerro100/addressResolver.h"
@@ -32,10 +31,9 @@ tState& state() {
 }
 
 // The line is the one of the failure in this source.
-void fail(nWenda100::tStatus2& status, std::int32_t code,
-          std::source_location where = std::source_location::current()) {
+void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line = __builtin_LINE()) {
   if (status.isNotFatal()) {
-    status._allocateImplementationObject(code, "ferrou", "tMHWConfiguration", where.line(), nullptr);
+    status._allocateImplementationObject(code, "ferrou", "tMHWConfiguration", line, nullptr);
   }
 }
 

@@ -1,8 +1,6 @@
 // Driver core stand-in: typed values and the host's value object.
 #include "nDova100/value.h"
 
-#include <source_location>
-
 #include "halmuControl/control.h"
 
 namespace nDova100 {
@@ -36,8 +34,7 @@ void tRecordingValue::assign(const nDova100::tValue& value, nWenda100::tStatus2&
   if (status.isFatal()) return;
   ++_assignments;
   if (_failureCode != 0) {
-    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue",
-                                         std::source_location::current().line(), nullptr);
+    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue", __LINE__, nullptr);
     _failureCode = 0;
     return;
   }
