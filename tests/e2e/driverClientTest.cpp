@@ -145,7 +145,7 @@ TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRunti
   tObjectPtr object = create("nHolvar100::tDriverClient");
   tStatus2 status;
   nPavo120::iDriverClient* client = attached(object, 29146, 0, status);
-  gantuControl::failRuntimeControl(266, -50999);
+  gantuControl::failRuntimeControl(gantuControl::kEEPROMControlReadValue, -50999);
   client->verify(status);
   gantuControl::clearRuntimeFailures();
   EXPECT_EQ(status.getCode(), -50999);
