@@ -48,7 +48,7 @@ tSimulation& sim() {
 bool failing(const std::string& step, tStatus2& status) {
   auto f = sim().stepFailures.find(step);
   if (f == sim().stepFailures.end()) return false;
-  simRaise(status, f->second, kFile, 60);
+  simRaise(status, f->second, kFile);
   return true;
 }
 
@@ -75,7 +75,7 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             " env " + std::to_string(environment.getFirst()) + "," + std::to_string(environment.getSecond()) + "," +
             environment.getHostName());
     if (failing("add", status)) return;
-    if (word < 0) return simRaise(status, word, kFile, 311);
+    if (word < 0) return simRaise(status, word, kFile);
     entries.push_back({id, name});
   }
   void finish(tStatus2& status) override {
@@ -99,9 +99,9 @@ class tRuntime final : public nPavo110::iRuntime {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
+      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
       auto cls = sim().classes.find(e.className);
-      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile, 339);
+      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
     for (const auto& e : entries) _primitives[e.id] = sim().classes[e.className].make();
     _state = nPavo110::kRuntimeStateSpecified;
@@ -133,11 +133,11 @@ class tRuntime final : public nPavo110::iRuntime {
     logCall("runtime.control " + std::to_string(operation.runtimePrimitiveID) + " " +
             std::to_string(operation.operationCode));
     if (auto f = sim().controlFailures.find(operation.operationCode); f != sim().controlFailures.end())
-      return simRaise(status, f->second, kFile, 384);
+      return simRaise(status, f->second, kFile);
     if (_state != nPavo110::kRuntimeStateCommitted && _state != nPavo110::kRuntimeStateRunning)
-      return simRaise(status, kRuntimeWrongState, kFile, 386);
+      return simRaise(status, kRuntimeWrongState, kFile);
     auto p = _primitives.find(operation.runtimePrimitiveID);
-    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile, 388);
+    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile);
     tBlocks blocks{in, out, status};
     p->second->control(operation.operationCode, blocks);
   }
@@ -162,7 +162,7 @@ class tRuntime final : public nPavo110::iRuntime {
     if (status.isFatal()) return;
     logCall("runtime.remove " + std::to_string(id));
     if (failing("remove", status)) return;
-    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 412);
+    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
     _primitives.erase(id);
     if (_primitives.empty()) _state = nPavo110::kRuntimeStateEmpty;
   }
@@ -177,8 +177,7 @@ class tRuntime final : public nPavo110::iRuntime {
   }
   void move(const char* step, std::initializer_list<std::uint32_t> from, std::uint32_t to, tStatus2& status) {
     if (!begin(step, status)) return;
-    if (std::find(from.begin(), from.end(), _state) == from.end())
-      return simRaise(status, kRuntimeWrongState, kFile, 427);
+    if (std::find(from.begin(), from.end(), _state) == from.end()) return simRaise(status, kRuntimeWrongState, kFile);
     _state = to;
   }
 
