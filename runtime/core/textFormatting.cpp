@@ -41,6 +41,7 @@ struct tSpec {
   bool alternate = false;
   std::size_t width = 0;
   int precision = -1;
+  int bits = 32;  // argument width: h 16, ll 64
 };
 
 void putPadded(tWideWriter& out, const tSpec& spec, std::size_t length, const char16_t* prefix,
@@ -96,6 +97,55 @@ std::size_t readNumber(const char16_t*& f) noexcept {
   return value;
 }
 
+// Reads the flags, width, precision and length of a conversion, taking '*'
+// values from the arguments; f is left on the conversion letter.
+tSpec readSpec(const char16_t*& f, va_list& args) noexcept {
+  tSpec spec;
+  for (;; ++f) {
+    if (*f == u'-')
+      spec.left = true;
+    else if (*f == u'+')
+      spec.plus = true;
+    else if (*f == u' ')
+      spec.space = true;
+    else if (*f == u'0')
+      spec.zero = true;
+    else if (*f == u'#')
+      spec.alternate = true;
+    else
+      break;
+  }
+  if (*f == u'*') {
+    const int w = va_arg(args, int);
+    if (w < 0) spec.left = true;
+    spec.width = w < 0 ? 0u - static_cast<unsigned>(w) : static_cast<unsigned>(w);
+    ++f;
+  } else {
+    spec.width = readNumber(f);
+  }
+  if (*f == u'.') {
+    ++f;
+    if (*f == u'*') {
+      spec.precision = va_arg(args, int);
+      if (spec.precision < 0) spec.precision = -1;
+      ++f;
+    } else {
+      spec.precision = static_cast<int>(readNumber(f));
+    }
+  }
+  if (*f == u'h') {
+    spec.bits = 16;
+    ++f;
+  } else if (*f == u'l') {
+    ++f;
+    if (*f == u'l') {
+      spec.bits = 64;
+      ++f;
+    }
+  }
+  return spec;
+}
+
 }  // namespace
 
 int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, ...) noexcept {
@@ -109,50 +159,8 @@ int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, .
       continue;
     }
     const char16_t* const start = f++;
-    tSpec spec;
-    for (;; ++f) {
-      if (*f == u'-')
-        spec.left = true;
-      else if (*f == u'+')
-        spec.plus = true;
-      else if (*f == u' ')
-        spec.space = true;
-      else if (*f == u'0')
-        spec.zero = true;
-      else if (*f == u'#')
-        spec.alternate = true;
-      else
-        break;
-    }
-    if (*f == u'*') {
-      const int w = va_arg(args, int);
-      if (w < 0) spec.left = true;
-      spec.width = w < 0 ? 0u - static_cast<unsigned>(w) : static_cast<unsigned>(w);
-      ++f;
-    } else {
-      spec.width = readNumber(f);
-    }
-    if (*f == u'.') {
-      ++f;
-      if (*f == u'*') {
-        spec.precision = va_arg(args, int);
-        if (spec.precision < 0) spec.precision = -1;
-        ++f;
-      } else {
-        spec.precision = static_cast<int>(readNumber(f));
-      }
-    }
-    int bits = 32;
-    if (*f == u'h') {
-      bits = 16;
-      ++f;
-    } else if (*f == u'l') {
-      ++f;
-      if (*f == u'l') {
-        bits = 64;
-        ++f;
-      }
-    }
+    const tSpec spec = readSpec(f, args);
+    const int bits = spec.bits;
     switch (*f) {
       case u'd':
       case u'i': {
