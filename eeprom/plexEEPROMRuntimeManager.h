@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "nPavo100/changeList.h"
 #include "nPavo100/controlParameterBlock.h"
@@ -132,6 +133,8 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   const tEEPROMSettings& getSettings() const noexcept { return _settings; }
 
  private:
+  friend class tEEPROMRuntimeManagerTestAccess;  // synthetic records in the tests
+
   void writeBytes(std::uint32_t code, std::uint32_t address, const std::uint8_t* bytes, std::uint32_t width,
                   nWenda100::tStatus2& status);
   bool readValueBytes(std::uint32_t code, std::uint32_t address, std::uint8_t* bytes, std::uint32_t width,
@@ -151,10 +154,11 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   std::uint32_t _eepromPrimitiveID = kNoPrimitiveID;
   std::uint32_t _networkPrimitiveID = kNoPrimitiveID;
   tEEPROMSettings _settings;
+  std::unique_ptr<tNetworkConnectionHandlerSettings> _networkSettings;  // network carriers, while open
   nPavo100::tEnvironmentID _environment1;
   nPavo100::tEnvironmentID _environment2;
   std::uint32_t _startedFlag = 0;
-  nPavo100::iDriver* _driver = nullptr;
+  std::unique_ptr<nPavo100::iDriver> _driver;
   const tDeviceDescription* _deviceRecord = nullptr;
   std::uint32_t _simulated = 1;
 };

@@ -5,9 +5,20 @@
 #include <vector>
 
 #include "eeprom/plexEEPROMRuntimeManager.h"
+#include "ferrouControl/hwConfiguration.h"
 #include "simulatedDevice.h"
+#include "tessaControl/control.h"
 
 namespace nHolvar100 {
+
+// Gives a manager a record that the table does not hold.
+class tEEPROMRuntimeManagerTestAccess {
+ public:
+  static void useRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
+    manager._deviceRecord = record;
+  }
+};
+
 namespace {
 
 using gantuControl::callLog;
@@ -327,6 +338,65 @@ TEST_F(EEPROMRuntimeManager, ErrorStatusDefaultsAndUnsupportedSlots) {
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_STREQ(status.getFile(), "tPlexEEPROMRuntimeManager");
     EXPECT_EQ(status.getLine(), c.line);
+  }
+}
+
+TEST_F(EEPROMRuntimeManager, ANetworkCarrierKeepsTheHandlerRecordUntilClosed) {
+  tDeviceDescription carrier = *_manager.getDeviceRecord();
+  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0};
+  carrier.family = &family;
+  tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &carrier);
+  tessaControl::reset();
+  ferrouControl::resetConfiguration();
+  ferrouControl::setResolvedAddress(_device.simulation->script.deviceGUID, 0x0A000001u);
+  nWenda100::tStatus2 status;
+  _manager.openRuntime(status);  // the host reads the handler's record when it applies the list
+  _manager.beginRead(status);
+  std::uint8_t byte = 0;
+  _manager.readValue(kEEPROMControlReadValue, byte, 7, status);
+  _manager.endSession(status);
+  EXPECT_EQ(_manager.getNetworkPrimitiveID(), 2u);
+  _manager.closeRuntime(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(byte, 7);
+  std::vector<std::string> steps;
+  for (const auto& entry : callLog())
+    if (entry.rfind("changeList.add", 0) == 0 || entry.rfind("runtime.remove", 0) == 0) steps.push_back(entry);
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{
+                "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor nHolvar100::tEEPROMSettings env 2,0,sim-host",
+                "changeList.add 2 nHolvar100::tNetworkConnectionHandlerSupervisor "
+                "nHolvar100::tNetworkConnectionHandlerSettings env 2,0,sim-host",
+                "runtime.remove 1",
+                "runtime.remove 2",
+            }));
+  EXPECT_EQ(tessaControl::liveServicesObjects(), 0);
+  ferrouControl::resetConfiguration();
+}
+
+TEST_F(EEPROMRuntimeManager, AFailedSecondAttachLeavesTheManagerAsItWas) {
+  holvaruTest::tSimulatedDevice other(29050);  // resets the runtime simulation; the fixture's driver stays
+  other.simulation->script.hostName = "other-host";
+  for (std::uint32_t failing : {kDriverControlGetSimulated, kDriverControlGetProductNumber}) {
+    SCOPED_TRACE(failing);
+    other.simulation->script.failingControls[failing] = -50999;
+    const std::int64_t drivers = _device.simulation->liveDrivers();
+    nWenda100::tStatus2 status;
+    _manager.attach(other.driver.get(), status);
+    EXPECT_EQ(status.getCode(), -50999);
+    other.simulation->script.failingControls.clear();
+    EXPECT_EQ(_manager.getDeviceRecord()->productNumber, kUSBModuleCarrier);
+    EXPECT_EQ(_manager.getSimulated(), 0u);
+    EXPECT_EQ(_device.simulation->liveDrivers(), drivers);  // still holds its clone of the first driver
+    EXPECT_EQ(other.simulation->liveDrivers(), 1);          // the new clone is gone
+
+    // What opens is the first device, on its own host.
+    gantuControl::clearCallLog();
+    nWenda100::tStatus2 opened;
+    _manager.openRuntime(opened);
+    EXPECT_EQ(opened.getCode(), 0);
+    EXPECT_EQ(callLog().front(), "runtime.create sim-host");
+    _manager.closeRuntime(opened);
   }
 }
 

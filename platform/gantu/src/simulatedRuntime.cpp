@@ -279,8 +279,10 @@ class tNetworkConnectionHandler final : public tSupervisor {
   void handle(std::uint32_t, tBlocks&) override {}
 };
 
+// A host change list keeps the record it was given and reads it when the
+// list is applied, so the record must outlive the apply.
 struct tEntry {
-  std::uint32_t id;
+  const nPavo100::iPrimitiveSettings* settings;
   std::string className;
 };
 
@@ -303,7 +305,7 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             environment.getHostName());
     if (failing("add", status)) return;
     if (word < 0) return simRaise(status, word, kFile, 311);
-    entries.push_back({id, name});
+    entries.push_back({&settings, name});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -325,21 +327,24 @@ class tRuntime final : public nPavo110::iRuntime {
   void applyChangeList(nPavo100::iRuntimeSpecificationChangeList& list, tStatus2& status) override {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
+    std::vector<std::uint32_t> ids;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
+      std::int32_t word = 0;
+      ids.push_back(e.settings->getRuntimePrimitiveID(word));
+      if (_issued.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
       auto cls = sim().classes.find(e.className);
       if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile, 339);
     }
-    for (const auto& e : entries) {
-      switch (sim().classes[e.className]) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      switch (sim().classes[entries[i].className]) {
         case tSupervisorKind::kEEPROM:
-          _primitives[e.id] = std::make_unique<tEEPROMSupervisor>();
+          _primitives[ids[i]] = std::make_unique<tEEPROMSupervisor>();
           break;
         case tSupervisorKind::kTEDS:
-          _primitives[e.id] = std::make_unique<tTEDSSupervisor>();
+          _primitives[ids[i]] = std::make_unique<tTEDSSupervisor>();
           break;
         case tSupervisorKind::kNetworkConnectionHandler:
-          _primitives[e.id] = std::make_unique<tNetworkConnectionHandler>();
+          _primitives[ids[i]] = std::make_unique<tNetworkConnectionHandler>();
           break;
       }
     }
