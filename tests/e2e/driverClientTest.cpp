@@ -18,8 +18,26 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nWenda100/description.h"
+#include "runtime/client/driverClient.h"
 #include "simulatedDevice.h"
 #include "win32/loader.h"
+
+namespace nHolvar100 {
+
+// Gives a client of the loaded module a record of the test's own; the client
+// is reached through the cast its class answers, as the module's own
+// identity is not visible from outside.
+class tDriverClientTestAccess {
+ public:
+  static tDriverClient& of(nTrell100::tObject* object) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
+    return *static_cast<tDriverClient*>(object->___KeshDynamicCast(cls->getClassID()));
+  }
+  static const tDeviceDescription* record(nTrell100::tObject* object) { return of(object)._record; }
+  static void useRecord(nTrell100::tObject* object, const tDeviceDescription* record) { of(object)._record = record; }
+};
+
+}  // namespace nHolvar100
 
 namespace {
 
@@ -203,10 +221,22 @@ TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
   EXPECT_EQ(status.getCode(), 0);
 }
 
-// A class under the calibration manager's name that lacks the interface.
+// A class of the test's own, named by a synthetic calibration description,
+// that lacks the calibration-manager interface.
 int gDeleted = 0;
-class tNotAManager : public virtual nTrell100::tObject {};
+class tNotAManager : public virtual nTrell100::tObject {
+ public:
+  const nTrell100::tClass* getClass() const noexcept override {
+    return nTrell100::tClass::forName("e2e::tNotAManager");
+  }
+};
 const nTrell100::tClassID kNotAManagerID{"e2e::tNotAManager"};
+const nTrell100::tClassImplementation gNotAManager{
+    "e2e::tNotAManager", kNotAManagerID, [](std::int32_t&) -> nTrell100::tObject* { return new tNotAManager(); },
+    [](nTrell100::tObject* object, std::int32_t&) {
+      ++gDeleted;
+      delete object;
+    }};
 
 TEST_F(DriverClientThroughTheModule, CalibrationManagerErrors) {
   tObjectPtr digital = create("nHolvar100::tDriverClient");
@@ -217,18 +247,15 @@ TEST_F(DriverClientThroughTheModule, CalibrationManagerErrors) {
   EXPECT_EQ(status.getCode(), -200445);
   EXPECT_EQ(status.getLine(), 439u);
 
-  const char* name = "nHolvar100::tEmbeddedCalibrationManager";
-  if (nTrell100::tClass::forName(name) != nullptr) GTEST_SKIP() << "the module has its own " << name;
-  const nTrell100::tClassImplementation impostor{
-      name, kNotAManagerID, [](std::int32_t&) -> nTrell100::tObject* { return new tNotAManager(); },
-      [](nTrell100::tObject* object, std::int32_t&) {
-        ++gDeleted;
-        delete object;
-      }};
   tObjectPtr module = create("nHolvar100::tDriverClient");
   tStatus2 wrong;
   auto* moduleBroker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(module.get());
   attached(module, 29146, 0, wrong);
+  nHolvar100::tDeviceDescription record = *nHolvar100::tDriverClientTestAccess::record(module.get());
+  nHolvar100::tCalibrationDescription calibration = *record.calibration;
+  calibration.calibrationManagerClass = "e2e::tNotAManager";
+  record.calibration = &calibration;
+  nHolvar100::tDriverClientTestAccess::useRecord(module.get(), &record);
   gDeleted = 0;
   EXPECT_EQ(moduleBroker->getCalibrationManager(wrong), nullptr);
   EXPECT_EQ(wrong.getCode(), -89000);
