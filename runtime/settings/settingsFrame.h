@@ -71,7 +71,7 @@ class tFieldWriter {
     if (ok()) _writer.writeGUID(v, _status);
   }
   void string(const tSafeString& v) {
-    if (ok()) _writer.writeString(v.c_str(), _status);
+    if (ok()) _writer.writeString(v.c_str(), static_cast<std::uint32_t>(v.size()), _status);
   }
   void identifier(const nPavo100::tGeneralIdentifier& v) {
     if (ok()) v.writeExternal(_writer, _status);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,34 @@ TEST_F(NetworkFunctions, AddressIsTheResolversWithItsBytesReversed) {
     }
   }
   EXPECT_LE(registrations, 1);
+}
+
+TEST_F(NetworkFunctions, TheFirstSuccessRegistersExactlyOnce) {
+  std::atomic<bool> registered{false};
+  for (int call = 0; call < 3; ++call) {
+    tConfigurationSessionDescriptor descriptor;
+    descriptor.kind = kDescriptorKindSession;
+    nWenda100::tStatus2 status;
+    IUnknown* services = tFunctions::createServicesObject(descriptor, registered, status);
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(status.getCode(), 0);
+    services->Release();
+  }
+  std::vector<std::uint32_t> kinds;
+  for (const auto& r : tessaControl::requests()) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<std::uint32_t>{34, kDescriptorKindRegistration, 34, 34}));
+}
+
+TEST_F(NetworkFunctions, AFailedRegistrationReleasesTheServicesObject) {
+  std::atomic<bool> registered{false};
+  tessaControl::setRegistrationResult(static_cast<HRESULT>(0x80004005));
+  tConfigurationSessionDescriptor descriptor;
+  descriptor.kind = kDescriptorKindSession;
+  nWenda100::tStatus2 status;
+  EXPECT_EQ(tFunctions::createServicesObject(descriptor, registered, status), nullptr);
+  EXPECT_EQ(status.getCode(), static_cast<std::int32_t>(0x80004005));
+  EXPECT_EQ(tessaControl::requests().size(), 2u);
+  EXPECT_EQ(tessaControl::liveServicesObjects(), 0);  // the session's object went back
 }
 
 TEST_F(NetworkFunctions, SimulatedOrFailedStatusTouchesNothing) {

@@ -478,5 +478,48 @@ TEST(USBDAQImmedDig, MaskThenTheBaseRecordsIdentifier) {
   EXPECT_EQ(values.back().number, 12);
 }
 
+// Counted strings are kept whole: what a record reads it writes back, also
+// past an embedded NUL byte.
+TEST(SettingsStrings, EmbeddedNULBytesSurviveReadAndWrite) {
+  const std::string withNUL("class\0name", 10);
+  struct tCase {
+    const char* name;
+    void (*fill)(tMemoryObjectWriter&, const std::string&);
+  } cases[] = {
+      {"nHolvar100::tAOImmedTransferSettings",
+       [](tMemoryObjectWriter& w, const std::string& text) {
+         std::int32_t s = 0;
+         for (int i = 0; i < 5; ++i) w.writeU32(0xFFFFFFFFu, s);
+         w.writeString(text.data(), static_cast<std::uint32_t>(text.size()), s);
+         w.writeU32(0xFFFFFFFFu, s);
+         w.writeU32(0xFFFFFFFFu, s);
+       }},
+      {"nHolvar100::tEEPROMSettings",
+       [](tMemoryObjectWriter& w, const std::string& text) {
+         std::int32_t s = 0;
+         w.writeGUID({}, s);
+         w.writeString(text.data(), static_cast<std::uint32_t>(text.size()), s);
+         w.writeI32(0, s);
+         w.writeU8(0, s);
+         w.writeU32(0xFFFFFFFFu, s);
+         w.writeU32(0xFFFFFFFFu, s);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tMemoryObjectWriter stream;
+    c.fill(stream, withNUL);
+    auto record = create<iExternalizable>(c.name);
+    std::int32_t status = 0;
+    readInto(*record, stream.bytes(), status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(streamOf(*record), stream.bytes());
+    std::int32_t cloned = 0;
+    tOwned<nTrell100::iCloneable> copy(nTrell100::cast<nTrell100::iCloneable>(record.get())->clone(cloned));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(streamOf(*nTrell100::cast<iExternalizable>(copy.get())), stream.bytes());
+  }
+}
+
 }  // namespace
 }  // namespace nHolvar100
