@@ -19,6 +19,7 @@
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "runtime/core/tessaServices.h"
+#include "tessaControl/control.h"
 #include "win32Control/control.h"
 
 namespace nHolvar100 {
@@ -52,9 +53,9 @@ std::uint32_t u32At(const std::uint8_t* data) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The configuration-explorer services of the build, so that a network
   // carrier's address resolves.
-  win32Control::registrySetString(
-      win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
-      std::u16string(HOLVARU_LIBRARY_DIR, HOLVARU_LIBRARY_DIR + sizeof HOLVARU_LIBRARY_DIR - 1));
+  const std::string folder = HOLVARU_LIBRARY_DIR;
+  win32Control::registrySetString(win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
+                                  std::u16string(folder.begin(), folder.end()));
   nHolvar100::loadTessaLibraries();
   return 0;
 }
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gantuControl::tDriverScript script;
   script.productNumber = 29146;
   ferrouControl::resetConfiguration();
+  tessaControl::reset();  // its request log would grow with every input
   ferrouControl::setResolvedAddress(script.deviceGUID, 0x0A000001u);
   auto simulation = gantuControl::makeDriverSimulation(script);
   std::unique_ptr<nPavo100::iDriver> driver(simulation->createDriver());
@@ -94,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     boskuControl::failAllocationAt(data[11]);
     manager.openRuntime(status);
+    // Nothing fails without being told: without an injected failure the
+    // runtime comes up and goes down cleanly, whatever the device replies.
+    if (!injected && status.isFatal()) std::abort();
     manager.beginRead(status);
     const std::uint32_t eepromSize = manager.readSize(status);
     if (status.isNotFatal() && eepromSize > nHolvar100::kEEPROMReplyLimit) std::abort();
@@ -107,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.endSession(closed);
     manager.closeRuntime(closed);
     boskuControl::failAllocationAt(0);
-    // Nothing fails without being told: a clean run had nothing injected that it reached.
-    if (!injected && (status.isFatal() || closed.isFatal())) std::abort();
+    if (!injected && closed.isFatal()) std::abort();
   }
   gantuControl::clearRuntimeFailures();
   if (gantuControl::liveRuntimes() != 0 || gantuControl::liveChangeLists() != 0) std::abort();
