@@ -23,6 +23,7 @@ constexpr std::uint32_t kLineVerifyWithoutRecord = 137;
 constexpr std::uint32_t kLineVerifyWithoutDriver = 144;
 constexpr std::uint32_t kLineIdentityMismatch = 245;
 constexpr std::uint32_t kLineStartWithoutDriver = 259;
+constexpr std::uint32_t kLineStartWithoutFirmware = 267;
 constexpr std::uint32_t kLineInterfaceWithoutRecord = 330;
 constexpr std::uint32_t kLineAdapter2WithoutDriver = 397;
 constexpr std::uint32_t kLineAdapter3WithoutDriver = 419;
@@ -176,7 +177,7 @@ void tDriverClient::start(tStatus2& status) {
   sendAddress(*_driver, kDriverControlStart, _deviceGUID, _simulated, status);
   if (_simulated != 0) return;
   const tFirmwareDescription* firmware = _record->firmware;
-  if (firmware == nullptr || firmware->file == nullptr) return raise(status, kNullPointer, kLineStartWithoutDriver);
+  if (firmware == nullptr || firmware->file == nullptr) return raise(status, kNullPointer, kLineStartWithoutFirmware);
   tStatus2 download;
   tK401FirmwareFunctions::downloadFirmware(firmware->file->fileName, _driver.get(), download);
   mergeStatus(status, download);

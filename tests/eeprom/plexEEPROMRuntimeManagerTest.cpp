@@ -130,6 +130,44 @@ TEST_F(EEPROMRuntimeManager, FailureWhileOpeningSendsNoControlAndLeavesNothingOp
   }
 }
 
+// The teardown follows the state the runtime is left in (the state query
+// failing leaves it unknown).
+TEST_F(EEPROMRuntimeManager, CloseTakesDownWhatTheStateCalls) {
+  struct tCase {
+    const char* what;
+    const char* failingStep;
+    bool whileOpening;
+    std::vector<std::string> teardown;  // after the state query
+  } cases[] = {
+      {"reserved", "commit", true, {"runtime.unreserve", "runtime.remove 1"}},
+      {"specified", "reserve", true, {"runtime.remove 1"}},
+      {"unknown", "state", false, {"runtime.unreserve", "runtime.remove 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gantuControl::clearCallLog();
+    if (c.whileOpening) gantuControl::failRuntimeStep(c.failingStep, -52090);
+    nWenda100::tStatus2 status;
+    _manager.openRuntime(status);
+    if (!c.whileOpening) {
+      gantuControl::failRuntimeStep(c.failingStep, -52090);
+      _manager.closeRuntime(status);
+    }
+    gantuControl::clearRuntimeFailures();
+    EXPECT_EQ(status.getCode(), -52090);
+    const auto log = callLog();
+    std::size_t state = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i)
+      if (log[i].rfind("runtime.state", 0) == 0) state = i;
+    ASSERT_LT(state, log.size());
+    std::vector<std::string> expected = c.teardown;
+    expected.insert(expected.end(), {"runtime.destroy", "changeList.destroy"});
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(state) + 1, log.end()), expected);
+    EXPECT_EQ(_manager.getRuntime(), nullptr);
+    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+  }
+}
+
 TEST_F(EEPROMRuntimeManager, ValuesAndBytesRoundTrip) {
   open();
   nWenda100::tStatus2 status;

@@ -171,6 +171,28 @@ TEST_F(DriverClient, AFailingReadStillEndsTheSessionAndClosesTheRuntime) {
   gantuControl::clearRuntimeFailures();
 }
 
+TEST_F(DriverClient, VerifyReportsTheErrorsOfItsCleanup) {
+  struct tCase {
+    const char* what;
+    void (*fail)();
+    std::int32_t code;
+  } cases[] = {
+      {"ending the session", [] { gantuControl::failRuntimeControl(263, -50997); }, -50997},
+      {"closing the runtime", [] { gantuControl::failRuntimeStep("uncommit", -50998); }, -50998},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tDriverClient client;
+    tStatus2 status;
+    attach(client, 29146, 0, status);
+    c.fail();
+    client.verify(status);
+    gantuControl::clearRuntimeFailures();
+    EXPECT_EQ(status.getCode(), c.code);
+    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+  }
+}
+
 TEST_F(DriverClient, ASimulatedDeviceIsNotComparedAndStartSendsControl1) {
   tDriverClient client;
   tStatus2 status;
@@ -482,6 +504,30 @@ TEST_F(DriverClientNetwork, VerifySendsTheAddressAndStartDownloadsTheFirmware) {
   EXPECT_EQ(_simulation->controls()[1].in, address);
   EXPECT_EQ(_simulation->controls()[2].in, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(gantuControl::runtimeControls().empty());  // no EEPROM check
+}
+
+TEST_F(DriverClientNetwork, StartReportsAFailedDownloadAndAMissingFirmware) {
+  tDriverClient client;
+  tStatus2 status;
+  attach(client, 29146, 0, status);
+  tDriverClientTestAccess::useRecord(client, &_record);
+  _folder.reset();  // no firmware file to read
+  client.start(status);
+  EXPECT_EQ(status.getCode(), -50204);
+  EXPECT_EQ(_simulation->controlCodes(), std::vector<std::uint32_t>{1});
+
+  tDeviceDescription noFirmware = _record;
+  noFirmware.firmware = nullptr;
+  tDriverClientTestAccess::useRecord(client, &noFirmware);
+  tStatus2 missing;
+  client.start(missing);
+  EXPECT_EQ(missing.getCode(), -50004);
+  EXPECT_STREQ(missing.getFile(), "tDriverClient");
+  tDriverClient detached;
+  tStatus2 withoutDriver;
+  detached.start(withoutDriver);
+  EXPECT_NE(missing.getLine(), withoutDriver.getLine());  // each raise has its own line
+  EXPECT_EQ(withoutDriver.getLine(), 259u);
 }
 
 TEST_F(DriverClientNetwork, ASimulatedCarrierStartsWithAddressZeroAndNoFirmware) {
