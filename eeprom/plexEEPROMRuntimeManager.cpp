@@ -1,6 +1,6 @@
 #include "eeprom/plexEEPROMRuntimeManager.h"
 
-#include "runtime/client/k401FirmwareFunctions.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 namespace nHolvar100 {
 

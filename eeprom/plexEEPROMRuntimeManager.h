@@ -11,9 +11,9 @@
 #include "nPavo110/runtime.h"
 #include "nTosk110/calibrationStorage.h"
 #include "nTrell100/guid.h"
-#include "runtime/client/privateRuntime.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/core/privateRuntime.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 #include "runtime/settings/deviceServiceSettings.h"
@@ -21,7 +21,7 @@
 namespace nHolvar100 {
 
 // Runtime controls of the EEPROM supervisor primitive (start and stop are
-// every primitive's, runtime/client/privateRuntime.h).
+// every primitive's, runtime/core/privateRuntime.h).
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;

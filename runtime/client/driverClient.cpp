@@ -4,9 +4,9 @@
 #include "nPavo100/controlParameterBlock.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nSabloRPCServer100/networkVersion.h"
-#include "runtime/client/k401FirmwareFunctions.h"
 #include "runtime/client/networkVersion.h"
 #include "runtime/client/tedsRuntimeManager.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 namespace nHolvar100 {
 

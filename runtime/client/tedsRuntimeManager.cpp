@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runtime/client/k401FirmwareFunctions.h"
-#include "runtime/client/privateRuntime.h"
+#include "runtime/core/k401FirmwareFunctions.h"
+#include "runtime/core/privateRuntime.h"
 #include "runtime/core/status.h"
 
 namespace nHolvar100 {

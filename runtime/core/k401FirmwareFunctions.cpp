@@ -1,4 +1,4 @@
-#include "runtime/client/k401FirmwareFunctions.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 #include <atomic>
 
