@@ -91,27 +91,22 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
     raiseStatus(status, kDeviceRecordMissing, kSource, kLineNoEEPROMDescription);
     return;
   }
-  _runtime = nPavo110::tRuntimeFactory::createRuntime(_hostName.c_str(), status);
-  _changeList = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  createPrivateRuntime(_hostName.c_str(), _runtime, _changeList, status);
   if (status.isNotFatal()) {
-    _settings.identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kEEPROMPrimitiveName, 0);
-    _eepromPrimitiveID = _runtime->newRuntimePrimitiveID(status);
-    if (_settings.identifier.allocationFailed()) storeStatus(status, kOutOfMemory);
+    _eepromPrimitiveID = addRuntimePrimitive(*_runtime, *_changeList, _settings, _deviceGUID, kEEPROMPrimitiveName,
+                                             _deviceRecord->eeprom->supervisorClass, _environment2, status);
   }
-  if (status.isNotFatal()) {
-    std::int32_t word = 0;
-    _settings.setRuntimePrimitiveID(_eepromPrimitiveID, word);
-    takeBlockStatus(word, status);
+  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) {
+    // The host may read the record until the runtime is gone, so it lives
+    // until closeRuntime.
+    _networkSettings.reset(new (std::nothrow) tNetworkConnectionHandlerSettings());
+    if (_networkSettings == nullptr) storeStatus(status, kOutOfMemory);
+    if (status.isNotFatal()) {
+      _networkPrimitiveID = addNetworkPrimitive(*_runtime, *_changeList, *_networkSettings, _deviceGUID, _simulated,
+                                                _environment2, status);
+    }
   }
-  if (status.isNotFatal())
-    _changeList->addPrimitive(_settings, _deviceRecord->eeprom->supervisorClass, _environment2, status);
-  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) addNetworkPrimitive(status);
-  if (status.isNotFatal()) {
-    _runtime->applyChangeList(*_changeList, status);
-    _changeList->finish(status);
-    _runtime->reserve(status);
-    _runtime->commit(status);
-  }
+  if (status.isNotFatal()) bringUpPrivateRuntime(*_runtime, *_changeList, status);
   control(kRuntimeControlStart, nullptr, nullptr, status);
   if (status.isNotFatal()) {
     _startedFlag = 1;
@@ -119,27 +114,6 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
   }
   // A runtime that did not come up is taken down again at once.
   withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
-}
-
-void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
-  // The host may read the record until the runtime is gone, so it lives
-  // until closeRuntime.
-  _networkSettings.reset(new (std::nothrow) tNetworkConnectionHandlerSettings());
-  tNetworkConnectionHandlerSettings* settings = _networkSettings.get();
-  if (settings == nullptr) {
-    storeStatus(status, kOutOfMemory);
-    return;
-  }
-  settings->identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kNetworkPrimitiveName, 0);
-  if (settings->allocationFailed()) storeStatus(status, kOutOfMemory);
-  if (status.isNotFatal()) settings->ipAddress = tK401FirmwareFunctions::getIPAddress(_deviceGUID, _simulated, status);
-  if (status.isNotFatal()) _networkPrimitiveID = _runtime->newRuntimePrimitiveID(status);
-  if (status.isNotFatal()) {
-    std::int32_t word = 0;
-    settings->setRuntimePrimitiveID(_networkPrimitiveID, word);
-    takeBlockStatus(word, status);
-  }
-  if (status.isNotFatal()) _changeList->addPrimitive(*settings, kNetworkSupervisorClass, _environment2, status);
 }
 
 void tPlexEEPROMRuntimeManager::removePrimitives(tStatus2& status) {
@@ -171,14 +145,7 @@ void tPlexEEPROMRuntimeManager::closeRuntime(tStatus2& status) {
       removePrimitives(status);
     }
   }
-  step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
-  _runtime = nullptr;
-  if (_changeList != nullptr) {
-    step([this](tStatus2& own) {
-      nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own);
-    });
-    _changeList = nullptr;
-  }
+  destroyPrivateRuntime(_runtime, _changeList, false, status);
   _networkSettings.reset();
   _eepromPrimitiveID = kNoPrimitiveID;
   _networkPrimitiveID = kNoPrimitiveID;

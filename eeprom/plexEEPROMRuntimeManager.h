@@ -143,7 +143,6 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
                   nWenda100::tStatus2& status);
   void receiveString(std::uint32_t code, tSafeVector<char16_t>& out, std::uint32_t fieldID, std::uint32_t length,
                      nWenda100::tStatus2& status);
-  void addNetworkPrimitive(nWenda100::tStatus2& status);
   void removePrimitives(nWenda100::tStatus2& status);
 
   nTrell100::tGUID _deviceGUID;
