@@ -18,6 +18,7 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nWenda100/description.h"
+#include "privateRuntimeLog.h"
 #include "runtime/client/driverClient.h"
 #include "simulatedDevice.h"
 #include "win32/loader.h"
@@ -111,31 +112,13 @@ TEST_F(DriverClientThroughTheModule, VerifyReadsTheIdentityInOneEEPROMSession) {
 
   // The client's own two controls, then the EEPROM manager's attach, one
   // read session on the EEPROM primitive, and the runtime taken down again.
-  const std::vector<std::string> expected{"driver.control 11",
-                                          "driver.control 19",
-                                          "driver.control 19",
-                                          "driver.control 11",
-                                          "runtime.create sim-host",
-                                          "changeList.create",
-                                          "runtime.newPrimitiveID 1",
-                                          "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor "
-                                          "nHolvar100::tEEPROMSettings env 2,0,sim-host",
-                                          "runtime.apply",
-                                          "changeList.finish",
-                                          "runtime.reserve",
-                                          "runtime.commit",
-                                          "runtime.control 1 1",
-                                          "runtime.control 1 261",
-                                          "runtime.control 1 266",
-                                          "runtime.control 1 266",
-                                          "runtime.control 1 263",
-                                          "runtime.control 1 4",
-                                          "runtime.state 4",
-                                          "runtime.uncommit",
-                                          "runtime.unreserve",
-                                          "runtime.remove 1",
-                                          "runtime.destroy",
-                                          "changeList.destroy"};
+  using namespace holvaruTest;
+  const std::vector<std::string> expected =
+      joined({{"driver.control 11", "driver.control 19", "driver.control 19", "driver.control 11"},
+              runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive}),
+              {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 266", "runtime.control 1 266",
+               "runtime.control 1 263"},
+              eepromRuntimeTakenDown(1, {1})});
   std::vector<std::string> log = gantuControl::callLog();
   ASSERT_GE(log.size(), expected.size());
   log.resize(expected.size());

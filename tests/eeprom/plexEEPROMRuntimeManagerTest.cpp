@@ -6,6 +6,7 @@
 
 #include "eeprom/plexEEPROMRuntimeManager.h"
 #include "ferrouControl/hwConfiguration.h"
+#include "privateRuntimeLog.h"
 #include "simulatedDevice.h"
 #include "tessaControl/control.h"
 
@@ -64,30 +65,13 @@ TEST_F(EEPROMRuntimeManager, SessionRunsInTheSpecifiedOrder) {
     EXPECT_EQ(manager.getDeviceRecord()->productNumber, kUSBModuleCarrier);
     EXPECT_EQ(manager.getSimulated(), 0u);
   }
-  const std::vector<std::string> expected = {
-      "driver.control 19",
-      "driver.control 11",
-      "runtime.create sim-host",
-      "changeList.create",
-      "runtime.newPrimitiveID 1",
-      "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor nHolvar100::tEEPROMSettings env 2,0,sim-host",
-      "runtime.apply",
-      "changeList.finish",
-      "runtime.reserve",
-      "runtime.commit",
-      "runtime.control 1 1",
-      "runtime.control 1 261",
-      "runtime.control 1 263",
-      "runtime.control 1 4",
-      "runtime.state 4",
-      "runtime.uncommit",
-      "runtime.unreserve",
-      "runtime.remove 1",
-      "runtime.destroy",
-      "changeList.destroy",
-      // the destructor's close finds nothing open
-      "runtime.destroy null",
-  };
+  using namespace holvaruTest;
+  const std::vector<std::string> expected =
+      joined({{"driver.control 19", "driver.control 11"},
+              runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive}),
+              {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 263"},
+              eepromRuntimeTakenDown(1, {1}),
+              {"runtime.destroy null"}});  // the destructor's close finds nothing open
   EXPECT_EQ(callLog(), expected);
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   EXPECT_EQ(gantuControl::liveChangeLists(), 0);
@@ -397,17 +381,13 @@ TEST_F(EEPROMRuntimeManager, ANetworkCarrierKeepsTheHandlerRecordUntilClosed) {
   _manager.closeRuntime(status);
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_EQ(byte, 7);
-  std::vector<std::string> steps;
-  for (const auto& entry : callLog())
-    if (entry.rfind("changeList.add", 0) == 0 || entry.rfind("runtime.remove", 0) == 0) steps.push_back(entry);
-  EXPECT_EQ(steps,
-            (std::vector<std::string>{
-                "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor nHolvar100::tEEPROMSettings env 2,0,sim-host",
-                "changeList.add 2 nHolvar100::tNetworkConnectionHandlerSupervisor "
-                "nHolvar100::tNetworkConnectionHandlerSettings env 2,0,sim-host",
-                "runtime.remove 1",
-                "runtime.remove 2",
-            }));
+  using namespace holvaruTest;
+  const tLoggedPrimitive handler{2, "nHolvar100::tNetworkConnectionHandlerSupervisor",
+                                 "nHolvar100::tNetworkConnectionHandlerSettings"};
+  EXPECT_EQ(callLog(),
+            joined({runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive, handler}),
+                    {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 266", "runtime.control 1 263"},
+                    eepromRuntimeTakenDown(1, {1, 2})}));
   EXPECT_EQ(tessaControl::liveServicesObjects(), 0);
   ferrouControl::resetConfiguration();
 }
