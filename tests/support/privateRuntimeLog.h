@@ -27,9 +27,9 @@ inline std::vector<std::string> runtimeBroughtUp(const std::string& host, const 
                                                  const std::vector<tLoggedPrimitive>& primitives) {
   std::vector<std::string> log{"runtime.create " + host, "changeList.create"};
   for (const auto& p : primitives) {
-    append(log, {"runtime.newPrimitiveID " + std::to_string(p.id),
-                 "changeList.add " + std::to_string(p.id) + " " + p.supervisorClass + " " + p.recordClass + " env 2,0," +
-                     environmentHost});
+    append(log, {"runtime.newPrimitiveID " + std::to_string(p.id), "changeList.add " + std::to_string(p.id) + " " +
+                                                                       p.supervisorClass + " " + p.recordClass +
+                                                                       " env 2,0," + environmentHost});
   }
   append(log, {"runtime.apply", "changeList.finish", "runtime.reserve", "runtime.commit"});
   return log;
