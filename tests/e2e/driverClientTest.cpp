@@ -27,15 +27,23 @@ namespace nHolvar100 {
 
 // Gives a client of the loaded module a record of the test's own; the client
 // is reached through the cast its class answers, as the module's own
-// identity is not visible from outside.
+// identity is not visible from outside (nor its type information, which the
+// sanitizer's type check would look for).
 class tDriverClientTestAccess {
  public:
-  static tDriverClient& of(nTrell100::tObject* object) {
-    const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
-    return *static_cast<tDriverClient*>(object->___KeshDynamicCast(cls->getClassID()));
+  __attribute__((no_sanitize("vptr"))) static const tDeviceDescription* record(nTrell100::tObject* object) {
+    return of(object)->_record;
   }
-  static const tDeviceDescription* record(nTrell100::tObject* object) { return of(object)._record; }
-  static void useRecord(nTrell100::tObject* object, const tDeviceDescription* record) { of(object)._record = record; }
+  __attribute__((no_sanitize("vptr"))) static void useRecord(nTrell100::tObject* object,
+                                                             const tDeviceDescription* record) {
+    of(object)->_record = record;
+  }
+
+ private:
+  static tDriverClient* of(nTrell100::tObject* object) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
+    return static_cast<tDriverClient*>(object->___KeshDynamicCast(cls->getClassID()));
+  }
 };
 
 }  // namespace nHolvar100
