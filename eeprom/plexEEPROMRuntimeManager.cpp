@@ -241,6 +241,8 @@ void tPlexEEPROMRuntimeManager::writeBytes(std::uint32_t code, std::uint32_t add
   for (std::uint32_t i = 0; i < width; ++i) in.writeU8(8 + i, bytes[i], word);
   takeBlockStatus(word, status);
   control(code, &in, nullptr, status);
+  // A refused write leaves the device's bytes as they were, so the cache
+  // (over which section checksums are recomputed) keeps them too.
   if (status.isNotFatal()) updateCache(address, bytes, width);
 }
 
