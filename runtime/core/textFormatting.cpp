@@ -1,5 +1,6 @@
 #include "runtime/core/textFormatting.h"
 
+#include <climits>
 #include <cstdarg>
 
 namespace nHolvar100::nQVGarrow_1_0 {
@@ -17,8 +18,9 @@ class tWideWriter {
       _cut = true;
     }
   }
+  // Stops once the buffer is full: a width may ask for far more than fits.
   void repeat(char16_t unit, std::size_t count) noexcept {
-    for (std::size_t i = 0; i < count; ++i) put(unit);
+    for (std::size_t i = 0; i < count && !_cut; ++i) put(unit);
   }
   int finish() noexcept {
     if (_capacity == 0) return -1;
@@ -89,10 +91,14 @@ void putInteger(tWideWriter& out, const tConversion& conversion, std::uint64_t m
   putPadded(out, conversion, n, prefix, prefixLength, zeros, digits);
 }
 
+// Widths and precisions saturate here, past any buffer a caller can pass.
+constexpr std::size_t kNumberBound = INT_MAX;
+
 std::size_t readNumber(const char16_t*& f) noexcept {
   std::size_t value = 0;
   while (*f >= u'0' && *f <= u'9') {
-    if (value < 100000) value = value * 10 + static_cast<std::size_t>(*f - u'0');
+    value = value * 10 + static_cast<std::size_t>(*f - u'0');
+    if (value > kNumberBound) value = kNumberBound;
     ++f;
   }
   return value;
