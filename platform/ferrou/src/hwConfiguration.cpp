@@ -101,7 +101,7 @@ void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tS
 
 ItessaStorage* tMHWConfiguration::getStorage(nWenda100::tStatus2& status) const noexcept {
   if (status.isFatal()) return nullptr;
-  return detail::configurationStorage();
+  return ferrouDetail::configurationStorage();
 }
 
 tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,
