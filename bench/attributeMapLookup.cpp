@@ -59,7 +59,8 @@ void lookThroughMap(benchmark::State& state, const char* hashName) {
   for (auto _ : state) {
     for (auto id : fixture.ids) benchmark::DoNotOptimize(provider.getAttributePtr(id, status));
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fixture.ids.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fixture.ids.size()));
 }
 
 void indexPlainArray(benchmark::State& state, const char* hashName) {
@@ -67,7 +68,8 @@ void indexPlainArray(benchmark::State& state, const char* hashName) {
   for (auto _ : state) {
     for (auto index : fixture.indexes) benchmark::DoNotOptimize(fixture.plain[index]);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fixture.indexes.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fixture.indexes.size()));
 }
 
 constexpr char kConversionLevel[] = "nHoldex100::tAIConversionLevelTimingExpertAttributeHash";

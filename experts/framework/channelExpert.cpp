@@ -41,8 +41,7 @@ void tChannelExpert::assign(const nZundes100::tCaseInsensitiveBasicString& chann
 }
 
 void tChannelExpert::initialize(const nZundes100::tCaseInsensitiveBasicString& channelName,
-                                nArbo200::iTaskFacade* taskFacade, nArbo200::iChannelExpert* parent,
-                                tStatus2& status) {
+                                nArbo200::iTaskFacade* taskFacade, nArbo200::iChannelExpert* parent, tStatus2& status) {
   assign(channelName, taskFacade, parent, status);
 }
 

@@ -32,9 +32,8 @@ class tChannelExpert : public nArbo200::iChannelExpert {
                                                               nWenda100::tStatus2& status) override;
 
   // Name, facade and parent of a constructed expert; the child stays.
-  virtual void initialize(const nZundes100::tCaseInsensitiveBasicString& channelName,
-                          nArbo200::iTaskFacade* taskFacade, nArbo200::iChannelExpert* parent,
-                          nWenda100::tStatus2& status);
+  virtual void initialize(const nZundes100::tCaseInsensitiveBasicString& channelName, nArbo200::iTaskFacade* taskFacade,
+                          nArbo200::iChannelExpert* parent, nWenda100::tStatus2& status);
   // The expert's own interfaces (not the chain's).
   virtual nTrell100::tObject* queryChannelExpertInterface(const nTrell100::tClassID& wanted,
                                                           nWenda100::tStatus2& status) = 0;

@@ -40,8 +40,7 @@ double tChannelExpertScaler::scale(double value, std::uint32_t kind, std::uint32
     }
     case nArbo200::kUnscaleUp: {
       const double unscaled = unscaleValue(value, kind, mode, flag, status);
-      return _parentScaler != nullptr ? _parentScaler->scale(unscaled, kind, direction, mode, flag, status)
-                                      : unscaled;
+      return _parentScaler != nullptr ? _parentScaler->scale(unscaled, kind, direction, mode, flag, status) : unscaled;
     }
     case nArbo200::kScaleFromTop: {
       const double above =

@@ -81,9 +81,8 @@ void tScalingChannelExpert::attachChildScaler(tStatus2& status) {
       child->queryChannelExpertInterfaceChainToChild(iChannelExpertScaler::classID(), status)));
 }
 
-void tScalingChannelExpert::verifyLimit(nArbo200::tAttribute<double>& limit, const tRange& allowed,
-                                        double tolerance, tStatus2& status, tAttributeID oppositeLimitID,
-                                        std::uint32_t inputFlag) {
+void tScalingChannelExpert::verifyLimit(nArbo200::tAttribute<double>& limit, const tRange& allowed, double tolerance,
+                                        tStatus2& status, tAttributeID oppositeLimitID, std::uint32_t inputFlag) {
   if (status.isFatal()) return;
   tAttributeID reportedID = limit.getID();
   const double value = limit.getDesiredValue();
@@ -105,8 +104,8 @@ void tScalingChannelExpert::verifyLimit(nArbo200::tAttribute<double>& limit, con
     tStatus2 upperStatus;
     scaledLower = child->scale(scaledLower, 0, nArbo200::kScaleDown, 1, &lowerFlag, lowerStatus);
     scaledUpper = child->scale(scaledUpper, 2, nArbo200::kScaleDown, 1, &upperFlag, upperStatus);
-    if (inputFlag == 1 && tApproximateDouble{scaledLower, kCompareTolerance} ==
-                              tApproximateDouble{scaledUpper, kCompareTolerance}) {
+    if (inputFlag == 1 &&
+        tApproximateDouble{scaledLower, kCompareTolerance} == tApproximateDouble{scaledUpper, kCompareTolerance}) {
       raiseStatus(status, kScaledRangeCollapsed, kSource, kLineCollapsed);
       return;
     }
@@ -128,7 +127,8 @@ void tScalingChannelExpert::verifyLimit(nArbo200::tAttribute<double>& limit, con
     raiseStatus(status, nHolvar100::kNullPointer, kSource, kLineNoTaskExpert);
     return;
   }
-  auto* reported = nTrell100::cast<nArbo200::tAttribute<double>>(taskExpert->queryChannelAttributePtr(reportedID, local));
+  auto* reported =
+      nTrell100::cast<nArbo200::tAttribute<double>>(taskExpert->queryChannelAttributePtr(reportedID, local));
   if (copyFailure(local, status)) return;
   if (reported == nullptr) {
     raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, kLineWrongLimitClass);
@@ -145,8 +145,8 @@ void tScalingChannelExpert::verifyLimit(nArbo200::tAttribute<double>& limit, con
 }
 
 void tScalingChannelExpert::reportLimitError(nArbo200::tAttribute<double>& limit, double value, double scaledLower,
-                                             double scaledUpper, nArbo200::iChannelExpert* channelExpert,
-                                             double lower, double upper, std::uint32_t lowerFlag, tStatus2& status,
+                                             double scaledUpper, nArbo200::iChannelExpert* channelExpert, double lower,
+                                             double upper, std::uint32_t lowerFlag, tStatus2& status,
                                              std::uint32_t inputFlag) {
   if (status.isFatal()) return;
   if (channelExpert == nullptr) {
@@ -176,7 +176,7 @@ void tScalingChannelExpert::reportLimitError(nArbo200::tAttribute<double>& limit
   tGenericStatusDescription description;
   description.addPropertyIDItem(nHolvar100::nQVGarrow_1_0::kTagAttributeID, limit.getID());
   nHolvar100::nQVGarrow_1_0::addDoubleReportItem(nHolvar100::nQVGarrow_1_0::kTagAttributeValue, value, description,
-                                                  description.ownStatus());
+                                                 description.ownStatus());
   const double coerced = limit.getCoercedValue(status);
   if (status.isFatal()) return;
   const tApproximateDouble current{coerced, kCompareTolerance};

@@ -28,9 +28,8 @@ class tScalingChannelExpert : public tChannelExpert, public tChannelExpertScaler
   HOLVARU_BROKER_CLASS(tScalingChannelExpert, tChannelExpertScaler);
 
   tScalingChannelExpert() noexcept = default;
-  tScalingChannelExpert(const nZundes100::tCaseInsensitiveBasicString& channelName,
-                        nArbo200::iTaskFacade* taskFacade, nArbo200::iChannelExpert* parent,
-                        nWenda100::tStatus2& status);
+  tScalingChannelExpert(const nZundes100::tCaseInsensitiveBasicString& channelName, nArbo200::iTaskFacade* taskFacade,
+                        nArbo200::iChannelExpert* parent, nWenda100::tStatus2& status);
   ~tScalingChannelExpert() override;
 
   void initialize(const nZundes100::tCaseInsensitiveBasicString& channelName, nArbo200::iTaskFacade* taskFacade,

@@ -29,18 +29,15 @@ class tLoggingExpert final : public tScalingChannelExpert {
         _factor(factor),
         _log(log) {}
 
-  double scaleValue(double value, std::uint32_t kind, std::uint32_t mode, std::uint32_t* flag,
-                    tStatus2&) override {
+  double scaleValue(double value, std::uint32_t kind, std::uint32_t mode, std::uint32_t* flag, tStatus2&) override {
     note("scale", kind, mode, flag);
     return value * _factor;
   }
-  double unscaleValue(double value, std::uint32_t kind, std::uint32_t mode, std::uint32_t* flag,
-                      tStatus2&) override {
+  double unscaleValue(double value, std::uint32_t kind, std::uint32_t mode, std::uint32_t* flag, tStatus2&) override {
     note("unscale", kind, mode, flag);
     return value / _factor;
   }
-  nArbo200::iAttribute* queryChannelAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,
-                                                 tStatus2&) override {
+  nArbo200::iAttribute* queryChannelAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&, tStatus2&) override {
     return nullptr;
   }
   nArbo200::iAttribute* queryChannelAttributePtr(nArbo200::tAttributeID, tStatus2&) override { return nullptr; }
