@@ -238,6 +238,8 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        u"",
        u"",
        {-200535, 127, {{43, 6110}, {83, 3}}, u""}},
+      {"unnamed, no lower flag, coerced below the lower end", 2.0, true, false, -1, 3, -1.0, 0, u"", u"",
+       {-200536, 131, {{43, 6110}, {83, 3}}, u""}},
       {"unnamed, lower flag, coerced above the upper end",
        2.0,
        true,
