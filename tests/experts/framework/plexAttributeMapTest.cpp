@@ -196,6 +196,39 @@ TEST(PlexAttributeMap, TableAllocationFailure) {
   EXPECT_EQ(status.getCode(), nHolvar100::kOutOfMemory);
 }
 
+// A hash that is not table-driven: the map asks its getIndex.
+class tTwoIDHash final : public iAttributeHash {
+ public:
+  std::uint32_t getCount() const noexcept override { return 2; }
+  std::uint32_t getIndex(std::uint32_t id) const noexcept override {
+    return id == 7 ? 1 : id == 9 ? 0 : kNoAttributeIndex;
+  }
+  const std::uint32_t* begin() const noexcept override { return kOrder; }
+  const std::uint32_t* end() const noexcept override { return kOrder + 2; }
+
+ private:
+  static constexpr std::uint32_t kOrder[2] = {7, 9};
+};
+
+TEST(PlexAttributeMap, AnyHashServes) {
+  const tTwoIDHash hash;
+  tPlexAttributeMap map;
+  tStatus2 status;
+  map.initialize(nullptr, hash, status);
+  tAttribute<std::uint32_t> seven(7), nine(9), eight(8);
+  for (auto* a : {&nine, &seven}) {
+    a->setDesiredValue(1, status);
+    map.addAttribute(*a, status);
+  }
+  EXPECT_EQ(map.getAttributePtr(7, status), &seven);
+  EXPECT_EQ(map.getAttributePtr(8, status), nullptr);
+  nTrell100::tMemoryObjectWriter writer;
+  map.exportAttributes(writer, status);
+  EXPECT_EQ(exportedIDs(writer.bytes()), (std::vector<std::uint32_t>{7, 9}));
+  map.addAttribute(eight, status);
+  EXPECT_EQ(status.getLine(), 80u);
+}
+
 // The output-terminal vocabulary of the AO timing expert holds 5653.
 const tAORefactorTimingExpertAttributeHash kTerminalsHash;
 constexpr std::uint32_t kTerminalList = 5653;
