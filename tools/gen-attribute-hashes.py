@@ -59,7 +59,8 @@ def load(paths):
 
 
 def section(text, title):
-    m = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r"\s*$", text, re.M)
+    """The text under the top-level heading that ends with title, up to the next one."""
+    m = re.search(r"^# .*\b" + re.escape(title) + r"\s*$", text, re.M)
     if not m:
         sys.exit("section not found: " + title)
     end = re.search(r"^# ", text[m.end():], re.M)
