@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "experts/ai/f64k.h"
+#include "experts/framework/f64k.h"
 #include "nWenda100/status.h"
 #include "runtime/core/deviceDescription.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "experts/framework/scalingAttributeIDs.h"
 #include "runtime/core/approximateDouble.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
 
@@ -12,6 +12,8 @@ namespace {
 
 using nArbo200::iChannelExpertScaler;
 using nArbo200::tAttributeID;
+using nHolvar100::kAttrAICustomScaleName;
+using nHolvar100::kAttrAOCustomScaleName;
 using nHolvar100::raiseStatus;
 using nHolvar100::nQVGarrow_1_0::tContinuousRangeErrorDescription;
 using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;

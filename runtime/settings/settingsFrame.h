@@ -10,6 +10,7 @@
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/physicalValue.h"
+#include "runtime/core/safeString.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 
@@ -24,19 +25,6 @@ namespace nHolvar100 {
 struct tFixedPointTime {
   std::int64_t integer = 0;
   std::uint64_t fraction = 0;
-};
-
-// Narrow text in a container that never throws (kept NUL-terminated).
-class tSafeString {
- public:
-  bool assign(const char* text, std::size_t length) noexcept;
-  bool assign(const char* text) noexcept;
-  const char* c_str() const noexcept { return _chars.empty() ? "" : _chars.data(); }
-  std::size_t size() const noexcept { return _chars.empty() ? 0 : _chars.size() - 1; }
-  bool allocationFailed() const noexcept { return _chars.allocationFailed(); }
-
- private:
-  tSafeVector<char> _chars;
 };
 
 class tFieldWriter {

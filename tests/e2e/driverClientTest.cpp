@@ -18,6 +18,7 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
 #include "simulatedDevice.h"
 #include "win32/loader.h"
 
@@ -144,7 +145,7 @@ TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRunti
   tObjectPtr object = create("nHolvar100::tDriverClient");
   tStatus2 status;
   nPavo120::iDriverClient* client = attached(object, 29146, 0, status);
-  gantuControl::failRuntimeControl(266, -50999);
+  gantuControl::failRuntimeControl(gantuControl::kEEPROMControlReadValue, -50999);
   client->verify(status);
   gantuControl::clearRuntimeFailures();
   EXPECT_EQ(status.getCode(), -50999);
@@ -189,11 +190,11 @@ TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
   EXPECT_EQ(status.getCode(), 0);
 
   halmuControl::tRecordingValue value;
-  attributes->getDeviceAttribute(10740, u"", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrMasterTimebaseRate, u"", value, status);
   EXPECT_EQ(value.value().getF64(), 12000000.0);
-  attributes->getDeviceAttribute(10639, u"", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrAIMultipleConverters, u"", value, status);
   EXPECT_EQ(value.value().getU32(), 1u);  // four converters
-  attributes->getDeviceAttribute(9022, u"AI1", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrAIChannelRangeHighs, u"AI1", value, status);
   EXPECT_EQ(value.value().getF64List(), std::vector<double>{10});
   EXPECT_EQ(status.getCode(), 0);
 

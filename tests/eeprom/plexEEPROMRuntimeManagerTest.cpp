@@ -39,7 +39,7 @@ class EEPROMRuntimeManager : public ::testing::Test {
   tPlexEEPROMRuntimeManager _manager;
 };
 
-TEST_F(EEPROMRuntimeManager, SessionRunsInTheSpecifiedOrder) {
+TEST_F(EEPROMRuntimeManager, ReadSessionBringsTheRuntimeUpThenDownInReverse) {
   gantuControl::clearCallLog();
   {
     tPlexEEPROMRuntimeManager manager;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "experts/framework/scalingAttributeIDs.h"
 #include "experts/framework/scalingChannelExpert.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
@@ -16,6 +16,12 @@ namespace {
 
 using nArbo200::tAttribute;
 using nArbo200::tAttributeID;
+using nHolvar100::kAttrAICustomScaleName;
+using nHolvar100::kAttrAIMaximumValue;
+using nHolvar100::kAttrAIMinimumValue;
+using nHolvar100::kAttrAOCustomScaleName;
+using nHolvar100::kAttrAOMaximumValue;
+using nHolvar100::kAttrAOMinimumValue;
 using nWenda100::tStatus2;
 
 // A channel expert with the limit and scale-name attributes of both an
@@ -54,10 +60,10 @@ class tLimitExpert final : public tScalingChannelExpert {
   std::uint32_t lowerFlag = 0;
   std::uint32_t conversions = 0;
   std::uint32_t lastMode = 0;
-  tAttribute<double> aiMaximum{kAttrAIMaximum};
-  tAttribute<double> aiMinimum{kAttrAIMinimum};
-  tAttribute<double> aoMaximum{kAttrAOMaximum};
-  tAttribute<double> aoMinimum{kAttrAOMinimum};
+  tAttribute<double> aiMaximum{kAttrAIMaximumValue};
+  tAttribute<double> aiMinimum{kAttrAIMinimumValue};
+  tAttribute<double> aoMaximum{kAttrAOMaximumValue};
+  tAttribute<double> aoMinimum{kAttrAOMinimumValue};
   tScaleNameAttribute aiScaleName{kAttrAICustomScaleName};
   tScaleNameAttribute aoScaleName{kAttrAOCustomScaleName};
   std::map<tAttributeID, nArbo200::iAttribute*> attributes;
@@ -105,8 +111,8 @@ struct tLimitFixture {
     auto& reported = input ? (reportMaximum ? taskView.aiMaximum : taskView.aiMinimum)
                            : (reportMaximum ? taskView.aoMaximum : taskView.aoMinimum);
     setUser(reported, w, coerced);
-    const tAttributeID opposite =
-        input ? (maximum ? kAttrAIMinimum : kAttrAIMaximum) : (maximum ? kAttrAOMinimum : kAttrAOMaximum);
+    const tAttributeID opposite = input ? (maximum ? kAttrAIMinimumValue : kAttrAIMaximumValue)
+                                        : (maximum ? kAttrAOMinimumValue : kAttrAOMaximumValue);
     tStatus2 result;
     self.verifyLimit(mine, allowed, 1e-7, result, opposite, input ? 1 : 0);
     return result;

@@ -161,7 +161,7 @@ TEST_F(DriverClient, AFailingReadStillEndsTheSessionAndClosesTheRuntime) {
   tDriverClient client;
   tStatus2 status;
   attach(client, 29146, 0, status);
-  gantuControl::failRuntimeControl(266, -50999);
+  gantuControl::failRuntimeControl(gantuControl::kEEPROMControlReadValue, -50999);
   client.verify(status);
   EXPECT_EQ(status.getCode(), -50999);
   const std::vector<std::uint32_t> codes = _device.runtimeControlCodes();
@@ -181,7 +181,7 @@ TEST_F(DriverClient, ASimulatedDeviceIsNotComparedAndStartSendsControl1) {
   client.start(status);
   EXPECT_EQ(status.getCode(), 0);
   ASSERT_EQ(_simulation->controls().size(), 1u);
-  EXPECT_EQ(_simulation->controls()[0].code, 1u);
+  EXPECT_EQ(_simulation->controls()[0].code, kDriverControlStart);
   EXPECT_FALSE(_simulation->controls()[0].hadIn);
 
   client.forwardDriverControl2(status);

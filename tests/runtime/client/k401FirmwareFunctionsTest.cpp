@@ -183,7 +183,7 @@ TEST_F(FirmwareDownload, SendsTheFileByteForByteThroughControl29) {
   tFunctions::downloadFirmware("k401.bin", _driver.get(), status);
   EXPECT_EQ(status.getCode(), 0);
   ASSERT_EQ(_simulation->controls().size(), 1u);
-  EXPECT_EQ(_simulation->controls()[0].code, 29u);
+  EXPECT_EQ(_simulation->controls()[0].code, kDriverControlDownloadFirmware);
   EXPECT_EQ(_simulation->controls()[0].in, image);
   EXPECT_FALSE(_simulation->controls()[0].hadOut);
   EXPECT_EQ(win32Control::openFiles(), 0);

@@ -42,7 +42,7 @@ class TEDSRuntimeManager : public ::testing::Test {
   const tDeviceDescription* _record = nullptr;
 };
 
-TEST_F(TEDSRuntimeManager, ReadRunsInTheSpecifiedOrder) {
+TEST_F(TEDSRuntimeManager, ReadBringsARuntimeUpReadsAndTakesItDownInReverse) {
   ASSERT_NE(_record, nullptr);
   gantuControl::simulatedTEDS().memory[3] = {10, 11, 12, 13, 14, 15, 16};
   nWenda100::tStatus2 status;
@@ -120,7 +120,8 @@ TEST_F(TEDSRuntimeManager, FailureWhileOpeningSendsNoControlAndTheNextOperationS
     std::uint8_t buffer[8] = {};
     manager.readFirstEightBytes(1, buffer, status);
     EXPECT_EQ(status.getCode(), -52090);  // the open step's error, not the close step's
-    for (std::size_t i = before; i < runtimeControls().size(); ++i) EXPECT_NE(runtimeControls()[i].code, 412u);
+    for (std::size_t i = before; i < runtimeControls().size(); ++i)
+      EXPECT_NE(runtimeControls()[i].code, kTEDSControlReadFirst);
     EXPECT_EQ(gantuControl::liveRuntimes(), 0);
     EXPECT_EQ(gantuControl::liveChangeLists(), 0);
     // A driver told of the runtime is told of its end.

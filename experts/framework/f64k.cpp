@@ -1,4 +1,4 @@
-#include "experts/ai/f64k.h"
+#include "experts/framework/f64k.h"
 
 #include "runtime/core/status.h"
 

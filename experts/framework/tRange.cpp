@@ -1,4 +1,4 @@
-#include "experts/ai/tRange.h"
+#include "experts/framework/tRange.h"
 
 #include "runtime/core/status.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "experts/ai/f64k.h"
-#include "experts/ai/tRange.h"
+#include "experts/framework/f64k.h"
+#include "experts/framework/tRange.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {

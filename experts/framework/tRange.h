@@ -1,5 +1,5 @@
 #pragma once
-#include "experts/ai/f64k.h"
+#include "experts/framework/f64k.h"
 #include "nWenda100/status.h"
 #include "runtime/core/physicalValue.h"
 
