@@ -9,6 +9,7 @@
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
@@ -156,7 +157,7 @@ TEST(PlexAttributeMap, AddRefusals) {
     std::uint32_t id;
     std::uint32_t line;
   } cases[] = {
-      {"ID outside the vocabulary", true, 6109, 80},
+      {"ID outside the vocabulary", true, nHolvar100::kAttrAIMaximumValue, 80},
       {"map not initialised", false, 6252, 80},
       {"second attribute of an ID", true, 6252, 84},
   };
