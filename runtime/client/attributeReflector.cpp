@@ -28,6 +28,13 @@ tAttributeReflector::~tAttributeReflector() {
 void tAttributeReflector::initialize(const char* hostName, nTrell100::tGUID device, const tDeviceDescription* record,
                                      nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
+  // A second call replaces the first: its configuration is released.
+  if (_configuration != nullptr) {
+    tStatus2 released;
+    nFerro100::tMHWConfiguration::finalize(_configuration, released);
+    _configuration = nullptr;
+    mergeStatus(status, released);
+  }
   _record = record;
   std::u16string wideHostName;
   nQVGarrow_1_0::toWideString(hostName != nullptr ? hostName : "", wideHostName, status);

@@ -37,6 +37,46 @@ class tEEPROMSupervisor final : public tSupervisor {
       std::copy_n(simulatedEEPROM().image.begin() + address, count, room);
   }
 
+  // Strings, size and information block: the controls that need no session.
+  void handleStringsAndSize(std::uint32_t code, tBlocks& b) {
+    tSimulatedEEPROM& e = simulatedEEPROM();
+    switch (code) {
+      case kEEPROMControlWriteString:
+      case kEEPROMControlWriteStringNoId: {
+        const std::size_t at = code == kEEPROMControlWriteString ? 4 : 0;
+        const std::uint32_t field = code == kEEPROMControlWriteString ? b.inU32(0) : kStringWithoutField;
+        const std::uint32_t count = b.inU32(at);
+        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(at + 4, count) : nullptr;
+        if (bytes != nullptr) e.strings[field].assign(bytes, bytes + count);
+        return;
+      }
+      case kEEPROMControlReadString:
+      case kEEPROMControlReadString2: {
+        const std::uint32_t field = b.inU32(0), count = b.inU32(4);
+        std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
+        if (room == nullptr) return;
+        std::fill_n(room, count, 0);
+        if (auto s = e.strings.find(field); s != e.strings.end())
+          std::copy_n(s->second.begin(), std::min<std::size_t>(count, s->second.size()), room);
+        return;
+      }
+      case kEEPROMControlReadSize:
+        return b.outU32(0, e.reportedSize.value_or(static_cast<std::uint32_t>(e.image.size())));
+      case kEEPROMControlReadInfoBlock: {
+        const std::uint32_t requested = b.inU32(0);
+        const std::uint32_t length = e.reportedInfoLength.value_or(static_cast<std::uint32_t>(e.infoBlock.size()));
+        b.outU32(0, length);
+        if (b.status.isFatal()) return;
+        std::size_t count = std::min<std::size_t>({requested, e.infoBlock.size(), length});
+        count = std::min(count, b.out->getSize() - 4);
+        std::copy_n(e.infoBlock.begin(), count, b.out->getBytes() + 4);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedEEPROM& e = simulatedEEPROM();
     switch (code) {
@@ -96,36 +136,12 @@ class tEEPROMSupervisor final : public tSupervisor {
       case kEEPROMControlCopyExternalToSelf:
         return;
       case kEEPROMControlWriteString:
-      case kEEPROMControlWriteStringNoId: {
-        const std::size_t at = code == kEEPROMControlWriteString ? 4 : 0;
-        const std::uint32_t field = code == kEEPROMControlWriteString ? b.inU32(0) : kStringWithoutField;
-        const std::uint32_t count = b.inU32(at);
-        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(at + 4, count) : nullptr;
-        if (bytes != nullptr) e.strings[field].assign(bytes, bytes + count);
-        return;
-      }
+      case kEEPROMControlWriteStringNoId:
       case kEEPROMControlReadString:
-      case kEEPROMControlReadString2: {
-        const std::uint32_t field = b.inU32(0), count = b.inU32(4);
-        std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
-        if (room == nullptr) return;
-        std::fill_n(room, count, 0);
-        if (auto s = e.strings.find(field); s != e.strings.end())
-          std::copy_n(s->second.begin(), std::min<std::size_t>(count, s->second.size()), room);
-        return;
-      }
+      case kEEPROMControlReadString2:
       case kEEPROMControlReadSize:
-        return b.outU32(0, e.reportedSize.value_or(static_cast<std::uint32_t>(e.image.size())));
-      case kEEPROMControlReadInfoBlock: {
-        const std::uint32_t requested = b.inU32(0);
-        const std::uint32_t length = e.reportedInfoLength.value_or(static_cast<std::uint32_t>(e.infoBlock.size()));
-        b.outU32(0, length);
-        if (b.status.isFatal()) return;
-        std::size_t count = std::min<std::size_t>({requested, e.infoBlock.size(), length});
-        count = std::min(count, b.out->getSize() - 4);
-        std::copy_n(e.infoBlock.begin(), count, b.out->getBytes() + 4);
-        return;
-      }
+      case kEEPROMControlReadInfoBlock:
+        return handleStringsAndSize(code, b);
       default:
         return simRaise(b.status, kUnknownControl, kFile);
     }

@@ -52,8 +52,10 @@ bool failing(const std::string& step, tStatus2& status) {
   return true;
 }
 
+// A host change list keeps the record it was given and reads it when the
+// list is applied, so the record must outlive the apply.
 struct tEntry {
-  std::uint32_t id;
+  const nPavo100::iPrimitiveSettings* settings;
   std::string className;
 };
 
@@ -76,7 +78,7 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             environment.getHostName());
     if (failing("add", status)) return;
     if (word < 0) return simRaise(status, word, kFile);
-    entries.push_back({id, name});
+    entries.push_back({&settings, name});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -98,12 +100,15 @@ class tRuntime final : public nPavo110::iRuntime {
   void applyChangeList(nPavo100::iRuntimeSpecificationChangeList& list, tStatus2& status) override {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
+    std::vector<std::uint32_t> ids;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
+      std::int32_t word = 0;
+      ids.push_back(e.settings->getRuntimePrimitiveID(word));
+      if (_issued.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile);
       auto cls = sim().classes.find(e.className);
       if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
-    for (const auto& e : entries) _primitives[e.id] = sim().classes[e.className].make();
+    for (std::size_t i = 0; i < entries.size(); ++i) _primitives[ids[i]] = sim().classes[entries[i].className].make();
     _state = nPavo110::kRuntimeStateSpecified;
   }
   void reserve(tStatus2& status) override {

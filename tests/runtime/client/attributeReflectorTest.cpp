@@ -520,5 +520,24 @@ TEST(AttributeReflectorSynthetic, OutputKindsOutsideTheUSBFamilyFollowTheThirdFa
   }
 }
 
+TEST(AttributeReflectorLifetime, ASecondInitializeReleasesTheFirstConfiguration) {
+  ferrouControl::resetConfiguration();
+  tStatus2 status;
+  const tDeviceDescription* second = findDeviceDescription(29050, status);  // a product 9018 answers 1 for
+  ASSERT_EQ(ask(14, 9018).value.getU32(), 0u);
+  {
+    tAttributeReflector reflector;
+    reflector.initialize("localhost", kDevice, kDeviceDescriptions[14], status);
+    reflector.initialize("otherhost", kDevice, second, status);
+    EXPECT_EQ(status.getCode(), 0);
+    EXPECT_EQ(ferrouControl::configurationCounts().live, 1);
+    halmuControl::tRecordingValue value;
+    reflector.getDeviceAttribute(9018, u"", value, status);
+    EXPECT_EQ(value.value().getU32(), 1u);
+  }
+  EXPECT_EQ(ferrouControl::configurationCounts().live, 0);
+  ferrouControl::resetConfiguration();
+}
+
 }  // namespace
 }  // namespace nHolvar100
