@@ -43,6 +43,9 @@ class tFailingWriter final : public nTrell100::iObjectWriter {
   void writeString(const char* v, std::int32_t& s) override {
     if (step(s)) _inner.writeString(v, s);
   }
+  void writeString(const char* v, std::uint32_t n, std::int32_t& s) override {
+    if (step(s)) _inner.writeString(v, n, s);
+  }
   void writeU8(std::uint8_t v, std::int32_t& s) override {
     if (step(s)) _inner.writeU8(v, s);
   }
