@@ -92,6 +92,33 @@ void indexPlainArray(benchmark::State& state, const char* hashName) {
                           static_cast<std::int64_t>(fixture.indexes.size()));
 }
 
+// One access at a time, each result used before the next lookup, as an
+// initializer step or a host query uses it: neither loop can be vectorized.
+void lookThroughMapOneByOne(benchmark::State& state, const char* hashName) {
+  tFixture fixture(hashNamed(hashName));
+  nWenda100::tStatus2 status;
+  for (auto _ : state) {
+    for (auto id : fixture.ids) {
+      nArbo200::iAttribute* attribute = fixture.map.getAttributePtr(id, status);
+      benchmark::DoNotOptimize(attribute);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fixture.ids.size()));
+}
+
+void indexPlainArrayOneByOne(benchmark::State& state, const char* hashName) {
+  tFixture fixture(hashNamed(hashName));
+  for (auto _ : state) {
+    for (auto index : fixture.indexes) {
+      nArbo200::iAttribute* attribute = fixture.plain[index];
+      benchmark::DoNotOptimize(attribute);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fixture.indexes.size()));
+}
+
 constexpr char kConversionLevel[] = "nHoldex100::tAIConversionLevelTimingExpertAttributeHash";
 constexpr char kSampleLevel[] = "nHoldex100::tAISampleLevelTimingExpertAttributeHash";
 
@@ -101,5 +128,9 @@ BENCHMARK_CAPTURE(indexPlainArray, conversionLevel148, kConversionLevel);
 BENCHMARK_CAPTURE(lookThroughMap, sampleLevel131, kSampleLevel);
 BENCHMARK_CAPTURE(lookThroughProvider, sampleLevel131, kSampleLevel);
 BENCHMARK_CAPTURE(indexPlainArray, sampleLevel131, kSampleLevel);
+BENCHMARK_CAPTURE(lookThroughMapOneByOne, conversionLevel148, kConversionLevel);
+BENCHMARK_CAPTURE(indexPlainArrayOneByOne, conversionLevel148, kConversionLevel);
+BENCHMARK_CAPTURE(lookThroughMapOneByOne, sampleLevel131, kSampleLevel);
+BENCHMARK_CAPTURE(indexPlainArrayOneByOne, sampleLevel131, kSampleLevel);
 
 }  // namespace

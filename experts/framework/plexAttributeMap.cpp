@@ -1,5 +1,7 @@
 #include "experts/framework/plexAttributeMap.h"
 
+#include <algorithm>
+
 #include "runtime/core/status.h"
 
 namespace nHoldex100 {
@@ -19,6 +21,8 @@ constexpr std::uint32_t kLineTableAllocation = 52;
 
 }  // namespace
 
+const tPlexAttributeMap::tEntry tPlexAttributeMap::kNoEntries[1] = {{0, nullptr}};
+
 tAttributeHashLookup tPlexAttributeMap::emptyLookup() noexcept {
   tAttributeHashLookup lookup;
   lookup.rows = kZeroAssociationRow;
@@ -36,25 +40,37 @@ void tPlexAttributeMap::initialize(nArbo200::iTaskFacade* owner, const iAttribut
     _lookup = tAttributeHashLookup();
   }
   _table.clear();
-  const std::uint32_t count = hash.getCount();
-  bool allocated = _table.reserve(count);
-  for (std::uint32_t i = 0; allocated && i < count; ++i) allocated = _table.push_back(tEntry{0, nullptr});
-  // Index i holds the ID the hash maps to i; an index no listed ID reaches
-  // keeps 0 with no attribute.
+  // Room for every index the tables can give, so a lookup needs no bound
+  // test; an index no listed ID owns holds no attribute.
+  std::uint32_t size = hash.getCount();
+  if (_lookup.rows != nullptr) {
+    std::uint32_t largestRow = 0, largestColumn = 0;
+    for (std::uint32_t b = 0; b < 256; ++b) {
+      largestRow = std::max<std::uint32_t>(largestRow, _lookup.rows[b]);
+      largestColumn = std::max<std::uint32_t>(largestColumn, _lookup.columns[b]);
+    }
+    size = std::max(size, largestRow + largestColumn + 1);
+  }
+  bool allocated = _table.reserve(size);
+  for (std::uint32_t i = 0; allocated && i < size; ++i) allocated = _table.push_back(tEntry{0, nullptr});
   for (const std::uint32_t* id = hash.begin(); allocated && id != hash.end(); ++id) {
     if (const std::uint32_t index = hash.getIndex(*id); index < _table.size()) _table[index].id = *id;
   }
   if (!allocated) {
     _table.clear();
+    _lookup = emptyLookup();
     raiseStatus(status, kOutOfMemory, kSource, kLineTableAllocation);
   }
+  _entries = _table.empty() ? kNoEntries : _table.data();
 }
 
 void tPlexAttributeMap::addAttribute(iAttribute& attribute, tStatus2& status) {
   if (status.isFatal()) return;
   attribute.setOwner(_owner);
   const tAttributeID id = attribute.getID();
-  const std::uint32_t index = slotOf(id);
+  // The hash decides membership: an index no listed ID owns must not take
+  // an attribute whose ID happens to equal its empty key.
+  const std::uint32_t index = _hash != nullptr ? _hash->getIndex(id) : kNoAttributeIndex;
   if (index >= _table.size() || _table[index].id != id) {
     raiseStatus(status, kInvalidArgument, kSource, kLineUnknownID);
     return;

@@ -40,8 +40,12 @@ class tPlexAttributeMap : public nArbo200::iAttributeProvider {
   // (and final) so that an expert asking its own map pays no call.
   nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) final {
     if (status.isFatal()) return nullptr;
-    const std::uint32_t index = slotOf(id);
-    return index < _table.size() && _table[index].id == id ? _table[index].attribute : nullptr;
+    // A table hash's candidate always lies inside the table (it is sized for
+    // the largest one), so only the key is compared.
+    const std::uint32_t index = _lookup.rows != nullptr ? _lookup.candidate(id) : _hash->getIndex(id);
+    if (_lookup.rows == nullptr && index >= _table.size()) return nullptr;
+    const tEntry& entry = _entries[index];
+    return entry.id == id ? entry.attribute : nullptr;
   }
 
   // owner is handed to every attribute added, as the object it asks before
@@ -71,6 +75,10 @@ class tPlexAttributeMap : public nArbo200::iAttributeProvider {
   const iAttributeHash* _hash = nullptr;
   tAttributeHashLookup _lookup = emptyLookup();  // rows null: ask the hash
   nHolvar100::tSafeVector<tEntry> _table;
+  // The table's entries, or one empty entry while there is no table (the
+  // empty lookup's candidate is always 0).
+  static const tEntry kNoEntries[1];
+  const tEntry* _entries = kNoEntries;
   nArbo200::iTaskFacade* _owner = nullptr;
 };
 

@@ -161,6 +161,7 @@ TEST(PlexAttributeMap, AddRefusals) {
     std::uint32_t line;
   } cases[] = {
       {"ID outside the vocabulary", true, nHolvar100::kAttrAIMaximumValue, 80},
+      {"ID 0, the key of an index no listed ID owns", true, 0, 80},
       {"map not initialised", false, 6252, 80},
       {"second attribute of an ID", true, 6252, 84},
   };
