@@ -97,4 +97,11 @@ inline constexpr std::uint32_t kAttrCounterSecondWidth = 10655;
 inline constexpr std::uint32_t kAttrCounterFlag2 = 12123;
 inline constexpr std::uint32_t kAttrCounterFlag3 = 12138;
 
+// Thermocouple device client: device attributes it answers, and what it
+// reads from the configuration storage.
+inline constexpr std::uint32_t kAttrStoredDeviceWord = 1586;  // stored with the device, reported unchanged
+inline constexpr std::uint32_t kAttrUSBInterfaceNumber = 12117;
+inline constexpr std::uint32_t kAttrStoredDevicePath = 12130;
+inline constexpr std::uint32_t kAttrStoredProductNumber = 8989;
+
 }  // namespace nHolvar100
