@@ -115,6 +115,14 @@ bool answer(tDeviceState& state, const std::vector<std::uint8_t>& request) {
   }
   d.requests.push_back(request);
   if (fault != nullptr && fault->kind == tHIDFaultKind::kNoReply) return true;
+  if (!d.scriptedReplies.empty()) {
+    tReply scripted;
+    scripted.bytes = std::move(d.scriptedReplies.front());
+    d.scriptedReplies.erase(d.scriptedReplies.begin());
+    scripted.oversized = scripted.bytes.size() > d.inputReportLength;
+    state.replies.push_back(std::move(scripted));
+    return true;
+  }
 
   std::vector<std::uint8_t> payload;
   std::int32_t status = 0;
@@ -313,7 +321,7 @@ BOOL GetOverlappedResultEx(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTran
     forget(*handle, overlapped);
     return fail(ERROR_INSUFFICIENT_BUFFER);
   }
-  std::memcpy(p->buffer, reply.bytes.data(), reply.bytes.size());
+  if (!reply.bytes.empty()) std::memcpy(p->buffer, reply.bytes.data(), reply.bytes.size());
   *bytesTransferred = static_cast<DWORD>(reply.bytes.size());
   replies.pop_front();
   forget(*handle, overlapped);

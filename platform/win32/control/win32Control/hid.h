@@ -58,6 +58,9 @@ struct tSimulatedHIDDevice {
   std::vector<std::uint16_t> coldJunctionWords;
   std::vector<tHIDFault> faults;
   bool corruptEcho = false;  // the echo's last byte comes back one higher
+  // Replies sent as they stand in place of the firmware's, one per request
+  // (of any length: one longer than the input report fails the read).
+  std::vector<std::vector<std::uint8_t>> scriptedReplies;
 
   bool present = true;
   bool heldElsewhere = false;  // another process has it open: opens fail with 32
