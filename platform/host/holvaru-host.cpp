@@ -10,10 +10,14 @@
 #include "experts/framework/generated/attributeHashes.h"
 #include "gantuControl/simulatedDriver.h"
 #include "halmuControl/control.h"
+#include "halmuControl/storage.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
+#include "nQuill100/deviceClient.h"
+#include "nTepa100/storageSession.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
+#include "win32Control/hid.h"
 
 namespace {
 
@@ -128,6 +132,55 @@ void printAttributeVocabularies() {
   }
 }
 
+// Reaches the thermocouple device (product 29879) as the host's device-client
+// layer does: the factory its record names, one client from the configuration
+// storage, then the device checked, initialised and asked for its firmware.
+void runThermocoupleDevice() {
+  constexpr nTrell100::tGUID kDevice{0x74B7u, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
+  constexpr char kPath[] = "\\\\?\\hid#vid_3923&pid_74b7&mi_02#1&0&0000";
+  constexpr char16_t kURL[] = u"storage://local";
+  win32Control::tSimulatedHIDDevice& device = win32Control::simulatedHIDDevice(kPath);
+  halmuControl::tStoredDevice stored;
+  stored.u32 = {{1586, 0}, {8989, 29879}};
+  stored.strings = {{12130, std::u16string(kPath, kPath + sizeof kPath - 1)}};
+  halmuControl::seedStorageDevice(kURL, kDevice, stored);
+
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tBrindleDeviceClientFactory");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* factory = nTrell100::cast<nQuill100::iDeviceClientFactory>(object);
+  if (factory == nullptr) {
+    std::printf("no thermocouple device client factory in the module\n");
+    return;
+  }
+  nWenda100::tStatus2 status;
+  nTepa100::iStorageSession* session =
+      nTepa100::tStorageSessionBuilderAndBroker::getSession(nTepa100::tURL(kURL), status);
+  nQuill100::iDeviceClient* client = factory->createDeviceClient(session, kDevice, status);
+  nTepa100::tStorageSessionBuilderAndBroker::releaseSession(session, status);
+  if (client == nullptr) {
+    std::printf("thermocouple device: no client (%d)\n", status.getCode());
+    cls->deleteInstance(object, word);
+    return;
+  }
+  client->checkDevice(status);
+  std::printf("thermocouple device 29879: check %d", status.getCode());
+  client->initializeDevice(status);
+  std::printf(", initialize %d", status.getCode());
+  std::u16string firmware;
+  if (auto* provider = nTrell100::cast<nQuill100::iDeviceFirmwareVersionProvider>(client->___VlkGetTObject()))
+    provider->getFirmwareVersion(firmware, status);
+  std::printf(", firmware %s", std::string(firmware.begin(), firmware.end()).c_str());
+  halmuControl::tRecordingValue interfaceNumber;
+  if (auto* attributes = nTrell100::cast<nQuill100::iDeviceAttributes>(client->___VlkGetTObject()))
+    attributes->getDeviceAttribute(12117, u"", interfaceNumber, status);
+  std::printf(", 12117 %u; opens %zu, closes %u\n", interfaceNumber.value().getU32(), device.opens.size(),
+              device.closes);
+  nTrell100::tObject* clientObject = client->___VlkGetTObject();
+  clientObject->getClass()->deleteInstance(clientObject, word);
+  cls->deleteInstance(object, word);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +212,7 @@ int main(int argc, char** argv) {
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
   runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);
+  runThermocoupleDevice();
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);

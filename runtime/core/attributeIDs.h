@@ -106,4 +106,11 @@ inline constexpr std::uint32_t kAttrAOMaximumValue = 4486;
 inline constexpr std::uint32_t kAttrAOMinimumValue = 4487;
 inline constexpr std::uint32_t kAttrAOCustomScaleName = 4488;
 
+// Thermocouple device client: device attributes it answers, and what it
+// reads from the configuration storage.
+inline constexpr std::uint32_t kAttrStoredDeviceWord = 1586;  // stored with the device, reported unchanged
+inline constexpr std::uint32_t kAttrUSBInterfaceNumber = 12117;
+inline constexpr std::uint32_t kAttrStoredDevicePath = 12130;
+inline constexpr std::uint32_t kAttrStoredProductNumber = 8989;
+
 }  // namespace nHolvar100

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "win32/types.h"
@@ -44,3 +45,7 @@ class IUnknown {
  protected:
   ~IUnknown() = default;
 };
+
+// Task memory: blocks a COM server hands to its caller, who frees them.
+void* CoTaskMemAlloc(std::size_t size) noexcept;
+void CoTaskMemFree(void* block) noexcept;
