@@ -1,4 +1,7 @@
 #pragma once
+// _wfopen, the C runtime's file open with a wide path, through which the file reader opens firmware files;
+// faults are injected per file by the controls.
+
 #include <cstdio>
 
 #include "win32/types.h"
