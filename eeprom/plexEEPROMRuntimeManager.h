@@ -1,4 +1,8 @@
 #pragma once
+// tPlexEEPROMRuntimeManager and the EEPROM supervisor's control codes and blocks: a device's EEPROM read and
+// written through a private runtime. attach takes over a new device only when all of it went well; a network
+// carrier's handler record lives until the runtime is closed.
+
 #include <cstdint>
 #include <cstring>
 #include <memory>

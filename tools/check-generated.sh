@@ -15,12 +15,19 @@ trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp")
+# The hash generator writes its two files itself: check them in place.
+if [ "$write" = 1 ]; then
+  python3 tools/gen-attribute-hashes.py "$docs"/piece-0*.md
+elif ! python3 tools/gen-attribute-hashes.py --check "$docs"/piece-0*.md; then
+  echo "out of date: experts/framework/generated/attributeHashes.*" >&2
+  hashes_stale=1
+fi
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
 fi
 
-status=0
+status=${hashes_stale:-0}
 for pair in "${outputs[@]}"; do
   fresh="${pair%%:*}" committed="${pair#*:}"
   if [ "$write" = 1 ]; then

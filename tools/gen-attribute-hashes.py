@@ -330,7 +330,8 @@ def rows_of(values, per_row, label):
 
 
 def emit_header(classes):
-    out = [HEADER_NOTE, "#pragma once", '#include "experts/framework/attributeHash.h"', "",
+    out = ["#pragma once", "// The generated attribute hashes, one class per expert vocabulary, and their",
+           "// catalogue. " + HEADER_NOTE[3:].rstrip("\n"), '#include "experts/framework/attributeHash.h"', "",
            "namespace nHoldex100 {", ""]
     for c in classes:
         out.append("// %s (%d IDs, %s form)" % (", ".join(c["experts"]), c["count"], c["form"]))

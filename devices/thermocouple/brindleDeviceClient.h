@@ -1,4 +1,6 @@
 #pragma once
+// The thermocouple device's client and its factory, created by the host's
+// device-client layer by the class names in the device record.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,6 @@
 #pragma once
+// The digital-sensor device protocol over HID: message frame, commands and
+// their fixed lengths, used by the thermocouple device.
 #include <cstdint>
 
 #include "devices/thermocouple/hid/hid.h"

@@ -1,4 +1,6 @@
 #pragma once
+// tPlexBrindleDevice, the module's thermocouple device: initialisation,
+// information block, firmware gate and status translation.
 #include <cstdint>
 
 #include "devices/thermocouple/digitalSensorsDevice.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Sample period and rate of conversion-level AI timing, computed from a device's record, for the AI
+// experts' timing.
+
 #include <cstdint>
 
 #include "experts/framework/f64k.h"

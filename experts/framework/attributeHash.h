@@ -1,4 +1,6 @@
 #pragma once
+// iAttributeHash: an expert class's attribute vocabulary as a dense index
+// per ID; generated table hashes that attribute maps run inline.
 #include <cstdint>
 
 namespace nHoldex100 {

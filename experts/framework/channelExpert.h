@@ -1,4 +1,6 @@
 #pragma once
+// tChannelExpert, the base of every channel expert: the chain to parent and
+// child experts and the attribute queries along it.
 #include <cstdint>
 
 #include "nArbo200/channelExperts.h"

@@ -1,4 +1,6 @@
 #pragma once
+// tChannelExpertScaler, which carries a value through the scaling of each
+// expert of a channel's chain, in both directions.
 #include <cstdint>
 
 #include "nArbo200/channelExperts.h"

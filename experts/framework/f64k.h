@@ -1,4 +1,7 @@
 #pragma once
+// f64k, the optional double (a rate, period or limit that may be absent), shared by the AI, AO, counter
+// and timing experts; reading an unset one raises kOptionalValueNotSet.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"

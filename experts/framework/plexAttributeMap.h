@@ -1,4 +1,6 @@
 #pragma once
+// tPlexAttributeMap, an expert's attributes keyed by ID through its class's
+// hash: the provider the initializers and the host ask.
 #include <cstdint>
 
 #include "experts/framework/attributeHash.h"

@@ -1,4 +1,6 @@
 #pragma once
+// tScalingChannelExpert: custom scales by name, the scale chain and the
+// checks of a channel's scaled limits.
 #include <cstdint>
 
 #include "experts/framework/channelExpert.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tRange, an interval of two optional ends (f64k), shared by the AI, AO, counter and timing experts;
+// nothing keeps it ordered, so readers ask isInverted.
+
 #include "experts/framework/f64k.h"
 #include "nWenda100/status.h"
 #include "runtime/core/physicalValue.h"

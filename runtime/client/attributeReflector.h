@@ -1,4 +1,7 @@
 #pragma once
+// tAttributeReflector, the device-capability answers a driver client hands the host: almost all from the
+// device's record, a few digital ones from the host's hardware configuration.
+
 #include <cstdint>
 #include <string_view>
 

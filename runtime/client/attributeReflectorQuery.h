@@ -1,4 +1,7 @@
 #pragma once
+// The state of one reflector query and what the reflector's group files (attributeReflector*.cpp) share;
+// included by those files only.
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,7 @@
 #pragma once
+// tDriverClient, the runtime side of one device as the host drives it (attach, verify, start,
+// getInterface), with the driver controls it sends and the module identities its EEPROM must hold.
+
 #include <cstdint>
 #include <memory>
 

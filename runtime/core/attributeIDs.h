@@ -1,11 +1,11 @@
 #pragma once
+// Named IDs (kAttr...) of the host's attributes the module answers or reads; every comparison with an
+// attribute ID (reflector, maps, hashes, initializers, experts, their tests) uses them.
+
 #include <cstdint>
 
-// Named IDs of the host's attributes that the module answers or reads. Every
-// comparison with an attribute ID (reflector, maps, hashes, initializers,
-// experts, their tests) uses these names; the numbers are the host's.
-// Where a description field is all that gives an answer its meaning, the name
-// says which field it is.
+// The numbers are the host's. Where a description field is all that gives an
+// answer its meaning, the name says which field it is.
 namespace nHolvar100 {
 
 // Device capabilities answered from the record, channel name ignored unless

@@ -1,8 +1,9 @@
 #pragma once
+// Named value codes of the host's enumerated attributes, as the module answers, sets and compares them;
+// the numbers are the host's.
+
 #include <cstdint>
 
-// Named value codes of the host's enumerated attributes, as the module
-// answers, sets and compares them; the numbers are the host's.
 namespace nHolvar100 {
 
 // Terminal configurations.

@@ -1,4 +1,7 @@
 #pragma once
+// Broker classes of the module: HOLVARU_DEFINE_BROKER_CLASS registers a class from a static initialiser
+// so the host creates it by name, HOLVARU_PLATFORM_ALLOCATED and createByName<T>.
+
 #include <cstddef>
 #include <cstdint>
 #include <new>

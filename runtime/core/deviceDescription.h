@@ -1,13 +1,15 @@
 #pragma once
+// The record and description types of the compiled-in device description table (deviceTable.cpp, generated
+// by tools/gen-device-table.py), its named tags and codes, and findDeviceDescription.
+
 #include <cstddef>
 #include <cstdint>
 
 #include "nWenda100/status.h"
 #include "runtime/core/physicalValue.h"
 
-// The compiled-in device description table: one constant record per
-// supported product, pointing at descriptions that records share. Everything
-// here is constant data; readers keep pointers for the life of their object.
+// One constant record per supported product, pointing at descriptions that
+// records share; readers keep pointers for the life of their object.
 namespace nHoltrim100 {
 
 // A calibration range table: {range, limits record} entries ended by an

@@ -1,4 +1,8 @@
 #pragma once
+// Network functions of the K401 carriers: configuration sessions of the configuration-explorer services,
+// getIPAddress (resolver bytes reversed, waiting up to the DiscoveryTimeout parameter) and downloadFirmware
+// (driver control 29), for the EEPROM manager, the driver client and the network-connection builder.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

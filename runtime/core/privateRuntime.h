@@ -1,4 +1,7 @@
 #pragma once
+// What the runtime managers that open private runtimes share (EEPROM, TEDS, and the ones to come):
+// start and stop codes, isNetworkCarrier, undo steps, bringing a runtime up and down, adding primitives.
+
 #include <cstdint>
 
 #include "nPavo100/changeList.h"
@@ -11,9 +14,6 @@
 #include "runtime/core/k401FirmwareFunctions.h"
 #include "runtime/core/status.h"
 
-// Helpers shared by the runtime managers that open private runtimes (EEPROM,
-// TEDS, and the PWM and calibration-storage managers to come): bringing the
-// runtime up and down, and adding their primitives.
 namespace nHolvar100 {
 
 // Runtime controls every primitive answers.

@@ -1,4 +1,7 @@
 #pragma once
+// tSafeString, narrow text in platform memory that never throws and keeps a sticky allocation flag, beside
+// tSafeVector; the owner turns the flag into kOutOfMemory.
+
 #include <cstddef>
 
 #include "runtime/core/safeVector.h"

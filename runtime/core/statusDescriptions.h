@@ -1,4 +1,7 @@
 #pragma once
+// Descriptions the module attaches to raised statuses: report tags and items, conflicting attributes,
+// discrete and continuous range errors, and the device GUID.
+
 #include <cstdint>
 #include <string>
 #include <vector>

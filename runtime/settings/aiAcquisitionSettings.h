@@ -1,13 +1,13 @@
 #pragma once
+// Settings records of an analog-input acquisition: subsystem, device FIFO, ADC, scanning front end and
+// timing controller. Writers set the public fields directly.
+
 #include <cstdint>
 
 #include "nPavo100/generalIdentifier.h"
 #include "nPavo100/primitiveSettings.h"
 #include "runtime/settings/settingsFrame.h"
 
-// Settings records of an analog-input acquisition: subsystem, device FIFO,
-// ADC, scanning front end and timing controller. Writers set the public
-// fields directly.
 namespace nHolvar100 {
 
 class tAISubsystemSettings final : public nPavo100::tPrimitiveSettings {

@@ -1,12 +1,13 @@
 #pragma once
+// Settings records of analog-input data transfer (immediate, interrupt, DMA), of waiting for the next
+// sample clock, and of the analog trigger.
+
 #include <cstdint>
 
 #include "nPavo100/generalIdentifier.h"
 #include "nPavo100/primitiveSettings.h"
 #include "runtime/settings/settingsFrame.h"
 
-// Settings records of analog-input data transfer (immediate, interrupt,
-// DMA), of waiting for the next sample clock, and of the analog trigger.
 namespace nHolvar100 {
 
 class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {

@@ -1,4 +1,7 @@
 #pragma once
+// Settings records of an analog-output task: DACs, immediate and DMA output transfer, output timing
+// controller.
+
 #include <cstdint>
 
 #include "nPavo100/generalIdentifier.h"
@@ -6,8 +9,6 @@
 #include "nWenda100/status.h"
 #include "runtime/settings/settingsFrame.h"
 
-// Settings records of an analog-output task: DACs, immediate and DMA output
-// transfer, output timing controller.
 namespace nHolvar100 {
 
 // One output channel of the DAC record; the defaults are those a reader

@@ -1,4 +1,7 @@
 #pragma once
+// Settings records of device services (EEPROM, TEDS, network connection, K401 route handler), of
+// immediate digital I/O and of the C8051 counter and timebase resolver.
+
 #include <cstdint>
 
 #include "nLumar110/immedDigSettings.h"
@@ -7,9 +10,6 @@
 #include "nTrell100/guid.h"
 #include "runtime/settings/settingsFrame.h"
 
-// Settings records of device services (EEPROM, TEDS, network connection,
-// K401 route handler), of immediate digital I/O and of the C8051 counter and
-// timebase resolver.
 namespace nHolvar100 {
 
 class tEEPROMSettings final : public virtual nPavo100::tPrimitiveSettings {

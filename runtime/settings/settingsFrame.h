@@ -1,4 +1,7 @@
 #pragma once
+// Shared frame of the runtime settings records: each lists its stream once in streamFields(stream, record),
+// run with tFieldWriter and with tFieldReader, so the reader always follows the writer's order and kinds.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,10 +17,6 @@
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 
-// Shared frame of the runtime settings records: each record lists its
-// stream in one template, streamFields(stream, record), which runs once
-// with tFieldWriter and once with tFieldReader, so the reader can only ever
-// follow the writer's order and kinds.
 namespace nHolvar100 {
 
 // 64.64 fixed-point time, signed: value = (integer * 2^64 + fraction) / 2^64

@@ -1,12 +1,12 @@
 #pragma once
+// The call log of a runtime manager bringing its private runtime up and taking it down, so the EEPROM,
+// TEDS and driver-client tests spell the order once.
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-// What the call log (gantuControl/callLog.h) holds while a runtime manager
-// brings its private runtime up and takes it down, so the EEPROM, TEDS and
-// driver-client tests spell the order once.
 namespace holvaruTest {
 
 // One primitive of the runtime: its ID, supervisor class and record class,

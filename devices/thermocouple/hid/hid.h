@@ -1,4 +1,6 @@
 #pragma once
+// tHID, one HID device opened exclusively by path with bounded overlapped
+// transfers of whole reports; the device protocol's only transport.
 #include <cstdint>
 
 #include "runtime/core/status.h"

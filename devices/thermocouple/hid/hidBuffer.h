@@ -1,4 +1,6 @@
 #pragma once
+// One HID report and the cursors that write a request into it and read a
+// reply out of it, never leaving the report.
 #include <cstdint>
 
 #include "runtime/core/status.h"

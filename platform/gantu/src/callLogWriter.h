@@ -1,4 +1,7 @@
 #pragma once
+// How the simulated drivers and runtimes append to the shared call log (gantuControl/callLog.h); internal
+// to libgantu.so.
+
 #include <string>
 
 namespace gantuControl {

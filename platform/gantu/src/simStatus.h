@@ -1,4 +1,7 @@
 #pragma once
+// simRaise, how the simulations raise a status: under the merge rule, with component "gantu" and the line of
+// the raise in the simulation's source.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"

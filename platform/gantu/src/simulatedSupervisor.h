@@ -1,4 +1,7 @@
 #pragma once
+// What the simulated runtime shares with its supervisors (blocks of a control, started state, registration
+// by class name). Each supervisor lives in a file of its own, so a new one is a new file.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,9 +13,6 @@
 #include "nWenda100/status.h"
 #include "simStatus.h"
 
-// What the simulated runtime shares with its supervisors. Each supervisor
-// lives in a file of its own and registers itself by class name, so a new
-// one is a new file.
 namespace gantuControl {
 
 inline constexpr char kSimulatedRuntimeFile[] = "tSimulatedRuntime";

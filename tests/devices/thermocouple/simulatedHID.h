@@ -1,4 +1,6 @@
 #pragma once
+// A fresh simulated thermocouple device at a fixed path, for the transport
+// and protocol tests.
 // A simulated thermocouple device for the transport and protocol tests.
 #include <string>
 

@@ -1,10 +1,12 @@
 #pragma once
+// Test controls of the platform abstraction stand-in: fail the n-th allocation, count live allocations,
+// read the package and event logs, fail lock opening. Never included by the module.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Test controls of the platform abstraction stand-in. Never included by the module.
 namespace boskuControl {
 
 // Fail the n-th allocation from now (1 = the next one); 0 disarms.

@@ -1,4 +1,7 @@
 #pragma once
+// The platform allocator (bskAllocate, bskFree, aligned blocks) through which all module memory goes, so a
+// test can fail any one allocation.
+
 #include <cstddef>
 
 // Platform allocator: every allocation of the module goes through here, so a

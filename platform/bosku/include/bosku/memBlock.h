@@ -1,4 +1,7 @@
 #pragma once
+// tMemBlockReferenceBase, one block of platform memory held and freed by its holder, as the file reader
+// uses it.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,7 @@
 #pragma once
+// Test controls of the simulated private runtimes and the supervisors they host by class name (EEPROM,
+// TEDS, network connection handler): state machine, scripted failures, the devices' contents.
+
 #include <cstddef>
 #include <cstdint>
 #include <map>

@@ -1,4 +1,7 @@
 #pragma once
+// tPlatformString, narrow text in platform memory for the runtime framework's value types; a failed copy
+// keeps the old text and sets a sticky flag the owner reports.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

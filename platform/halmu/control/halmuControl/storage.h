@@ -1,4 +1,6 @@
 #pragma once
+// Test controls of the configuration storage sessions: seed devices by URL,
+// fail reads, read the call log. Never included by the module.
 #include <cstdint>
 #include <map>
 #include <string>

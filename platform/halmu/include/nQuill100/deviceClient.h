@@ -1,4 +1,6 @@
 #pragma once
+// Device-client interfaces: the factory the host creates by name, the
+// client it makes per device, and the firmware-version query.
 #include <string>
 
 #include "nTrell100/class.h"

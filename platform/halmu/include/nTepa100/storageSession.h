@@ -1,4 +1,6 @@
 #pragma once
+// Configuration storage sessions, by URL, and the locked reader of what the
+// host stored about each device.
 #include <cstdint>
 #include <string>
 

@@ -1,11 +1,13 @@
 #pragma once
+// Test controls of the configuration-explorer services stand-in: scripted results of initialise and
+// get-configuration, the requests received and the live services objects.
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "win32/com.h"
 
-// Test controls of the configuration-explorer services stand-in.
 namespace tessaControl {
 
 void reset();  // answers and logs back to their defaults (live objects stay counted)

@@ -1,4 +1,7 @@
 #pragma once
+// The broker's cloneable and externalizable interfaces and the typed object stream (iObjectWriter,
+// iObjectReader) that settings records write themselves to and read themselves from.
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,7 @@
 #pragma once
+// tMemoryObjectWriter and tMemoryObjectReader, a typed byte stream in memory, as the fake task facade and
+// the tests write and read records; the reader never reads past the end.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Simulated HID devices by path, with a scripted firmware and faults per
+// transaction, behind the HID stand-in. Never included by the module.
 #include <array>
 #include <cstdint>
 #include <string>

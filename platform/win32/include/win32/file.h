@@ -1,4 +1,7 @@
 #pragma once
+// _wfopen, the C runtime's file open with a wide path, and overlapped device
+// files for the HID transport; faults are injected per file by the controls.
+
 #include <cstdint>
 #include <cstdio>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The HID class library: preparsed data and the report lengths of an open
+// HID device.
 #include "win32/types.h"
 
 // HID class library: the report lengths of an open HID device.

@@ -1,8 +1,9 @@
 #pragma once
+// Windows base types and the constants the module uses, with their documented values; every win32
+// stand-in header builds on them.
+
 #include <cstdint>
 
-// Windows base types and the constants the module uses, with their
-// documented values.
 using BOOL = std::int32_t;
 using BYTE = std::uint8_t;
 using DWORD = std::uint32_t;

@@ -1,4 +1,7 @@
 #pragma once
+// tRecordingWriter, an object writer that keeps each value with the width of its kind, so an attribute
+// test can list and total what an export wrote.
+
 #include <cstdint>
 #include <vector>
 
