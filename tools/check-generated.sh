@@ -14,7 +14,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
-outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp")
+python3 tools/gen-settings-defaults.py "$docs"/piece-01.md >"$tmp/defaultStreams.inc"
+outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
+  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc")
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
