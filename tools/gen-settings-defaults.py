@@ -366,7 +366,7 @@ def resolve_fragment(record, fragment, fields, by_name, by_number, own, trailing
 
 # ---------------------------------------------------------------- records
 
-PARTS = [
+SECTIONS = [
     "Analog-input acquisition settings records",
     "Analog-input transfer and trigger settings records",
     "Analog-output settings records",
@@ -382,8 +382,8 @@ def chunks(data_model):
         yield m.group(1), m.group(0), data_model[m.start():end]
 
 
-def stream_sentence(record, text, part):
-    m = re.search(r"^Stream of `%s`: (.*)$" % record, part, re.M) or \
+def stream_sentence(record, text, sec):
+    m = re.search(r"^Stream of `%s`: (.*)$" % record, sec, re.M) or \
         re.search(r"^Stream(?: order)?: (.*)$", text, re.M)
     if not m:
         fail(record + ": no stream sentence")
@@ -426,11 +426,11 @@ def read_records(text):
     embed_one, embed_other, embed_other_count = number_word(m.group(1)), m.group(2), number_word(m.group(3))
 
     records = []
-    for title in PARTS:
-        part = section(text, title)
-        stated = number_word(re.search(r"\*\*Purpose and setting\*\*\s+(\w+) settings records", part).group(1))
-        data_model = part.split("**Data model**")[1].split("**Interfaces**")[0]
-        in_part = 0
+    for title in SECTIONS:
+        sec = section(text, title)
+        stated = number_word(re.search(r"\*\*Purpose and setting\*\*\s+(\w+) settings records", sec).group(1))
+        data_model = sec.split("**Data model**")[1].split("**Interfaces**")[0]
+        in_section = 0
         element_fields = {}
         pending = []
         for name, heading, chunk in chunks(data_model):
@@ -439,16 +439,16 @@ def read_records(text):
                 rows = tables(chunk)[0][2]
                 element_fields[name] = len([r for r in rows if "identifier" not in r[1]])
                 continue
-            in_part += 1
+            in_section += 1
             pending.append((name, heading, chunk, record_fields(name, heading, chunk)))
-        expect(title + ": records", stated, in_part)
+        expect(title + ": records", stated, in_section)
         for name, heading, chunk, fields in pending:
             m = re.search(r": (\w+) U32, then the identifier", heading)
             if m:
                 expect(name + " words before the identifier", number_word(m.group(1)),
                        len([f for f in fields if f.kind == "U32"]))
             counts = {name: next((element_fields[e] for e in element_fields if "`%s`" % e in chunk), None)}
-            sentence = stream_sentence(name, chunk, part)
+            sentence = stream_sentence(name, chunk, sec)
             order = resolve(name, fields, counts, sentence)
             streamed = [f for f in order if f is not BASE]
             for f in fields:
