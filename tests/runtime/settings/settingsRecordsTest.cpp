@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "boskuControl/control.h"
+#include "nLumar110/immedDigSettings.h"
+#include "nPavo100/generalIdentifier.h"
+#include "nPavo100/primitiveSettings.h"
 #include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 #include "runtime/core/broker.h"
@@ -346,6 +349,116 @@ TEST(SettingsRecords, ByNameAsAnotherClassIsRefused) {
   std::int32_t status = 0;
   EXPECT_EQ(createByName<tTEDSSettings>("nHolvar100::tEEPROMSettings", status), nullptr);
   EXPECT_EQ(status, kWrongObjectClass);
+}
+
+// One value of a record's default stream as the design documents list it;
+// an empty identifier and the base's part are one entry each, their contents
+// being the platform's.
+enum class tDefaultKind { kU8, kI16, kU16, kI32, kU32, kU64, kF64, kString, kGUID, kIdentifier, kBase };
+struct tDefaultValue {
+  const char* field;
+  tDefaultKind kind;
+  std::int64_t number;
+  double real;
+  const char* text;
+  const char* note;
+};
+struct tDefaultStream {
+  const char* record;
+  std::vector<tDefaultValue> values;
+};
+const tDefaultStream kDefaultStreams[] = {
+#include "defaultStreams.inc"
+};
+
+// The base's own part of the record, as the platform writes it.
+void writeBase(const char* base, const iExternalizable& record, tMemoryObjectWriter& writer, std::int32_t& status) {
+  if (std::string(base) == "nLumar110::tImmedDigSettings") {
+    const auto* digital = nTrell100::cast<nLumar110::tImmedDigSettings>(&record);
+    ASSERT_NE(digital, nullptr);
+    digital->nLumar110::tImmedDigSettings::writeExternal(writer, status);
+    return;
+  }
+  ASSERT_EQ(std::string(base), "nPavo100::tPrimitiveSettings");
+  const auto* primitive = nTrell100::cast<nPavo100::tPrimitiveSettings>(&record);
+  ASSERT_NE(primitive, nullptr);
+  primitive->nPavo100::tPrimitiveSettings::writeExternal(writer, status);
+}
+
+// The listed value written with the platform's writer, not through the record.
+std::vector<std::uint8_t> listedBytes(const tDefaultValue& v, const iExternalizable& record) {
+  tMemoryObjectWriter writer;
+  std::int32_t status = 0;
+  switch (v.kind) {
+    case tDefaultKind::kU8:
+      writer.writeU8(static_cast<std::uint8_t>(v.number), status);
+      break;
+    case tDefaultKind::kI16:
+      writer.writeI16(static_cast<std::int16_t>(v.number), status);
+      break;
+    case tDefaultKind::kU16:
+      writer.writeU16(static_cast<std::uint16_t>(v.number), status);
+      break;
+    case tDefaultKind::kI32:
+      writer.writeI32(static_cast<std::int32_t>(v.number), status);
+      break;
+    case tDefaultKind::kU32:
+      writer.writeU32(static_cast<std::uint32_t>(v.number), status);
+      break;
+    case tDefaultKind::kU64:
+      writer.writeU64(static_cast<std::uint64_t>(v.number), status);
+      break;
+    case tDefaultKind::kF64:
+      writer.writeF64(v.real, status);
+      break;
+    case tDefaultKind::kString:
+      writer.writeString(v.text, static_cast<std::uint32_t>(std::strlen(v.text)), status);
+      break;
+    case tDefaultKind::kGUID:
+      writer.writeGUID(nTrell100::tGUID{}, status);
+      break;
+    case tDefaultKind::kIdentifier:
+      nPavo100::tGeneralIdentifier{}.writeExternal(writer, status);
+      break;
+    case tDefaultKind::kBase:
+      writeBase(v.text, record, writer, status);
+      break;
+  }
+  EXPECT_EQ(status, 0) << v.field;
+  return writer.bytes();
+}
+
+testing::AssertionResult writesTheListedDefaults(const tDefaultStream& listed) {
+  auto record = create<iExternalizable>(listed.record);
+  if (record == nullptr) return testing::AssertionFailure() << "not created";
+  const auto written = tokens(streamOf(*record));
+  std::size_t at = 0;
+  for (const auto& value : listed.values) {
+    for (const auto& token : tokens(listedBytes(value, *record))) {
+      if (at >= written.size()) return testing::AssertionFailure() << "stream ends before " << value.field;
+      if (written[at].kind != token.kind || written[at].payload != token.payload) {
+        return testing::AssertionFailure()
+               << "value " << at << " differs from the listed " << value.field << " " << value.note << " (kind "
+               << static_cast<int>(written[at].kind) << ", listed " << static_cast<int>(token.kind) << ")";
+      }
+      ++at;
+    }
+  }
+  if (at != written.size()) return testing::AssertionFailure() << written.size() - at << " values past the listed ones";
+  return testing::AssertionSuccess();
+}
+
+// Every record's default stream, value by value (kind and bytes), against the
+// list transcribed from the design documents by tools/gen-settings-defaults.py.
+TEST(DefaultStreams, EveryRecordWritesItsListedDefaultsInStreamOrder) {
+  ASSERT_EQ(std::size(kDefaultStreams), std::size(kSettingsRecordClassNames));
+  for (const auto& listed : kDefaultStreams) {
+    EXPECT_NE(std::find_if(std::begin(kSettingsRecordClassNames), std::end(kSettingsRecordClassNames),
+                           [&](const char* name) { return std::string(name) == listed.record; }),
+              std::end(kSettingsRecordClassNames))
+        << listed.record;
+    EXPECT_TRUE(writesTheListedDefaults(listed)) << listed.record;
+  }
 }
 
 // Byte listings of default streams.
