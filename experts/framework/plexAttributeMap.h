@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "experts/framework/attributeHash.h"
+#include "nArbo200/iAttribute.h"
+#include "nArbo200/iAttributeProvider.h"
+#include "nArbo200/tAttribute.h"
+#include "nTrell100/interfaces.h"
+#include "nWenda100/status.h"
+#include "runtime/core/safeVector.h"
+
+namespace nArbo200 {
+class iTaskFacade;
+}
+
+namespace nHoldex100 {
+
+// The attributes of one expert (with its sub-experts), indexed through the
+// hash of its class. The attributes belong to the experts; the map only
+// points at them.
+class tPlexAttributeMap : public nArbo200::iAttributeProvider {
+ public:
+  using tStringVectorAttribute = nArbo200::tAttribute<nArbo200::tVector<nArbo200::tString>>;
+
+  tPlexAttributeMap() noexcept = default;
+  tPlexAttributeMap(const tPlexAttributeMap&) = delete;
+  tPlexAttributeMap& operator=(const tPlexAttributeMap&) = delete;
+  ~tPlexAttributeMap() override = default;
+
+  // The channel name does not matter: one map serves one channel.
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, const nArbo200::tString& channelName,
+                                        nWenda100::tStatus2& status) override;
+  // Null, without raising, when this expert has no such attribute.
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) override;
+
+  // owner is handed to every attribute added, as the object it asks before
+  // accepting a change.
+  void initialize(nArbo200::iTaskFacade* owner, const iAttributeHash& hash, nWenda100::tStatus2& status);
+  void addAttribute(nArbo200::iAttribute& attribute, nWenda100::tStatus2& status);
+  // Refuses a list whose values lost an allocation, then adds it.
+  void addStringVectorAttribute(tStringVectorAttribute& attribute, nWenda100::tStatus2& status);
+  // The registered attributes' user values, in the hash's export order.
+  void exportAttributes(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) const;
+
+ private:
+  const iAttributeHash* _hash = nullptr;
+  nHolvar100::tSafeVector<nArbo200::iAttribute*> _table;
+  nArbo200::iTaskFacade* _owner = nullptr;
+};
+
+}  // namespace nHoldex100
