@@ -1,7 +1,8 @@
 // Attribute lookup by ID through an expert's attribute map, for the two
 // largest expert vocabularies, against indexing a plain array of the same
 // attributes as the floor. The IDs are visited in a scrambled order so that
-// neither version can follow a stride.
+// neither version can follow a stride; the results are summed, so the loops
+// keep their state in registers as code between lookups would.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -51,13 +52,30 @@ struct tFixture {
   std::vector<std::uint32_t> indexes;
 };
 
+// An expert asking its own map.
 void lookThroughMap(benchmark::State& state, const char* hashName) {
   tFixture fixture(hashNamed(hashName));
-  // Through the provider interface, as initializers and the host ask.
-  nArbo200::iAttributeProvider& provider = fixture.map;
   nWenda100::tStatus2 status;
   for (auto _ : state) {
-    for (auto id : fixture.ids) benchmark::DoNotOptimize(provider.getAttributePtr(id, status));
+    std::uintptr_t found = 0;
+    for (auto id : fixture.ids) found += reinterpret_cast<std::uintptr_t>(fixture.map.getAttributePtr(id, status));
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fixture.ids.size()));
+}
+
+// Through the provider interface, as the initializers and the host ask: the
+// same lookup behind one virtual call.
+void lookThroughProvider(benchmark::State& state, const char* hashName) {
+  tFixture fixture(hashNamed(hashName));
+  nArbo200::iAttributeProvider* provider = &fixture.map;
+  benchmark::DoNotOptimize(provider);
+  nWenda100::tStatus2 status;
+  for (auto _ : state) {
+    std::uintptr_t found = 0;
+    for (auto id : fixture.ids) found += reinterpret_cast<std::uintptr_t>(provider->getAttributePtr(id, status));
+    benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(fixture.ids.size()));
@@ -66,7 +84,9 @@ void lookThroughMap(benchmark::State& state, const char* hashName) {
 void indexPlainArray(benchmark::State& state, const char* hashName) {
   tFixture fixture(hashNamed(hashName));
   for (auto _ : state) {
-    for (auto index : fixture.indexes) benchmark::DoNotOptimize(fixture.plain[index]);
+    std::uintptr_t found = 0;
+    for (auto index : fixture.indexes) found += reinterpret_cast<std::uintptr_t>(fixture.plain[index]);
+    benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(fixture.indexes.size()));
@@ -76,8 +96,10 @@ constexpr char kConversionLevel[] = "nHoldex100::tAIConversionLevelTimingExpertA
 constexpr char kSampleLevel[] = "nHoldex100::tAISampleLevelTimingExpertAttributeHash";
 
 BENCHMARK_CAPTURE(lookThroughMap, conversionLevel148, kConversionLevel);
+BENCHMARK_CAPTURE(lookThroughProvider, conversionLevel148, kConversionLevel);
 BENCHMARK_CAPTURE(indexPlainArray, conversionLevel148, kConversionLevel);
 BENCHMARK_CAPTURE(lookThroughMap, sampleLevel131, kSampleLevel);
+BENCHMARK_CAPTURE(lookThroughProvider, sampleLevel131, kSampleLevel);
 BENCHMARK_CAPTURE(indexPlainArray, sampleLevel131, kSampleLevel);
 
 }  // namespace

@@ -59,7 +59,8 @@ def load(paths):
 
 
 def section(text, title):
-    m = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r"\s*$", text, re.M)
+    """The text under the top-level heading that ends with title, up to the next one."""
+    m = re.search(r"^# .*\b" + re.escape(title) + r"\s*$", text, re.M)
     if not m:
         sys.exit("section not found: " + title)
     end = re.search(r"^# ", text[m.end():], re.M)
@@ -332,9 +333,8 @@ def emit_header(classes):
     out = [HEADER_NOTE, "#pragma once", '#include "experts/framework/attributeHash.h"', "",
            "namespace nHoldex100 {", ""]
     for c in classes:
-        base = "tByteTableAttributeHash<tAttributeHashForm::%s>" % FORMS[c["form"]]
         out.append("// %s (%d IDs, %s form)" % (", ".join(c["experts"]), c["count"], c["form"]))
-        out.append("class %s final : public %s {" % (c["name"], base))
+        out.append("class %s final : public tTableAttributeHash {" % c["name"])
         out.append(" public:")
         out.append("  %s() noexcept;" % c["name"])
         out.append("};")
@@ -386,8 +386,7 @@ def emit_source(classes, built, lists):
     out.append("")
     for c in classes:
         s = stem(c["name"])
-        base = "tByteTableAttributeHash<tAttributeHashForm::%s>" % FORMS[c["form"]]
-        out.append("%s::%s() noexcept : %s(k%sTables) {}" % (c["name"], c["name"], base, s))
+        out.append("%s::%s() noexcept : tTableAttributeHash(k%sTables) {}" % (c["name"], c["name"], s))
     out.append("")
     out.append("const tAttributeHashCatalogEntry kAttributeHashCatalog[kAttributeHashClassCount] = {")
     for c in classes:

@@ -19,13 +19,31 @@ constexpr std::uint32_t kLineTableAllocation = 52;
 
 }  // namespace
 
+tAttributeHashLookup tPlexAttributeMap::emptyLookup() noexcept {
+  tAttributeHashLookup lookup;
+  lookup.rows = kZeroAssociationRow;
+  lookup.columns = kZeroAssociationRow;
+  return lookup;
+}
+
 void tPlexAttributeMap::initialize(nArbo200::iTaskFacade* owner, const iAttributeHash& hash, tStatus2& status) {
+  if (status.isFatal()) return;
   _owner = owner;
   _hash = &hash;
+  if (const tAttributeHashLookup* lookup = hash.tableLookup(); lookup != nullptr) {
+    _lookup = *lookup;
+  } else {
+    _lookup = tAttributeHashLookup();
+  }
   _table.clear();
   const std::uint32_t count = hash.getCount();
   bool allocated = _table.reserve(count);
-  for (std::uint32_t i = 0; allocated && i < count; ++i) allocated = _table.push_back(nullptr);
+  for (std::uint32_t i = 0; allocated && i < count; ++i) allocated = _table.push_back(tEntry{0, nullptr});
+  // Index i holds the ID the hash maps to i; an index no listed ID reaches
+  // keeps 0 with no attribute.
+  for (const std::uint32_t* id = hash.begin(); allocated && id != hash.end(); ++id) {
+    if (const std::uint32_t index = hash.getIndex(*id); index < _table.size()) _table[index].id = *id;
+  }
   if (!allocated) {
     _table.clear();
     raiseStatus(status, kOutOfMemory, kSource, kLineTableAllocation);
@@ -36,16 +54,16 @@ void tPlexAttributeMap::addAttribute(iAttribute& attribute, tStatus2& status) {
   if (status.isFatal()) return;
   attribute.setOwner(_owner);
   const tAttributeID id = attribute.getID();
-  const std::uint32_t index = _hash != nullptr ? _hash->getIndex(id) : kNoAttributeIndex;
-  if (index >= _table.size()) {
+  const std::uint32_t index = slotOf(id);
+  if (index >= _table.size() || _table[index].id != id) {
     raiseStatus(status, kInvalidArgument, kSource, kLineUnknownID);
     return;
   }
-  if (_table[index] != nullptr) {
+  if (_table[index].attribute != nullptr) {
     raiseStatus(status, kInvalidArgument, kSource, kLineAlreadyAdded);
     return;
   }
-  _table[index] = &attribute;
+  _table[index].attribute = &attribute;
 }
 
 void tPlexAttributeMap::addStringVectorAttribute(tStringVectorAttribute& attribute, tStatus2& status) {
@@ -56,21 +74,13 @@ void tPlexAttributeMap::addStringVectorAttribute(tStringVectorAttribute& attribu
   addAttribute(attribute, status);
 }
 
-iAttribute* tPlexAttributeMap::getAttributePtr(tAttributeID id, const nArbo200::tString&, tStatus2& status) {
-  return getAttributePtr(id, status);
-}
-
-iAttribute* tPlexAttributeMap::getAttributePtr(tAttributeID id, tStatus2& status) {
-  if (status.isFatal() || _hash == nullptr) return nullptr;
-  const std::uint32_t index = _hash->getIndex(id);
-  return index < _table.size() ? _table[index] : nullptr;
-}
-
 void tPlexAttributeMap::exportAttributes(nTrell100::iObjectWriter& writer, tStatus2& status) const {
   if (_hash == nullptr) return;
   for (const std::uint32_t* id = _hash->begin(); id != _hash->end() && status.isNotFatal(); ++id) {
-    const std::uint32_t index = _hash->getIndex(*id);
-    if (index < _table.size() && _table[index] != nullptr) _table[index]->exportUserDesiredValue(writer, status);
+    const std::uint32_t index = slotOf(*id);
+    if (index < _table.size() && _table[index].id == *id && _table[index].attribute != nullptr) {
+      _table[index].attribute->exportUserDesiredValue(writer, status);
+    }
   }
 }
 

@@ -19,6 +19,10 @@ namespace nHoldex100 {
 // hash of its class. The attributes belong to the experts; the map only
 // points at them.
 class tPlexAttributeMap : public nArbo200::iAttributeProvider {
+  // Before initialize nothing is found (the table is empty), without a
+  // test for it.
+  static tAttributeHashLookup emptyLookup() noexcept;
+
  public:
   using tStringVectorAttribute = nArbo200::tAttribute<nArbo200::tVector<nArbo200::tString>>;
 
@@ -28,10 +32,17 @@ class tPlexAttributeMap : public nArbo200::iAttributeProvider {
   ~tPlexAttributeMap() override = default;
 
   // The channel name does not matter: one map serves one channel.
-  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, const nArbo200::tString& channelName,
-                                        nWenda100::tStatus2& status) override;
-  // Null, without raising, when this expert has no such attribute.
-  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) override;
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, const nArbo200::tString&,
+                                        nWenda100::tStatus2& status) final {
+    return getAttributePtr(id, status);
+  }
+  // Null, without raising, when this expert has no such attribute. Inline
+  // (and final) so that an expert asking its own map pays no call.
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) final {
+    if (status.isFatal()) return nullptr;
+    const std::uint32_t index = slotOf(id);
+    return index < _table.size() && _table[index].id == id ? _table[index].attribute : nullptr;
+  }
 
   // owner is handed to every attribute added, as the object it asks before
   // accepting a change.
@@ -43,8 +54,23 @@ class tPlexAttributeMap : public nArbo200::iAttributeProvider {
   void exportAttributes(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) const;
 
  private:
+  // One entry per index: the ID the hash gives that index, so the key
+  // comparison reads the same entry as the attribute.
+  struct tEntry {
+    nArbo200::tAttributeID id;
+    nArbo200::iAttribute* attribute;
+  };
+
+  // Every access of every initializer and host query comes here: a table
+  // hash's byte tables are read inline, any other hash answers getIndex.
+  // The caller makes the bound test and the key comparison.
+  std::uint32_t slotOf(nArbo200::tAttributeID id) const noexcept {
+    return _lookup.rows != nullptr ? _lookup.candidate(id) : _hash->getIndex(id);
+  }
+
   const iAttributeHash* _hash = nullptr;
-  nHolvar100::tSafeVector<nArbo200::iAttribute*> _table;
+  tAttributeHashLookup _lookup = emptyLookup();  // rows null: ask the hash
+  nHolvar100::tSafeVector<tEntry> _table;
   nArbo200::iTaskFacade* _owner = nullptr;
 };
 

@@ -494,17 +494,17 @@ const tBrindleTimingExpertAttributeHash kBrindleTimingExpertInstance;
 
 }  // namespace
 
-tAIChannelExpertAttributeHash::tAIChannelExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kTwoByte>(kAIChannelExpertTables) {}
-tAIConversionLevelTimingExpertAttributeHash::tAIConversionLevelTimingExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte>(kAIConversionLevelTimingExpertTables) {}
-tAIDeviceExpertAttributeHash::tAIDeviceExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kOneByte>(kAIDeviceExpertTables) {}
-tAISampleLevelTimingExpertAttributeHash::tAISampleLevelTimingExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte>(kAISampleLevelTimingExpertTables) {}
-tAIWiringSubExpertAttributeHash::tAIWiringSubExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kOneByte>(kAIWiringSubExpertTables) {}
-tAORefactorChannelExpertAttributeHash::tAORefactorChannelExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte>(kAORefactorChannelExpertTables) {}
-tAORefactorDeviceExpertAttributeHash::tAORefactorDeviceExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kOneByte>(kAORefactorDeviceExpertTables) {}
-tAORefactorTimingExpertAttributeHash::tAORefactorTimingExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kTwoByte>(kAORefactorTimingExpertTables) {}
-tBrindleAIChannelExpertAttributeHash::tBrindleAIChannelExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kTwoByte>(kBrindleAIChannelExpertTables) {}
-tBrindleDeviceExpertAttributeHash::tBrindleDeviceExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kOneByte>(kBrindleDeviceExpertTables) {}
-tBrindleTimingExpertAttributeHash::tBrindleTimingExpertAttributeHash() noexcept : tByteTableAttributeHash<tAttributeHashForm::kOneByte>(kBrindleTimingExpertTables) {}
+tAIChannelExpertAttributeHash::tAIChannelExpertAttributeHash() noexcept : tTableAttributeHash(kAIChannelExpertTables) {}
+tAIConversionLevelTimingExpertAttributeHash::tAIConversionLevelTimingExpertAttributeHash() noexcept : tTableAttributeHash(kAIConversionLevelTimingExpertTables) {}
+tAIDeviceExpertAttributeHash::tAIDeviceExpertAttributeHash() noexcept : tTableAttributeHash(kAIDeviceExpertTables) {}
+tAISampleLevelTimingExpertAttributeHash::tAISampleLevelTimingExpertAttributeHash() noexcept : tTableAttributeHash(kAISampleLevelTimingExpertTables) {}
+tAIWiringSubExpertAttributeHash::tAIWiringSubExpertAttributeHash() noexcept : tTableAttributeHash(kAIWiringSubExpertTables) {}
+tAORefactorChannelExpertAttributeHash::tAORefactorChannelExpertAttributeHash() noexcept : tTableAttributeHash(kAORefactorChannelExpertTables) {}
+tAORefactorDeviceExpertAttributeHash::tAORefactorDeviceExpertAttributeHash() noexcept : tTableAttributeHash(kAORefactorDeviceExpertTables) {}
+tAORefactorTimingExpertAttributeHash::tAORefactorTimingExpertAttributeHash() noexcept : tTableAttributeHash(kAORefactorTimingExpertTables) {}
+tBrindleAIChannelExpertAttributeHash::tBrindleAIChannelExpertAttributeHash() noexcept : tTableAttributeHash(kBrindleAIChannelExpertTables) {}
+tBrindleDeviceExpertAttributeHash::tBrindleDeviceExpertAttributeHash() noexcept : tTableAttributeHash(kBrindleDeviceExpertTables) {}
+tBrindleTimingExpertAttributeHash::tBrindleTimingExpertAttributeHash() noexcept : tTableAttributeHash(kBrindleTimingExpertTables) {}
 
 const tAttributeHashCatalogEntry kAttributeHashCatalog[kAttributeHashClassCount] = {
     {.hashClassName = "nHoldex100::tAIChannelExpertAttributeHash",

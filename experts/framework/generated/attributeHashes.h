@@ -6,67 +6,67 @@
 namespace nHoldex100 {
 
 // tAIChannelExpert (57 IDs, two-byte form)
-class tAIChannelExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kTwoByte> {
+class tAIChannelExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAIChannelExpertAttributeHash() noexcept;
 };
 
 // tAIConversionLevelTimingExpert, tC8051AIConversionLevelTimingExpert (148 IDs, shifted form)
-class tAIConversionLevelTimingExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte> {
+class tAIConversionLevelTimingExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAIConversionLevelTimingExpertAttributeHash() noexcept;
 };
 
 // tAIDeviceExpert (13 IDs, one-byte form)
-class tAIDeviceExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kOneByte> {
+class tAIDeviceExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAIDeviceExpertAttributeHash() noexcept;
 };
 
 // tAISampleLevelTimingExpert (131 IDs, shifted form)
-class tAISampleLevelTimingExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte> {
+class tAISampleLevelTimingExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAISampleLevelTimingExpertAttributeHash() noexcept;
 };
 
 // tAIWiringSubExpert (12 IDs, one-byte form)
-class tAIWiringSubExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kOneByte> {
+class tAIWiringSubExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAIWiringSubExpertAttributeHash() noexcept;
 };
 
 // tAORefactorChannelExpert (30 IDs, shifted form)
-class tAORefactorChannelExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kShiftedTwoByte> {
+class tAORefactorChannelExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAORefactorChannelExpertAttributeHash() noexcept;
 };
 
 // tAORefactorDeviceExpert (9 IDs, one-byte form)
-class tAORefactorDeviceExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kOneByte> {
+class tAORefactorDeviceExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAORefactorDeviceExpertAttributeHash() noexcept;
 };
 
 // tAORefactorTimingExpert (103 IDs, two-byte form)
-class tAORefactorTimingExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kTwoByte> {
+class tAORefactorTimingExpertAttributeHash final : public tTableAttributeHash {
  public:
   tAORefactorTimingExpertAttributeHash() noexcept;
 };
 
 // tBrindleAIChannelExpert (32 IDs, two-byte form)
-class tBrindleAIChannelExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kTwoByte> {
+class tBrindleAIChannelExpertAttributeHash final : public tTableAttributeHash {
  public:
   tBrindleAIChannelExpertAttributeHash() noexcept;
 };
 
 // tBrindleDeviceExpert (7 IDs, one-byte form)
-class tBrindleDeviceExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kOneByte> {
+class tBrindleDeviceExpertAttributeHash final : public tTableAttributeHash {
  public:
   tBrindleDeviceExpertAttributeHash() noexcept;
 };
 
 // tBrindleTimingExpert (3 IDs, one-byte form)
-class tBrindleTimingExpertAttributeHash final : public tByteTableAttributeHash<tAttributeHashForm::kOneByte> {
+class tBrindleTimingExpertAttributeHash final : public tTableAttributeHash {
  public:
   tBrindleTimingExpertAttributeHash() noexcept;
 };

@@ -20,8 +20,8 @@ const iAttributeHash& hashNamed(const char* name) {
   return *kAttributeHashCatalog[0].hash;
 }
 
-// Counts and the first and last ID of each ordered list, as the design text
-// states them, independent of the generator.
+// Counts and the first and last ID of each ordered list, as the design documents
+// state them, independent of the generator.
 struct tListedHash {
   const char* name;
   std::uint32_t count;

@@ -9,6 +9,7 @@
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
@@ -41,6 +42,9 @@ class tFailingWriter final : public nTrell100::iObjectWriter {
   explicit tFailingWriter(std::uint32_t failAt) : _left(failAt) {}
   void writeString(const char* v, std::int32_t& s) override {
     if (step(s)) _inner.writeString(v, s);
+  }
+  void writeString(const char* v, std::uint32_t n, std::int32_t& s) override {
+    if (step(s)) _inner.writeString(v, n, s);
   }
   void writeU8(std::uint8_t v, std::int32_t& s) override {
     if (step(s)) _inner.writeU8(v, s);
@@ -156,7 +160,7 @@ TEST(PlexAttributeMap, AddRefusals) {
     std::uint32_t id;
     std::uint32_t line;
   } cases[] = {
-      {"ID outside the vocabulary", true, 6109, 80},
+      {"ID outside the vocabulary", true, nHolvar100::kAttrAIMaximumValue, 80},
       {"map not initialised", false, 6252, 80},
       {"second attribute of an ID", true, 6252, 84},
   };
@@ -194,6 +198,39 @@ TEST(PlexAttributeMap, TableAllocationFailure) {
   map.initialize(nullptr, kHash, status);
   boskuControl::failAllocationAt(0);
   EXPECT_EQ(status.getCode(), nHolvar100::kOutOfMemory);
+}
+
+// A hash that is not table-driven: the map asks its getIndex.
+class tTwoIDHash final : public iAttributeHash {
+ public:
+  std::uint32_t getCount() const noexcept override { return 2; }
+  std::uint32_t getIndex(std::uint32_t id) const noexcept override {
+    return id == 7 ? 1 : id == 9 ? 0 : kNoAttributeIndex;
+  }
+  const std::uint32_t* begin() const noexcept override { return kOrder; }
+  const std::uint32_t* end() const noexcept override { return kOrder + 2; }
+
+ private:
+  static constexpr std::uint32_t kOrder[2] = {7, 9};
+};
+
+TEST(PlexAttributeMap, AnyHashServes) {
+  const tTwoIDHash hash;
+  tPlexAttributeMap map;
+  tStatus2 status;
+  map.initialize(nullptr, hash, status);
+  tAttribute<std::uint32_t> seven(7), nine(9), eight(8);
+  for (auto* a : {&nine, &seven}) {
+    a->setDesiredValue(1, status);
+    map.addAttribute(*a, status);
+  }
+  EXPECT_EQ(map.getAttributePtr(7, status), &seven);
+  EXPECT_EQ(map.getAttributePtr(8, status), nullptr);
+  nTrell100::tMemoryObjectWriter writer;
+  map.exportAttributes(writer, status);
+  EXPECT_EQ(exportedIDs(writer.bytes()), (std::vector<std::uint32_t>{7, 9}));
+  map.addAttribute(eight, status);
+  EXPECT_EQ(status.getLine(), 80u);
 }
 
 // The output-terminal vocabulary of the AO timing expert holds 5653.
