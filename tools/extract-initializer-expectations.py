@@ -17,7 +17,7 @@ FINITE_MAX = "1.7976931348623157e+308"
 SMALLEST_NORMAL = "2.2250738585072014e-308"
 
 
-def part(docs, title):
+def section_titled(docs, title):
     hits = [t for t in docs for t in re.split(r"(?m)^(?=# )", t) if t.startswith("# Part ") and
             t.split("\n", 1)[0].split(": ", 1)[1].strip() == title]
     if len(hits) != 1:
@@ -121,7 +121,7 @@ def split_cell(cell):
 
 
 def first_share(docs, bodies, roles):
-    sec = part(docs, "Thermocouple device initializers")
+    sec = section_titled(docs, "Thermocouple device initializers")
     for role, header in (("AITiming", "AI timing initializer"), ("AIChannel", "AI channel initializer"),
                          ("AIDevice", "AI device initializer")):
         chunk = re.split(r"(?m)^" + header + r" \(\d+ rows", sec, maxsplit=1)[1]
@@ -135,7 +135,7 @@ def first_share(docs, bodies, roles):
                          "AIChannel"),
                         ("AI device initializers of the USB multifunction devices and the K402 to K408 carriers",
                          "AIDevice")):
-        sec = part(docs, title)
+        sec = section_titled(docs, title)
         base = table(sec, "#", "Attribute", "Type", "Default", "Range")
         model = {}
         for rows in tables_with(sec, "#", "Attribute"):
@@ -167,7 +167,7 @@ def first_share(docs, bodies, roles):
             for pn in re.findall(r"0x([0-9A-F]{4})", r["Products (product number, display name)"]):
                 roles.setdefault(int(pn, 16), {})[role] = name
 
-    sec = part(docs, "AO initializers of the USB multifunction devices")
+    sec = section_titled(docs, "AO initializers of the USB multifunction devices")
     for role, header in (("AOTiming", "AO timing initializer"), ("AOChannel", "AO channel initializer"),
                          ("AODevice", "AO device initializer")):
         chunk = re.split(r"(?m)^" + header + r" \(\d+ rows", sec, maxsplit=1)[1]
@@ -181,7 +181,7 @@ def first_share(docs, bodies, roles):
 
 def second_share(docs, bodies, roles):
     # AI timing: the K409 list, the others without the convert-clock steps.
-    sec = part(docs, "Analog-input timing initializers of the K409 to K414 module carriers")
+    sec = section_titled(docs, "Analog-input timing initializers of the K409 to K414 module carriers")
     base = table(sec, "Step", "ID", "Kind", "Role", "Default", "Range")
     byp = {(r["Step"], k): v for r in table(sec, "Step", "ID", "USB-K409") for k, v in r.items()}
     m = re.search(r"without steps (\d+) to (\d+)", sec)
@@ -198,7 +198,7 @@ def second_share(docs, bodies, roles):
     for r in table(sec, "Product number", "Name", "AI timing body"):
         roles.setdefault(int(r["Product number"], 16), {})["AITiming"] = r["AI timing body"].strip("`")
 
-    sec = part(docs, "Analog-input channel and device initializers of the K409 to K414 module carriers")
+    sec = section_titled(docs, "Analog-input channel and device initializers of the K409 to K414 module carriers")
     channel_base, device_base = tables_with(sec, "Step", "ID", "Kind", "Role", "Default", "Range")
     wide = [rows for head, rows in tables(sec) if head[:3] == ["Step", "ID", "USB-K409"] and len(head) == 8][0]
     narrow = [rows for head, rows in tables(sec) if head[:3] == ["Step", "ID", "USB-K409"] and len(head) == 4][0]
@@ -224,7 +224,7 @@ def second_share(docs, bodies, roles):
         p["AIChannel"] = r["AI channel body"].strip("`")
         p["AIDevice"] = r["AI device body"].strip("`")
 
-    sec = part(docs, "Analog-output initializers of the K415 to K417 module carriers")
+    sec = section_titled(docs, "Analog-output initializers of the K415 to K417 module carriers")
     t_base, c_base, d_base = tables_with(sec, "Step", "ID", "Kind", "Role", "Default", "Range")
     for base, header, columns, suffix in ((t_base, "USB-K416", ["USB-K415", "USB-K416"], "AOTiming"),
                                           (c_base, "USB-K417", ["USB-K415", "USB-K417"], "AOChannel"),
@@ -247,8 +247,8 @@ def second_share(docs, bodies, roles):
 
 
 def counter_share(docs, bodies):
-    sec = part(docs, "C8051 counter attribute initializers")
-    tab = part(docs, "C8051 counter initializer table")
+    sec = section_titled(docs, "C8051 counter attribute initializers")
+    tab = section_titled(docs, "C8051 counter initializer table")
     slots = table(tab, "Slot", "Function", "Counter index", "Initializes", "Run by")
     pairs = {r["Slot"]: (r["Counter index 0"].strip("`"), r["Counter index 1"].strip("`"))
              for r in table(tab, "Slot", "Counter index 0", "Counter index 1")}
@@ -293,7 +293,7 @@ def main():
     first_share(docs, bodies, roles)
     second_share(docs, bodies, roles)
     slots, counter_products = counter_share(docs, bodies)
-    sec = part(docs, "Initializer dispatch, body shape and range records")
+    sec = section_titled(docs, "Initializer dispatch, body shape and range records")
     dispatch = []
     for r in table(sec, "row", "product number", "product"):
         pn = int(r["product number"], 16)

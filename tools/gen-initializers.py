@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the generated attribute initializers from the design documents.
 
-Usage: tools/gen-initializers.py DOC.md [DOC.md ...]
+Usage: tools/gen-initializers.py [--check] DOC.md [DOC.md ...]
   writes initializers/generated/initializerTables.cpp and
-  initializers/generated/initializerBodies.h
+  initializers/generated/initializerBodies.h; with --check, fails when the
+  committed files differ from what it would write
 
 Every per-device body is a list of attribute steps read from the documents'
 step tables (found by their section titles): the shared list of a family of
@@ -691,7 +692,9 @@ ROLES = ("AIDevice", "AITiming", "AIChannel", "AODevice", "AOTiming", "AOChannel
 
 
 def main():
-    docs = load(sys.argv[1:])
+    args = sys.argv[1:]
+    check = "--check" in args
+    docs = load([a for a in args if a != "--check"])
     if not docs:
         sys.exit(__doc__)
     bodies = {}
@@ -839,11 +842,17 @@ def main():
 
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     gen = os.path.join(root, "initializers", "generated")
+    files = {"initializerTables.cpp": "\n".join(out) + "\n", "initializerBodies.h": "\n".join(hdr) + "\n"}
+    if check:
+        stale = [n for n, text in files.items()
+                 if not os.path.exists(os.path.join(gen, n)) or open(os.path.join(gen, n)).read() != text]
+        if stale:
+            sys.exit("out of date: " + ", ".join(stale))
+        return
     os.makedirs(gen, exist_ok=True)
-    with open(os.path.join(gen, "initializerTables.cpp"), "w") as f:
-        f.write("\n".join(out) + "\n")
-    with open(os.path.join(gen, "initializerBodies.h"), "w") as f:
-        f.write("\n".join(hdr) + "\n")
+    for name, text in files.items():
+        with open(os.path.join(gen, name), "w") as f:
+            f.write(text)
     print("%d bodies, %d range records, %d dispatch rows, %d counter rows"
           % (len(bodies), len(records.seen), len(rows), len(counter_names)), file=sys.stderr)
 
