@@ -1,6 +1,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,9 +37,12 @@ class tRecordingProvider final : public nArbo200::iAttributeProvider {
     _byID[id] = _owned.back().get();
     return *_owned.back();
   }
+  iAttribute& at(std::uint32_t id) const { return *_byID.at(id); }
   template <class A>
   A& get(std::uint32_t id) {
-    return *nTrell100::cast<A>(_byID.at(id));
+    A* typed = nTrell100::cast<A>(&at(id));
+    if (typed == nullptr) std::abort();  // a fixture of the wrong kind
+    return *typed;
   }
   iAttribute* find(std::uint32_t id) const {
     auto it = _byID.find(id);

@@ -78,7 +78,7 @@ TEST_F(tBodyShape, StoresEveryStepAndAttachesItsRecord) {
   EXPECT_EQ(provider.get<tAttribute<nArbo200::tVector<tString>>>(4).getDefaultValue().size(), 1u);
   EXPECT_EQ(provider.get<tAttribute<std::uint32_t>>(5).getDefaultValue(), 7u);
   EXPECT_EQ(provider.get<tAttribute<std::uint32_t>>(5).rangeRecord(), nullptr);
-  for (std::uint32_t id = 1; id <= 6; ++id) EXPECT_EQ(provider.find(id)->valueState(), 0u) << id;
+  for (std::uint32_t id = 1; id <= 6; ++id) EXPECT_EQ(provider.at(id).valueState(), 0u) << id;
 }
 
 TEST_F(tBodyShape, SkipsAttributesTheProviderLacks) {
@@ -97,7 +97,7 @@ TEST_F(tBodyShape, AWarningOnEntryRunsEveryStepAnErrorAsksNothing) {
   run(warned);
   EXPECT_EQ(warned.getCode(), 200027);
   EXPECT_EQ(provider.asked.size(), 6u);
-  EXPECT_EQ(provider.find(6)->valueState(), 0u);
+  EXPECT_EQ(provider.at(6).valueState(), 0u);
 
   tRecordingProvider fresh;
   fresh.add("i32", 2);
@@ -105,7 +105,7 @@ TEST_F(tBodyShape, AWarningOnEntryRunsEveryStepAnErrorAsksNothing) {
   failed.setCode(-1);
   runAttributeSteps(kBody, fresh, failed);
   EXPECT_TRUE(fresh.asked.empty());
-  EXPECT_EQ(fresh.find(2)->valueState(), nArbo200::kValueStateConstructed);
+  EXPECT_EQ(fresh.at(2).valueState(), nArbo200::kValueStateConstructed);
 }
 
 // A failed factory leaves the previous record and object, and stops the body.
@@ -121,7 +121,7 @@ TEST_F(tBodyShape, AFactoryErrorKeepsThePreviousRangeAndStopsTheRest) {
   EXPECT_EQ(edge.getDefaultValue(), 10280);  // the default went in before the range
   EXPECT_EQ(edge.rangeRecord(), &kOneEdgeRange);
   EXPECT_EQ(edge.rangeObject(), previous);
-  EXPECT_EQ(provider.find(3)->valueState(), nArbo200::kValueStateConstructed);
+  EXPECT_EQ(provider.at(3).valueState(), nArbo200::kValueStateConstructed);
   EXPECT_EQ(provider.asked, (std::vector<std::uint32_t>{2}));
 }
 

@@ -194,13 +194,13 @@ TEST(InitializerTables, EveryProductBodyGivesTheTranscribedDefaultsAndRanges) {
       ASSERT_GT(steps.size(), 0u) << where;
 
       std::map<std::uint32_t, const tJson*> last;
-      std::string missing;
+      std::ostringstream missing;
       for (const tJson& step : steps.items) {
         const auto id = static_cast<std::uint32_t>(step["id"].integer());
         last[id] = &step;
-        if (hash->getIndex(id) == kNoAttributeIndex) missing += " " + std::to_string(id);
+        if (hash->getIndex(id) == kNoAttributeIndex) missing << ' ' << id;
       }
-      EXPECT_TRUE(missing.empty()) << where << " sets IDs that " << expert << " does not hold:" << missing;
+      EXPECT_TRUE(missing.str().empty()) << where << " sets IDs that " << expert << " does not hold:" << missing.str();
 
       std::vector<std::unique_ptr<iAttribute>> attributes;
       tPlexAttributeMap map;
@@ -270,7 +270,7 @@ TEST(InitializerTables, CounterSlotsGiveTheTranscribedDefaultsForBothProductsAnd
         }
         for (const tJson& step : steps.items) {
           const auto id = static_cast<std::uint32_t>(step["id"].integer());
-          checkStep(*provider.find(id), step, where + " attribute " + std::to_string(id));
+          checkStep(provider.at(id), step, where + " attribute " + std::to_string(id));
         }
       }
     }
