@@ -11,6 +11,7 @@
 #include "experts/framework/plexAttributeMap.h"
 #include "halmuControl/attributes.h"
 #include "initializers/c8051CounterInitializers.h"
+#include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
 #include "runtime/core/deviceDescription.h"
 
@@ -163,6 +164,23 @@ std::string expertClassOf(const nHolvar100::tDeviceDescription& device, const st
   return "nHoldex100::tAORefactorChannelExpert";
 }
 
+// A map of an expert class's real hash; each attribute has the kind its
+// step writes, the others are u32.
+struct tExpertMap {
+  tExpertMap(const iAttributeHash& hash, const std::map<std::uint32_t, const tJson*>& steps) {
+    map.initialize(nullptr, hash, status);
+    for (const std::uint32_t* id = hash.begin(); id != hash.end(); ++id) {
+      auto it = steps.find(*id);
+      attributes.push_back(
+          initializerFixtures::makeAttribute(it != steps.end() ? (*it->second)["type"].text : "u32", *id));
+      map.addAttribute(*attributes.back(), status);
+    }
+  }
+  std::vector<std::unique_ptr<iAttribute>> attributes;
+  tPlexAttributeMap map;
+  tStatus2 status;
+};
+
 TEST(InitializerTables, RowsFollowTheDeviceTableAndTheTranscribedRoles) {
   const tJson& rows = initializerExpectations::load()["dispatch"];
   ASSERT_EQ(rows.size(), kDeviceInitializerRowCount);
@@ -202,19 +220,12 @@ TEST(InitializerTables, EveryProductBodyGivesTheTranscribedDefaultsAndRanges) {
       }
       EXPECT_TRUE(missing.str().empty()) << where << " sets IDs that " << expert << " does not hold:" << missing.str();
 
-      std::vector<std::unique_ptr<iAttribute>> attributes;
-      tPlexAttributeMap map;
+      tExpertMap expertMap(*hash, last);
+      auto& attributes = expertMap.attributes;
       tStatus2 status;
-      map.initialize(nullptr, *hash, status);
-      for (const std::uint32_t* id = hash->begin(); id != hash->end(); ++id) {
-        auto it = last.find(*id);
-        attributes.push_back(
-            initializerFixtures::makeAttribute(it != last.end() ? (*it->second)["type"].text : "u32", *id));
-        map.addAttribute(*attributes.back(), status);
-      }
-      ASSERT_EQ(status.getCode(), 0) << where;
+      ASSERT_EQ(expertMap.status.getCode(), 0) << where;
 
-      role.run(device, map, status);
+      role.run(device, expertMap.map, status);
       EXPECT_EQ(status.getCode(), 0) << where;
       for (const auto& attribute : attributes) {
         auto it = last.find(attribute->getID());
@@ -227,6 +238,32 @@ TEST(InitializerTables, EveryProductBodyGivesTheTranscribedDefaultsAndRanges) {
       }
     }
   }
+}
+
+// The conversion-level timing body on the sample-level expert's map: the
+// twelve convert-clock attributes it lacks are skipped without an error.
+TEST(InitializerTables, AConversionLevelTimingBodySkipsWhatASampleLevelMapLacks) {
+  const iAttributeHash* hash = hashOf("nHoldex100::tAISampleLevelTimingExpert");
+  ASSERT_NE(hash, nullptr);
+  std::map<std::uint32_t, const tJson*> steps;
+  std::uint32_t held = 0;
+  for (const tJson& step : body("initializeK409AITiming").items) {
+    const auto id = static_cast<std::uint32_t>(step["id"].integer());
+    steps[id] = &step;
+    if (hash->getIndex(id) != kNoAttributeIndex) ++held;
+  }
+  tExpertMap expertMap(*hash, steps);
+  tStatus2 status;
+  initializeK409AITiming(expertMap.map, status);
+  EXPECT_EQ(status.getCode(), 0);
+  std::uint32_t set = 0;
+  for (const auto& attribute : expertMap.attributes) {
+    if (!attribute->isAtDefault()) continue;
+    ++set;
+    checkStep(*attribute, *steps.at(attribute->getID()), "attribute " + std::to_string(attribute->getID()));
+  }
+  EXPECT_EQ(held, 39u);
+  EXPECT_EQ(set, 39u);
 }
 
 const tJson& counterSlots() { return initializerExpectations::load()["counterSlots"]; }
