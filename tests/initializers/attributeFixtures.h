@@ -13,7 +13,7 @@
 
 // Attributes of the kinds the initializers write, and a provider that hands
 // them out by ID and remembers what it was asked.
-namespace initializerFixtures {
+namespace nInitializerFixtures {
 
 using nArbo200::iAttribute;
 using nArbo200::tAttribute;
@@ -64,4 +64,4 @@ class tRecordingProvider final : public nArbo200::iAttributeProvider {
 
 inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-}  // namespace initializerFixtures
+}  // namespace nInitializerFixtures

@@ -20,10 +20,10 @@
 namespace nHoldex100 {
 namespace {
 
-using initializerFixtures::tRecordingProvider;
 using nArbo200::iAttribute;
 using nArbo200::tAttribute;
 using nArbo200::tString;
+using nInitializerFixtures::tRecordingProvider;
 using nWenda100::tStatus2;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -12,7 +12,7 @@
 // The checked-in transcription of the initializer tables (written by
 // tools/extract-initializer-expectations.py), read with a small JSON reader:
 // numbers stay text, so each test turns a decimal into its double itself.
-namespace initializerExpectations {
+namespace nInitializerExpectations {
 
 struct tJson {
   enum class tKind { kNull, kBool, kNumber, kString, kArray, kObject } kind = tKind::kNull;
@@ -110,6 +110,7 @@ class tReader {
 inline const tJson& load() {
   static const tJson data = [] {
     std::ifstream file(HOLVARU_SOURCE_DIR "/tests/initializers/data/initializerExpectations.json");
+    if (!file) return tJson{};  // the tests then fail on the missing rows
     std::stringstream text;
     text << file.rdbuf();
     return tReader(text.str()).value();
@@ -120,4 +121,4 @@ inline const tJson& load() {
 // The decimal text as the nearest double ("inf" and "-inf" included).
 inline double decimal(const tJson& v) { return std::strtod(v.text.c_str(), nullptr); }
 
-}  // namespace initializerExpectations
+}  // namespace nInitializerExpectations

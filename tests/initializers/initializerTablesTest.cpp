@@ -20,15 +20,15 @@
 namespace nHoldex100 {
 namespace {
 
-using initializerExpectations::decimal;
-using initializerExpectations::tJson;
-using initializerFixtures::bits;
 using nArbo200::iAttribute;
 using nArbo200::tAttribute;
 using nArbo200::tContinuousRangeFlyweight;
 using nArbo200::tDiscreteRangeFlyweight;
 using nArbo200::tString;
 using nArbo200::tVector;
+using nInitializerExpectations::decimal;
+using nInitializerExpectations::tJson;
+using nInitializerFixtures::bits;
 using nWenda100::tStatus2;
 
 tString wide(const std::string& ascii) {
@@ -125,7 +125,7 @@ void checkStep(iAttribute& attribute, const tJson& step, const std::string& wher
   }
 }
 
-const tJson& body(const std::string& name) { return initializerExpectations::load()["bodies"][name]; }
+const tJson& body(const std::string& name) { return nInitializerExpectations::load()["bodies"][name]; }
 
 const iAttributeHash* hashOf(const std::string& expertClass) {
   for (const auto& entry : kAttributeHashCatalog) {
@@ -172,7 +172,7 @@ struct tExpertMap {
     for (const std::uint32_t* id = hash.begin(); id != hash.end(); ++id) {
       auto it = steps.find(*id);
       attributes.push_back(
-          initializerFixtures::makeAttribute(it != steps.end() ? (*it->second)["type"].text : "u32", *id));
+          nInitializerFixtures::makeAttribute(it != steps.end() ? (*it->second)["type"].text : "u32", *id));
       map.addAttribute(*attributes.back(), status);
     }
   }
@@ -182,7 +182,7 @@ struct tExpertMap {
 };
 
 TEST(InitializerTables, RowsFollowTheDeviceTableAndTheTranscribedRoles) {
-  const tJson& rows = initializerExpectations::load()["dispatch"];
+  const tJson& rows = nInitializerExpectations::load()["dispatch"];
   ASSERT_EQ(rows.size(), kDeviceInitializerRowCount);
   for (std::size_t i = 0; i < kDeviceInitializerRowCount; ++i) {
     const tDeviceInitializerEntry& row = kDeviceInitializerTable[i];
@@ -198,7 +198,7 @@ TEST(InitializerTables, RowsFollowTheDeviceTableAndTheTranscribedRoles) {
 // attributes take the kinds the steps write, IDs the body does not set are
 // u32 and must stay untouched.
 TEST(InitializerTables, EveryProductBodyGivesTheTranscribedDefaultsAndRanges) {
-  const tJson& rows = initializerExpectations::load()["dispatch"];
+  const tJson& rows = nInitializerExpectations::load()["dispatch"];
   for (std::size_t i = 0; i < kDeviceInitializerRowCount; ++i) {
     const nHolvar100::tDeviceDescription& device = *nHolvar100::kDeviceDescriptions[i];
     for (const tRole& role : kRoles) {
@@ -266,12 +266,12 @@ TEST(InitializerTables, AConversionLevelTimingBodySkipsWhatASampleLevelMapLacks)
   EXPECT_EQ(set, 39u);
 }
 
-const tJson& counterSlots() { return initializerExpectations::load()["counterSlots"]; }
+const tJson& counterSlots() { return nInitializerExpectations::load()["counterSlots"]; }
 
 // Slots run on a provider holding the attributes of their bodies; the
 // observable triggers of slot 3 carry an observer that must stay silent.
 TEST(InitializerTables, CounterSlotsGiveTheTranscribedDefaultsForBothProductsAndCounters) {
-  const tJson& names = initializerExpectations::load()["counterProducts"];
+  const tJson& names = nInitializerExpectations::load()["counterProducts"];
   ASSERT_EQ(names.size(), kC8051CounterInitializerRowCount);
   for (std::size_t p = 0; p < names.size(); ++p) {
     nHolvar100::tDeviceDescription device{};
@@ -282,7 +282,7 @@ TEST(InitializerTables, CounterSlotsGiveTheTranscribedDefaultsForBothProductsAnd
       const auto index = static_cast<std::uint32_t>(slot["slot"].integer());
       const tJson& bodies = slot["bodies"];
       for (std::uint32_t counter = 0; counter < (index < 4 ? 1u : 3u); ++counter) {
-        initializerFixtures::tRecordingProvider provider;
+        nInitializerFixtures::tRecordingProvider provider;
         halmuControl::tRecordingObserver observer;
         const bool runs = index < 4 || bodies.size() == 1 || counter < 2;
         const tJson& steps = body(bodies[runs && bodies.size() == 2 ? counter : 0].text);
