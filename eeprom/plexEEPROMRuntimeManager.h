@@ -1,6 +1,11 @@
 #pragma once
+// tPlexEEPROMRuntimeManager and the EEPROM supervisor's control codes and blocks: a device's EEPROM read and
+// written through a private runtime. attach takes over a new device only when all of it went well; a network
+// carrier's handler record lives until the runtime is closed.
+
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "nPavo100/changeList.h"
 #include "nPavo100/controlParameterBlock.h"
@@ -10,9 +15,9 @@
 #include "nPavo110/runtime.h"
 #include "nTosk110/calibrationStorage.h"
 #include "nTrell100/guid.h"
-#include "runtime/client/privateRuntime.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/core/privateRuntime.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 #include "runtime/settings/deviceServiceSettings.h"
@@ -20,7 +25,7 @@
 namespace nHolvar100 {
 
 // Runtime controls of the EEPROM supervisor primitive (start and stop are
-// every primitive's, runtime/client/privateRuntime.h).
+// every primitive's, runtime/core/privateRuntime.h).
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;
@@ -131,12 +136,13 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   std::uint32_t getSimulated() const noexcept { return _simulated; }
   const tEEPROMSettings& getSettings() const noexcept { return _settings; }
   const nTrell100::tGUID& getDeviceGUID() const noexcept { return _deviceGUID; }
-  nPavo100::iDriver* getDriver() const noexcept { return _driver; }
+  nPavo100::iDriver* getDriver() const noexcept { return _driver.get(); }
   bool hasChangeList() const noexcept { return _changeList != nullptr; }
   std::uint32_t getStartedFlag() const noexcept { return _startedFlag; }
 
  private:
-  friend struct tEEPROMRuntimeManagerTestAccess;
+  friend class tEEPROMRuntimeManagerTestAccess;  // synthetic records in the tests
+
   void writeBytes(std::uint32_t code, std::uint32_t address, const std::uint8_t* bytes, std::uint32_t width,
                   nWenda100::tStatus2& status);
   bool readValueBytes(std::uint32_t code, std::uint32_t address, std::uint8_t* bytes, std::uint32_t width,
@@ -145,7 +151,6 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
                   nWenda100::tStatus2& status);
   void receiveString(std::uint32_t code, tSafeVector<char16_t>& out, std::uint32_t fieldID, std::uint32_t length,
                      nWenda100::tStatus2& status);
-  void addNetworkPrimitive(nWenda100::tStatus2& status);
   void removePrimitives(nWenda100::tStatus2& status);
 
   nTrell100::tGUID _deviceGUID;
@@ -156,10 +161,11 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   std::uint32_t _eepromPrimitiveID = kNoPrimitiveID;
   std::uint32_t _networkPrimitiveID = kNoPrimitiveID;
   tEEPROMSettings _settings;
+  std::unique_ptr<tNetworkConnectionHandlerSettings> _networkSettings;  // network carriers, while open
   nPavo100::tEnvironmentID _environment1;
   nPavo100::tEnvironmentID _environment2;
   std::uint32_t _startedFlag = 0;
-  nPavo100::iDriver* _driver = nullptr;
+  std::unique_ptr<nPavo100::iDriver> _driver;
   const tDeviceDescription* _deviceRecord = nullptr;
   std::uint32_t _simulated = 1;
 };

@@ -16,7 +16,8 @@
 #include "gantuControl/simulatedRuntime.h"
 
 namespace nHolvar100 {
-struct tEEPROMRuntimeManagerTestAccess {
+class tEEPROMRuntimeManagerTestAccess {
+ public:
   static void setRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
     manager._deviceRecord = record;
   }

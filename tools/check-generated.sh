@@ -15,13 +15,33 @@ trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md "$docs"/piece-03.md >"$tmp/deviceTable.cpp"
 python3 tools/gen-eeprom-layouts.py "$docs"/piece-03.md >"$tmp/qbayLayoutTables.cpp"
-outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp" "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp")
+python3 tools/gen-settings-defaults.py "$docs"/piece-01.md >"$tmp/defaultStreams.inc"
+outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
+  "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
+  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc")
+# The hash generator writes its two files itself: check them in place.
+if [ "$write" = 1 ]; then
+  python3 tools/gen-attribute-hashes.py "$docs"/piece-0*.md
+elif ! python3 tools/gen-attribute-hashes.py --check "$docs"/piece-0*.md; then
+  echo "out of date: experts/framework/generated/attributeHashes.*" >&2
+  hashes_stale=1
+fi
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
 fi
 
-status=0
+status=${hashes_stale:-0}
+# The initializers' generator checks its own files; the tests' expectations
+# come from a second reader of the same tables.
+if [ "$write" = 1 ]; then
+  python3 tools/gen-initializers.py "$docs"/piece-01.md "$docs"/piece-02.md
+else
+  python3 tools/gen-initializers.py --check "$docs"/piece-01.md "$docs"/piece-02.md || status=1
+fi
+python3 tools/extract-initializer-expectations.py "$docs"/piece-01.md "$docs"/piece-02.md >"$tmp/initializerExpectations.json"
+outputs+=("$tmp/initializerExpectations.json:tests/initializers/data/initializerExpectations.json")
+
 for pair in "${outputs[@]}"; do
   fresh="${pair%%:*}" committed="${pair#*:}"
   if [ "$write" = 1 ]; then

@@ -1,7 +1,10 @@
 #pragma once
+// Sample period and rate of conversion-level AI timing, computed from a device's record, for the AI
+// experts' timing.
+
 #include <cstdint>
 
-#include "experts/ai/f64k.h"
+#include "experts/framework/f64k.h"
 #include "nWenda100/status.h"
 #include "runtime/core/deviceDescription.h"
 

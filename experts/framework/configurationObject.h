@@ -1,13 +1,13 @@
 #pragma once
+// How experts hold and read the hardware configuration's objects: tEZPtr owns one reference,
+// storeConfigurationResult turns a call's HRESULT into a status code, getObjectPropertyU32 reads a property.
+
 #include <cstdint>
 #include <utility>
 
 #include "nFerro100/configurationObject.h"
 #include "nWenda100/status.h"
 
-// How experts hold and read the hardware configuration's objects: a holder
-// that owns one reference, the rule that turns a call's HRESULT into a
-// status code, and the 32-bit property read every expert uses.
 namespace nHoldex100 {
 
 // Property IDs of the configuration's objects.
@@ -43,8 +43,10 @@ class tEZPtr {
   tEZPtr(const tEZPtr& other) noexcept : tEZPtr(other._object) {}
   tEZPtr(tEZPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
   tEZPtr& operator=(const tEZPtr& other) noexcept {
-    tEZPtr copy(other);
-    swap(copy);
+    if (this != &other) {
+      tEZPtr copy(other);
+      swap(copy);
+    }
     return *this;
   }
   tEZPtr& operator=(tEZPtr&& other) noexcept {

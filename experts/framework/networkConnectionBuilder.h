@@ -1,4 +1,7 @@
 #pragma once
+// tNetworkConnectionHandlerSettingsBuilder: a network carrier's handler record (address, optional address
+// list) built at compile from the device's configuration entry and committed through a settings manager.
+
 #include <cstdint>
 
 #include "experts/framework/configurationObject.h"
@@ -8,9 +11,6 @@
 #include "runtime/core/safeVector.h"
 #include "runtime/settings/deviceServiceSettings.h"
 
-// The network-connection handler's record of a network carrier: its address
-// and optional address list, built at compile from the device's entry in the
-// hardware configuration and committed through a settings manager.
 namespace nHoldex100 {
 
 // Optional provider of extra addresses. Slot 0 is the destructor.

@@ -1,13 +1,13 @@
 #pragma once
+// tPhysicalChannelSupplier and tPlexPhysicalChannelSupplier, broker classes the hardware configuration
+// creates by name to list a device's channels from its record's channel description, in list order.
+
 #include <cstdint>
 
 #include "nFerro100/physicalChannelInfo.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 
-// The physical-channel suppliers the hardware configuration creates by name
-// to list a device's channels: one information object per entry of the
-// channel description of the device's record, in the record's list order.
 // The Plex supplier also names every digital line "line<n>", numbered per
 // device across all ports.
 namespace nHoldex100 {

@@ -1,4 +1,8 @@
 #pragma once
+// tSettingsManager, the one way an expert hands a runtime settings record to the host: it owns the record,
+// numbers it from the task's settings store, adds it on the first commit, updates it on every later one,
+// and takes it out again when asked or when it goes away.
+
 #include <cstdint>
 
 #include "nArbo200/iTaskFacade.h"
@@ -8,10 +12,6 @@
 #include "runtime/core/broker.h"
 #include "runtime/core/status.h"
 
-// The one way an expert hands a runtime settings record to the host: the
-// manager owns the record, numbers it from the task's settings store, adds
-// it on the first commit, updates it on every later one, and takes it out
-// again when asked or when it goes away.
 namespace nHoldex100 {
 
 // kReconfigure is what commit hands to the store's update for this owner's

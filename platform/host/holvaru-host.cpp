@@ -3,22 +3,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
-
 #include <vector>
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "eeprom/manufacturingEEPROMAccess.h"
+#include "experts/framework/generated/attributeHashes.h"
+#include "experts/framework/plexAttributeMap.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
+#include "halmuControl/storage.h"
+#include "initializers/generated/initializerBodies.h"
+#include "initializers/initializerDispatch.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
+#include "nQuill100/deviceClient.h"
+#include "nTepa100/storageSession.h"
 #include "qbayImageBuilder.h"
+#include "runtime/core/deviceDescription.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
+#include "win32Control/hid.h"
 
 namespace {
 
@@ -126,6 +136,160 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   delete driver;
 }
 
+// The vocabulary of each expert class is the set of IDs its hash holds; the
+// hash tables are constant data, compiled into the host from the module's
+// generated source because the module exports no symbols for them.
+void printAttributeVocabularies() {
+  std::printf("attribute vocabularies of the expert classes:\n");
+  for (const auto& entry : nHoldex100::kAttributeHashCatalog) {
+    std::printf("  %s: %u attributes (%s)\n", entry.expertClassNames, entry.hash->getCount(), entry.hashClassName);
+  }
+}
+
+// Reaches the thermocouple device (product 29879) as the host's device-client
+// layer does: the factory its record names, one client from the configuration
+// storage, then the device checked, initialised and asked for its firmware.
+void runThermocoupleDevice() {
+  constexpr nTrell100::tGUID kDevice{0x74B7u, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
+  constexpr char kPath[] = "\\\\?\\hid#vid_3923&pid_74b7&mi_02#1&0&0000";
+  constexpr char16_t kURL[] = u"storage://local";
+  win32Control::tSimulatedHIDDevice& device = win32Control::simulatedHIDDevice(kPath);
+  halmuControl::tStoredDevice stored;
+  stored.u32 = {{1586, 0}, {8989, 29879}};
+  stored.strings = {{12130, std::u16string(kPath, kPath + sizeof kPath - 1)}};
+  halmuControl::seedStorageDevice(kURL, kDevice, stored);
+
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tBrindleDeviceClientFactory");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* factory = nTrell100::cast<nQuill100::iDeviceClientFactory>(object);
+  if (factory == nullptr) {
+    std::printf("no thermocouple device client factory in the module\n");
+    return;
+  }
+  nWenda100::tStatus2 status;
+  nTepa100::iStorageSession* session =
+      nTepa100::tStorageSessionBuilderAndBroker::getSession(nTepa100::tURL(kURL), status);
+  nQuill100::iDeviceClient* client = factory->createDeviceClient(session, kDevice, status);
+  nTepa100::tStorageSessionBuilderAndBroker::releaseSession(session, status);
+  if (client == nullptr) {
+    std::printf("thermocouple device: no client (%d)\n", status.getCode());
+    cls->deleteInstance(object, word);
+    return;
+  }
+  client->checkDevice(status);
+  std::printf("thermocouple device 29879: check %d", status.getCode());
+  client->initializeDevice(status);
+  std::printf(", initialize %d", status.getCode());
+  std::u16string firmware;
+  if (auto* provider = nTrell100::cast<nQuill100::iDeviceFirmwareVersionProvider>(client->___VlkGetTObject()))
+    provider->getFirmwareVersion(firmware, status);
+  std::printf(", firmware %s", std::string(firmware.begin(), firmware.end()).c_str());
+  halmuControl::tRecordingValue interfaceNumber;
+  if (auto* attributes = nTrell100::cast<nQuill100::iDeviceAttributes>(client->___VlkGetTObject()))
+    attributes->getDeviceAttribute(12117, u"", interfaceNumber, status);
+  std::printf(", 12117 %u; opens %zu, closes %u\n", interfaceNumber.value().getU32(), device.opens.size(),
+              device.closes);
+  nTrell100::tObject* clientObject = client->___VlkGetTObject();
+  clientObject->getClass()->deleteInstance(clientObject, word);
+  cls->deleteInstance(object, word);
+}
+
+// The initializers are constant tables and plain functions the module
+// exports no symbols for, so the host compiles them too and runs each of
+// the product's roles on a map built with its expert class's hash.
+const nHoldex100::iAttributeHash* hashOfClass(const std::string& expertClass) {
+  for (const auto& entry : nHoldex100::kAttributeHashCatalog) {
+    std::stringstream names(entry.expertClassNames);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+      if (name.erase(0, name.find_first_not_of(' ')) == expertClass) return entry.hash;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<nArbo200::iAttribute> attributeFor(const nHoldex100::tInitializerBodyEntry* body, std::uint32_t id) {
+  using nHoldex100::tStepKind;
+  tStepKind kind = tStepKind::kBits32;
+  for (std::uint32_t i = 0; body != nullptr && i < body->stepCount; ++i)
+    if (body->steps[i].id == id) kind = body->steps[i].kind;
+  switch (kind) {
+    case tStepKind::kI32:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::int32_t>(id));
+    case tStepKind::kObservableI32:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttributeObservable<std::int32_t>(id));
+    case tStepKind::kBits64:
+    case tStepKind::kU64:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::uint64_t>(id));
+    case tStepKind::kF64:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<double>(id));
+    case tStepKind::kString:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<nArbo200::tString>(id));
+    case tStepKind::kStringList:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<nArbo200::tVector<nArbo200::tString>>(id));
+    default:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::uint32_t>(id));
+  }
+}
+
+void printInitializers(std::uint32_t productNumber) {
+  using nHoldex100::tDeviceInitializerEntry;
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  const tDeviceInitializerEntry* row =
+      device != nullptr ? nHoldex100::findDeviceInitializerEntry(*device, status) : nullptr;
+  if (row == nullptr) {
+    std::printf("initializers of product %u: none (status %d)\n", productNumber, status.getCode());
+    return;
+  }
+  const bool thermocouple = nHolvar100::tagEquals(device->familyTag, "Brnd");
+  struct tRole {
+    const char* name;
+    nHoldex100::tInitializer tDeviceInitializerEntry::*slot;
+    void (*run)(const nHolvar100::tDeviceDescription&, nArbo200::iAttributeProvider&, nWenda100::tStatus2&);
+    std::string expertClass;
+  } roles[] = {
+      {"AI device", &tDeviceInitializerEntry::aiDevice, nHoldex100::initializeAIDeviceAttributes,
+       thermocouple ? "nHoldex100::tBrindleDeviceExpert" : "nHoldex100::tAIDeviceExpert"},
+      {"AI timing", &tDeviceInitializerEntry::aiTiming, nHoldex100::initializeAITimingAttributes,
+       thermocouple || device->ai == nullptr || device->ai->classSet == nullptr
+           ? "nHoldex100::tBrindleTimingExpert"
+           : device->ai->classSet[nHolvar100::kAIClassTimingExpert]},
+      {"AI channel", &tDeviceInitializerEntry::aiChannel, nHoldex100::initializeAIChannelAttributes,
+       thermocouple ? "nHoldex100::tBrindleAIChannelExpert" : "nHoldex100::tAIChannelExpert"},
+      {"AO device", &tDeviceInitializerEntry::aoDevice, nHoldex100::initializeAODeviceAttributes,
+       "nHoldex100::tAORefactorDeviceExpert"},
+      {"AO timing", &tDeviceInitializerEntry::aoTiming, nHoldex100::initializeAOTimingAttributes,
+       "nHoldex100::tAORefactorTimingExpert"},
+      {"AO channel", &tDeviceInitializerEntry::aoChannel, nHoldex100::initializeAOChannelAttributes,
+       "nHoldex100::tAORefactorChannelExpert"},
+  };
+  std::printf("initializers of %s:\n", device->productName);
+  for (const tRole& role : roles) {
+    const nHoldex100::tInitializer initializer = row->*role.slot;
+    const nHoldex100::iAttributeHash* hash = hashOfClass(role.expertClass);
+    if (initializer == nullptr || hash == nullptr) continue;
+    const nHoldex100::tInitializerBodyEntry* body = nullptr;
+    for (const auto& entry : nHoldex100::kInitializerBodies)
+      if (entry.initializer == initializer) body = &entry;
+    std::vector<std::unique_ptr<nArbo200::iAttribute>> attributes;
+    nHoldex100::tPlexAttributeMap map;
+    nWenda100::tStatus2 roleStatus;
+    map.initialize(nullptr, *hash, roleStatus);
+    for (const std::uint32_t* id = hash->begin(); id != hash->end(); ++id) {
+      attributes.push_back(attributeFor(body, *id));
+      if (attributes.back() != nullptr) map.addAttribute(*attributes.back(), roleStatus);
+    }
+    role.run(*device, map, roleStatus);
+    std::uint32_t set = 0;
+    for (const auto& attribute : attributes)
+      if (attribute != nullptr && attribute->isAtDefault()) ++set;
+    std::printf("  %s on %s: %u of %u attributes set, status %d\n", role.name, role.expertClass.c_str(), set,
+                hash->getCount(), roleStatus.getCode());
+  }
+}
+
 }  // namespace
 
 // Reads and changes a configured module's EEPROM through the module's
@@ -189,8 +353,14 @@ int main(int argc, char** argv) {
   std::printf("classes registered by the module: %zu\n", names.size() - before);
   for (std::size_t i = before; i < names.size(); ++i) std::printf("  %s\n", names[i].c_str());
 
+  printAttributeVocabularies();
+
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
-  runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);
+  const auto productNumber =
+      product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u;
+  runSimulatedDevice(productNumber);
+  printInitializers(productNumber);
+  runThermocoupleDevice();
 
   runEEPROMFunctions(module);
 

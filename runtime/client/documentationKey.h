@@ -1,4 +1,7 @@
 #pragma once
+// The documentation key ("Wseriesdoc", report item 435) that the end-of-life client and the
+// child-accessory mapper attach to their errors, and the ASCII widening it needs.
+
 #include <cstdint>
 
 #include "runtime/core/safeVector.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The driver client and initializer of products that are recognised but no longer supported: verify and
+// start fail with one clear error that carries the documentation key.
+
 #include "nPavo100/driverClientInterfaces.h"
 #include "nPavo120/driverClient.h"
 #include "runtime/core/broker.h"

@@ -1,10 +1,12 @@
 #pragma once
+// How the attribute reflector orders the input ranges it reports: tolerant containment and coverage of
+// probe intervals, used by the AI range lists.
+
 #include <cstddef>
 #include <cstdint>
 
 #include "runtime/core/physicalValue.h"
 
-// How the attribute reflector orders the input ranges it reports.
 namespace nHolvar100::nIntervalOrdering {
 
 // A probe interval in doubles, with the unit it must match.

@@ -1,4 +1,7 @@
 #pragma once
+// tNetworkVersion, the network device server's version queries answered with the module's version and
+// product name; one instance built at load (instance()) that every driver client hands out.
+
 #include <cstdint>
 #include <string>
 

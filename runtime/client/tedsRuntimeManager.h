@@ -1,4 +1,7 @@
 #pragma once
+// tTEDSRuntimeManager and the TEDS controls: each TEDS operation of a driver client builds a private
+// runtime, sends one control and takes the runtime down again.
+
 #include <cstddef>
 #include <cstdint>
 

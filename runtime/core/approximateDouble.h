@@ -1,9 +1,9 @@
 #pragma once
+// tApproximateDouble, every tolerant comparison and rounding of doubles: equal when identical or closer
+// than the tolerance (of two, the smaller); a NaN is never less or greater than anything.
+
 #include <cstdint>
 
-// Every tolerant operation on doubles lives here. Two values count as equal
-// when identical or closer than the tolerance (of two tolerances, the
-// smaller); a NaN is never less or greater than anything.
 namespace nHoldex100 {
 
 struct tApproximateDouble {

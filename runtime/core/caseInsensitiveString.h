@@ -1,4 +1,7 @@
 #pragma once
+// tCaseInsensitiveBasicString for names (keeps its case; compares, searches and hashes folded; platform
+// memory, never throws, sticky allocation flag carried by copies), its forcer, comparator and hasher.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

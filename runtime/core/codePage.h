@@ -1,4 +1,7 @@
 #pragma once
+// Conversions between the ANSI code page and UTF-16 (getCodePage, toWide, toMultiByte on a status record),
+// with toWideString and toNarrowString bridging to a status object.
+
 #include <cstdint>
 #include <string>
 
@@ -6,7 +9,6 @@
 #include "runtime/core/caseInsensitiveString.h"
 #include "runtime/core/status.h"
 
-// Conversions between the ANSI code page and UTF-16.
 namespace nHolvar100::nQVGarrow_1_0::nString {
 
 // Code page of a selector: 0 the system ANSI code page, 1 to 3 1252, 4 932,

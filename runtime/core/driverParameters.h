@@ -1,4 +1,7 @@
 #pragma once
+// Driver parameters: REG_DWORD values of the module's service key, read once from their provider and then
+// served from a process-wide cache.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tFileReader, a whole file of the install folder's "fpgaFiles/" in platform memory (firmware for the
+// downloads), and getInstallPath, which reads the install folder from the registry.
+
 #include <cstdint>
 #include <cstdio>
 

@@ -1,4 +1,7 @@
 #pragma once
+// tAIFrontEndIntervalConstraintAlgorithm (a front end's candidate input ranges filtered for one channel),
+// the searches over a record's channel description and tCalRanges::findLimits.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"

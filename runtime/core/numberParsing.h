@@ -1,4 +1,7 @@
 #pragma once
+// parseUnsigned and parseSigned: decimal, hexadecimal and radix#digits text to 32-bit numbers, never an
+// error (text without digits and overflow give 0).
+
 #include <cstdint>
 
 namespace nHolvar100::nQVGarrow_1_0 {

@@ -1,4 +1,7 @@
 #pragma once
+// The package entry the host loader calls, DllMain, and ssMain with the package events; a test program may
+// define holvaruPackageInitSeam to decide what package init returns.
+
 #include <cstdint>
 
 #include "runtime/core/version.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tPhysicalValue and tPhysicalInterval (value, unit, SI prefix), the unit and prefix codes and
+// integerPower; namespace nHolvar100, also visible in nHoldex100.
+
 #include <cstdint>
 #include <string>
 

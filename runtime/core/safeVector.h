@@ -1,4 +1,7 @@
 #pragma once
+// tSafeVector, the module's vector in platform memory: never throws, and a failed allocation sets a sticky
+// flag the owner turns into kOutOfMemory. Containers that must report allocation failure use it.
+
 #include <cstddef>
 #include <cstdint>
 #include <new>

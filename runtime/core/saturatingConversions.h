@@ -1,9 +1,10 @@
 #pragma once
+// Double to u32 conversions that never fail, shared by the AI, AO, counter and timing experts: out-of-range
+// inputs saturate, NaN gives 0; each rounds differently, and the name says how. (nTirra100::convertToU32
+// and roundToU32 report instead.)
+
 #include <cstdint>
 
-// Double to u32 conversions that never fail: out-of-range inputs saturate to
-// 0..4294967295, NaN gives 0. Each rounds differently; the name says how.
-// (nTirra100::convertToU32 and roundToU32 are the status-reporting ones.)
 namespace nHoldex100 {
 
 // The common saturation of an already rounded value.

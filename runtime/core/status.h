@@ -1,4 +1,7 @@
 #pragma once
+// The module's status helpers: the merge rule (mayReplace), raiseStatus with component "holvaru" and the
+// raising file and line, storeStatus for codes without detail, and the status record of the small libraries.
+
 #include <cstddef>
 #include <cstdint>
 

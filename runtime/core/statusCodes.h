@@ -1,7 +1,9 @@
 #pragma once
+// Status codes that several parts of the module raise, by name, so raising and comparing code never spells
+// the number.
+
 #include <cstdint>
 
-// Status codes that several parts of the module raise.
 namespace nHolvar100 {
 
 inline constexpr std::int32_t kSuccess = 0;

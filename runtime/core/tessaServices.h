@@ -1,13 +1,14 @@
 #pragma once
+// Loader of the configuration-explorer services: registry locations, loading once per process, counted
+// initialisation and get-configuration. Every step also runs on a given tTessaLoaderState, so tests start
+// from scratch; the process's own state sits behind the re-entrant loader lock.
+
 #include <cstdint>
 
 #include "tessa/tessa.h"
 #include "win32/com.h"
 #include "win32/types.h"
 
-// Loader of the configuration-explorer services: finds the two libraries
-// through the registry, loads them once per process, resolves their entry
-// points and offers counted initialisation and get-configuration.
 namespace nHolvar100 {
 
 inline constexpr char16_t kTessaLocationKey[] = u"Software\\Qorvane\\Haldor";

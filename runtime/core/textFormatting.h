@@ -1,4 +1,7 @@
 #pragma once
+// formatWide, the module's wide printf: always terminated within its capacity, l is 32 bits as on the host,
+// widths and precisions saturate and padding stops when the buffer is full; and formatUnsignedDecimal.
+
 #include <cstddef>
 #include <cstdint>
 

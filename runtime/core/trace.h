@@ -1,11 +1,12 @@
 #pragma once
+// The module's own trace facility and its console destination. Nothing in the module writes to it; it is
+// kept so a debugging build can.
+
 #include <cstddef>
 #include <cstdint>
 
 #include "win32/kernel.h"
 
-// The module's own trace facility. Nothing in the module writes to it; it is
-// kept so a debugging build can.
 namespace nHolvar100::nOstra000 {
 
 class iTraceDestination {

@@ -1,10 +1,11 @@
 #pragma once
+// nTirra100::convertToU32 and roundToU32: double to u32 conversions that report what they cannot convert
+// (-50150). The saturating ones of the experts are in saturatingConversions.h.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"
 
-// Double to u32 conversions that report what they cannot convert. (The
-// saturating ones of the experts are in saturatingConversions.h.)
 namespace nTirra100 {
 
 // Truncates toward zero. Above 4294967295, or negative enough to truncate

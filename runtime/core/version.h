@@ -1,4 +1,7 @@
 #pragma once
+// The module's version and the oldest version it is compatible with, exported for the host, and
+// compareVersion for a caller's accepted range; HOLVARU_EXPORT marks what the library exports.
+
 #include <cstdint>
 
 #include "bosku/version.h"

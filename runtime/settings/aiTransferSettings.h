@@ -1,18 +1,18 @@
 #pragma once
+// Settings records of analog-input data transfer (immediate, interrupt, DMA), of waiting for the next
+// sample clock, and of the analog trigger.
+
 #include <cstdint>
 
 #include "nPavo100/generalIdentifier.h"
 #include "nPavo100/primitiveSettings.h"
 #include "runtime/settings/settingsFrame.h"
 
-// Settings records of analog-input data transfer (immediate, interrupt,
-// DMA), of waiting for the next sample clock, and of the analog trigger.
 namespace nHolvar100 {
 
 class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIImmediateTransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   // Fields 11 and 12 follow 13 to 19 and the period in the stream.
   template <class S, class R>
   static void streamFields(S& s, R& r) {
@@ -67,7 +67,6 @@ class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAIInterruptTransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIInterruptTransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);
@@ -85,9 +84,7 @@ class tAIInterruptTransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAI_DMATransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAI_DMATransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept {
-    return identifier.allocationFailed() || secondIdentifier.allocationFailed();
-  }
+  bool contentsAllocationFailed() const noexcept { return secondIdentifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);
@@ -119,7 +116,6 @@ class tAI_DMATransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAI_WFNSCSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAI_WFNSCSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.i32(r.field1);
@@ -141,7 +137,6 @@ class tAI_WFNSCSettings final : public nPavo100::tPrimitiveSettings {
 class tAnalogTriggerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAnalogTriggerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   // Field 6 precedes field 5 in the stream.
   template <class S, class R>
   static void streamFields(S& s, R& r) {

@@ -1,6 +1,7 @@
 #pragma once
+// Broker class names of the runtime settings records, in registration order, for the tests and the fuzz
+// target that go through every record.
 
-// Broker class names of the runtime settings records, in registration order.
 namespace nHolvar100 {
 
 inline constexpr const char* kSettingsRecordClassNames[] = {

@@ -1,4 +1,7 @@
 #pragma once
+// Shared frame of the runtime settings records: each lists its stream once in streamFields(stream, record),
+// run with tFieldWriter and with tFieldReader, so the reader always follows the writer's order and kinds.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,13 +13,10 @@
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/physicalValue.h"
+#include "runtime/core/safeString.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 
-// Shared frame of the runtime settings records: each record lists its
-// stream in one template, streamFields(stream, record), which runs once
-// with tFieldWriter and once with tFieldReader, so the reader can only ever
-// follow the writer's order and kinds.
 namespace nHolvar100 {
 
 // 64.64 fixed-point time, signed: value = (integer * 2^64 + fraction) / 2^64
@@ -24,19 +24,6 @@ namespace nHolvar100 {
 struct tFixedPointTime {
   std::int64_t integer = 0;
   std::uint64_t fraction = 0;
-};
-
-// Narrow text in a container that never throws (kept NUL-terminated).
-class tSafeString {
- public:
-  bool assign(const char* text, std::size_t length) noexcept;
-  bool assign(const char* text) noexcept;
-  const char* c_str() const noexcept { return _chars.empty() ? "" : _chars.data(); }
-  std::size_t size() const noexcept { return _chars.empty() ? 0 : _chars.size() - 1; }
-  bool allocationFailed() const noexcept { return _chars.allocationFailed(); }
-
- private:
-  tSafeVector<char> _chars;
 };
 
 class tFieldWriter {
@@ -71,7 +58,7 @@ class tFieldWriter {
     if (ok()) _writer.writeGUID(v, _status);
   }
   void string(const tSafeString& v) {
-    if (ok()) _writer.writeString(v.c_str(), _status);
+    if (ok()) _writer.writeString(v.c_str(), static_cast<std::uint32_t>(v.size()), _status);
   }
   void identifier(const nPavo100::tGeneralIdentifier& v) {
     if (ok()) v.writeExternal(_writer, _status);
@@ -230,13 +217,29 @@ nTrell100::iCloneable* cloneRecord(const T& record, std::int32_t& status) {
 
 }  // namespace nHolvar100
 
+namespace nHolvar100 {
+
+// A record's allocation state: its identifier's (when it has one) and that
+// of whatever else it holds (contentsAllocationFailed, when it defines one).
+template <class T>
+bool recordAllocationFailed(const T& record) noexcept {
+  bool failed = false;
+  if constexpr (requires { record.identifier.allocationFailed(); }) failed = record.identifier.allocationFailed();
+  if constexpr (requires { record.contentsAllocationFailed(); }) failed = failed || record.contentsAllocationFailed();
+  return failed;
+}
+
+}  // namespace nHolvar100
+
 // Declares the interface every record overrides: cast chain, class object,
-// platform allocation, clone and the two stream operations.
-#define HOLVARU_SETTINGS_RECORD(Self, Base)                                                    \
-  HOLVARU_BROKER_CLASS(Self, Base);                                                            \
-  using tBase = Base;                                                                          \
-  ::nTrell100::iCloneable* clone(std::int32_t& status) const override;                         \
-  void writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const override; \
+// platform allocation, clone and the two stream operations, and the
+// record's allocation state.
+#define HOLVARU_SETTINGS_RECORD(Self, Base)                                                      \
+  HOLVARU_BROKER_CLASS(Self, Base);                                                              \
+  using tBase = Base;                                                                            \
+  bool allocationFailed() const noexcept { return ::nHolvar100::recordAllocationFailed(*this); } \
+  ::nTrell100::iCloneable* clone(std::int32_t& status) const override;                           \
+  void writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const override;   \
   void readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) override
 
 namespace nHolvar100 {

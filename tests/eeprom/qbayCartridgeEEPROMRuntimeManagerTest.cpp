@@ -11,7 +11,8 @@
 #include "simulatedDevice.h"
 
 namespace nHolvar100 {
-struct tEEPROMRuntimeManagerTestAccess {
+class tEEPROMRuntimeManagerTestAccess {
+ public:
   static void setRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
     manager._deviceRecord = record;
   }

@@ -1,4 +1,7 @@
 #pragma once
+// token(name), the class object a host names an interface or class by, for tests that ask a module
+// object for an interface.
+
 #include <gtest/gtest.h>
 
 #include "nTrell100/class.h"

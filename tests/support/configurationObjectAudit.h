@@ -1,11 +1,11 @@
 #pragma once
+// tConfigurationObjectTest, the base of tests that hand configuration objects to the module: it fails the
+// test when it ends holding anything but the fixture's references, or after a release too many.
+
 #include <gtest/gtest.h>
 
 #include "ferrouControl/configurationObjects.h"
 
-// Base of tests that hand configuration objects to the module: starts from
-// an empty configuration and fails the test when it ends holding anything
-// but the fixture's references, or after a release too many or a late use.
 class tConfigurationObjectTest : public ::testing::Test {
  protected:
   void SetUp() override { ferrouControl::clearConfigurationObjects(); }

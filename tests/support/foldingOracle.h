@@ -1,7 +1,7 @@
 #pragma once
-// The plain definitions that the fast case-insensitive walks must agree with:
-// fold everything first, then compare, search or hash. Shared by the unit
-// tests, the fuzz targets and the benchmark (as the naive baseline).
+// The plain fold-everything definitions of compare, find and hash that the fast case-insensitive walks must
+// agree with; the unit tests and fuzz targets check against them, the benchmark uses them as the baseline.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,7 @@
 #pragma once
+// tTempInstallFolder, a temporary install folder with its "fpgaFiles/" folder, named in the registry for
+// the length of a test; removed at the end.
+
 #include <unistd.h>
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 #pragma once
+// tSimulatedDevice, a simulated device for the runtime-manager tests: a driver answering for a product, a
+// blank simulated runtime and a numbered EEPROM image.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,7 +1,9 @@
 #pragma once
+// The one storage of the stand-in's configuration objects, shared by the object and configuration sources
+// of libferrou.so.
+
 #include "nFerro100/configurationObject.h"
 
-// The one storage of the stand-in's configuration objects.
-namespace nFerro100::detail {
+namespace nFerro100::ferrouDetail {
 ItessaStorage* configurationStorage() noexcept;
 }

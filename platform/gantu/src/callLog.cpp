@@ -1,4 +1,4 @@
-#include "callLog.h"
+#include "callLogWriter.h"
 
 #include <mutex>
 

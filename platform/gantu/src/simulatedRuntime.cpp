@@ -1,20 +1,20 @@
-// Simulated private runtimes with simulated supervisors. State lives here,
-// once per process, and is reached by the tests through gantuControl.
+// Simulated private runtimes hosting the simulated supervisors by class name.
+// State lives here, once per process, and is reached by the tests through
+// gantuControl; each supervisor's file holds its own device.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
 
-#include "callLog.h"
+#include "callLogWriter.h"
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "nPavo100/status.h"
 #include "nPavo110/runtime.h"
 #include "nTrell100/class.h"
-#include "nTrell100/objectStream.h"
 #include "simStatus.h"
+#include "simulatedSupervisor.h"
 
 namespace gantuControl {
 
@@ -24,14 +24,14 @@ constexpr char kFile[] = "tSimulatedRuntime";
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;
 
+struct tHostedClass {
+  tSupervisorKind kind;
+  tSupervisorFactory make;
+};
+
 struct tSimulation {
-  std::map<std::string, tSupervisorKind> classes{
-      {"nHolvar100::tEmbeddedEEPROMSupervisor", tSupervisorKind::kEEPROM},
-      {"nHolvar100::tTEDSSupervisor", tSupervisorKind::kTEDS},
-      {"nHolvar100::tNetworkConnectionHandlerSupervisor", tSupervisorKind::kNetworkConnectionHandler}};
-  tSimulatedEEPROM eeprom;  // the default device's
-  std::map<std::string, tSimulatedEEPROM> deviceEEPROMs;
-  tSimulatedTEDS teds;
+  std::map<std::string, tHostedClass> classes;
+  std::vector<tSupervisorReset> resets;
   std::vector<tRuntimeControl> controls;
   std::map<std::string, std::int32_t> stepFailures;
   std::map<std::uint32_t, std::int32_t> controlFailures;
@@ -44,274 +44,19 @@ tSimulation& sim() {
   return *s;
 }
 
-const nTrell100::tGUID kDefaultDevice{0x12345678u, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-std::string guidKey(const nTrell100::tGUID& guid) { return std::string(reinterpret_cast<const char*>(&guid), 16); }
-
-// A device that was given no EEPROM of its own uses the default device's.
-tSimulatedEEPROM& eepromOf(const nTrell100::tGUID& device) {
-  auto own = sim().deviceEEPROMs.find(guidKey(device));
-  return own != sim().deviceEEPROMs.end() ? own->second : sim().eeprom;
-}
-
-// The device a primitive's settings name: the GUID that leads their stream
-// (the identifier comes first); the default device otherwise.
-nTrell100::tGUID deviceOf(const nPavo100::iPrimitiveSettings& settings) {
-  const auto* record = nTrell100::cast<nTrell100::iExternalizable>(&settings);
-  if (record == nullptr) return kDefaultDevice;
-  nTrell100::tMemoryObjectWriter writer;
-  std::int32_t word = 0;
-  record->writeExternal(writer, word);
-  nTrell100::tMemoryObjectReader reader(writer.bytes());
-  const nTrell100::tGUID guid = reader.readGUID(word);
-  return word < 0 ? kDefaultDevice : guid;
-}
-
 // True when the step is scripted to fail (the failure is raised).
 bool failing(const std::string& step, tStatus2& status) {
   auto f = sim().stepFailures.find(step);
   if (f == sim().stepFailures.end()) return false;
-  simRaise(status, f->second, kFile, 60);
+  simRaise(status, f->second, kFile);
   return true;
 }
 
-// Reading and writing the blocks of a control.
-struct tBlocks {
-  const tFixedSizeControlParameterBlock* in;
-  tFixedSizeControlParameterBlock* out;
-  tStatus2& status;
-
-  std::uint32_t inU32(std::size_t offset) {
-    std::int32_t word = 0;
-    const std::uint32_t value = in != nullptr ? in->readU32(offset, word) : 0;
-    if (in == nullptr) word = nPavo100::kParameterBlockTooSmall;
-    if (word < 0) simRaise(status, word, kFile, 80);
-    return value;
-  }
-  // Bytes [offset, offset + count) of the in block, or null.
-  const std::uint8_t* inBytes(std::size_t offset, std::size_t count) {
-    if (in == nullptr || offset > in->getSize() || in->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 86);
-      return nullptr;
-    }
-    return in->getBytes() + offset;
-  }
-  // Room for count bytes at offset of the out block, or null.
-  std::uint8_t* outBytes(std::size_t offset, std::size_t count) {
-    static std::uint8_t nothing;
-    if (count == 0 && out != nullptr) return &nothing;  // an empty reply needs no room
-    if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() || out->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kFile, 94);
-      return nullptr;
-    }
-    return out->getBytes() + offset;
-  }
-  void outU32(std::size_t offset, std::uint32_t value) {
-    if (std::uint8_t* room = outBytes(offset, 4)) std::memcpy(room, &value, 4);
-  }
-};
-
-class tSupervisor {
- public:
-  virtual ~tSupervisor() = default;
-  void control(std::uint32_t code, tBlocks& blocks) {
-    if (code == 1) {
-      _started = true;
-      return;
-    }
-    if (code == 4) {
-      _started = false;
-      return;
-    }
-    if (!_started) {
-      simRaise(blocks.status, kPrimitiveNotStarted, kFile, 114);
-      return;
-    }
-    handle(code, blocks);
-  }
-
- protected:
-  virtual void handle(std::uint32_t code, tBlocks& blocks) = 0;
-
- private:
-  bool _started = false;
-};
-
-class tEEPROMSupervisor final : public tSupervisor {
-  enum class tSession { kNone, kRead, kWrite };
-  struct tPending {
-    std::uint32_t address;
-    std::vector<std::uint8_t> bytes;
-  };
-
-  bool inRange(std::uint64_t address, std::uint64_t count, tStatus2& status) {
-    if (address + count <= _eeprom.image.size()) return true;
-    simRaise(status, kAddressOutOfRange, kFile, 132);
-    return false;
-  }
-  bool session(tStatus2& status, bool write) {
-    if (_session == tSession::kWrite || (!write && _session == tSession::kRead)) return true;
-    simRaise(status, kNoSession, kFile, 137);
-    return false;
-  }
-  void readImage(tBlocks& b, std::uint32_t address, std::uint32_t count, std::size_t outOffset) {
-    if (!session(b.status, false) || !inRange(address, count, b.status)) return;
-    if (std::uint8_t* room = b.outBytes(outOffset, count)) std::copy_n(_eeprom.image.begin() + address, count, room);
-  }
-
- public:
-  explicit tEEPROMSupervisor(tSimulatedEEPROM& eeprom) : _eeprom(eeprom) {}
-
- private:
-  void handle(std::uint32_t code, tBlocks& b) override {
-    tSimulatedEEPROM& e = _eeprom;
-    switch (code) {
-      case 255: {
-        const std::uint32_t area = b.inU32(0);
-        if (b.status.isFatal()) return;
-        if (area != 14693 && area != 14694) return simRaise(b.status, kBadArea, kFile, 153);
-        e.selectedArea = area;
-        return;
-      }
-      case 256:
-        return b.outU32(0, e.selectedArea);
-      case 261:
-        _session = tSession::kRead;
-        return;
-      case 262:
-        _session = tSession::kWrite;
-        return;
-      case 263:
-        _session = tSession::kNone;
-        _pending.clear();  // buffered writes without a commit are dropped
-        return;
-      case 264:
-      case 265: {
-        const std::uint32_t address = b.inU32(0), width = b.inU32(4);
-        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
-        if (bytes == nullptr || !session(b.status, true) || !inRange(address, width, b.status)) return;
-        if (code == 264)
-          std::copy_n(bytes, width, e.image.begin() + address);
-        else
-          _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
-        return;
-      }
-      case 266: {
-        const std::uint32_t address = b.inU32(0), width = b.inU32(4);
-        if (b.status.isNotFatal()) readImage(b, address, width, 0);
-        return;
-      }
-      case 267: {
-        const std::uint32_t address = b.inU32(0), count = b.inU32(4);
-        if (b.status.isNotFatal()) readImage(b, address, count, 0);
-        return;
-      }
-      case 268: {
-        const std::uint32_t address = b.inU32(0), count = b.inU32(8);
-        if (b.status.isNotFatal()) readImage(b, address, count, 0);
-        return;
-      }
-      case 269:
-        if (!session(b.status, true)) return;
-        for (const auto& p : _pending) std::copy(p.bytes.begin(), p.bytes.end(), e.image.begin() + p.address);
-        _pending.clear();
-        ++e.commits;
-        return;
-      case 270:
-      case 271:
-        return;
-      case 281:
-      case 282: {
-        const std::size_t at = code == 281 ? 4 : 0;
-        const std::uint32_t field = code == 281 ? b.inU32(0) : kStringWithoutField;
-        const std::uint32_t count = b.inU32(at);
-        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(at + 4, count) : nullptr;
-        if (bytes != nullptr) e.strings[field].assign(bytes, bytes + count);
-        return;
-      }
-      case 283:
-      case 284: {
-        const std::uint32_t field = b.inU32(0), count = b.inU32(4);
-        std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
-        if (room == nullptr) return;
-        std::fill_n(room, count, 0);
-        if (auto s = e.strings.find(field); s != e.strings.end())
-          std::copy_n(s->second.begin(), std::min<std::size_t>(count, s->second.size()), room);
-        return;
-      }
-      case 286:
-        return b.outU32(0, e.reportedSize.value_or(static_cast<std::uint32_t>(e.image.size())));
-      case 287: {
-        const std::uint32_t requested = b.inU32(0);
-        const std::uint32_t length = e.reportedInfoLength.value_or(static_cast<std::uint32_t>(e.infoBlock.size()));
-        b.outU32(0, length);
-        if (b.status.isFatal()) return;
-        std::size_t count = std::min<std::size_t>({requested, e.infoBlock.size(), length});
-        count = std::min(count, b.out->getSize() - 4);
-        std::copy_n(e.infoBlock.begin(), count, b.out->getBytes() + 4);
-        return;
-      }
-      default:
-        return simRaise(b.status, kUnknownControl, kFile, 229);
-    }
-  }
-
-  tSimulatedEEPROM& _eeprom;
-  tSession _session = tSession::kNone;
-  std::vector<tPending> _pending;
-};
-
-class tTEDSSupervisor final : public tSupervisor {
-  static void put64(tBlocks& b, std::uint64_t value) {
-    if (std::uint8_t* room = b.outBytes(0, 8)) std::memcpy(room, &value, 8);
-  }
-  void handle(std::uint32_t code, tBlocks& b) override {
-    tSimulatedTEDS& t = sim().teds;
-    if (code < 410 || code > 415) return simRaise(b.status, kUnknownControl, kFile, 244);
-    const std::uint32_t selector = b.inU32(0);
-    if (b.status.isFatal()) return;
-    switch (code) {
-      case 410: {
-        const std::uint32_t count = b.inU32(4), offset = b.inU32(8);
-        std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
-        if (room == nullptr) return;
-        const auto& memory = t.memory[selector];
-        for (std::uint64_t i = 0; i < count; ++i)
-          room[i] = offset + i < memory.size() ? memory[static_cast<std::size_t>(offset + i)] : 0;
-        return;
-      }
-      case 411: {
-        const std::uint32_t offset = b.inU32(4), count = b.inU32(8);
-        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(12, count) : nullptr;
-        if (bytes == nullptr) return;
-        auto& memory = t.memory[selector];
-        if (memory.size() < std::uint64_t{offset} + count) memory.resize(std::size_t{offset} + count);
-        std::copy_n(bytes, count, memory.begin() + offset);
-        return;
-      }
-      case 412:
-        return put64(b, t.first[selector]);
-      case 413:
-        return put64(b, t.second[selector]);
-      case 414:
-        if (const std::uint8_t* bytes = b.inBytes(4, 8)) std::memcpy(&t.first[selector], bytes, 8);
-        return;
-      case 415:
-        return b.outU32(0, t.words[selector]);
-      default:
-        return simRaise(b.status, kUnknownControl, kFile, 276);
-    }
-  }
-};
-
-class tNetworkConnectionHandler final : public tSupervisor {
-  void handle(std::uint32_t, tBlocks&) override {}
-};
-
+// A host change list keeps the record it was given and reads it when the
+// list is applied, so the record must outlive the apply.
 struct tEntry {
-  std::uint32_t id;
+  const nPavo100::iPrimitiveSettings* settings;
   std::string className;
-  nTrell100::tGUID device;
 };
 
 class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
@@ -332,8 +77,8 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             " env " + std::to_string(environment.getFirst()) + "," + std::to_string(environment.getSecond()) + "," +
             environment.getHostName());
     if (failing("add", status)) return;
-    if (word < 0) return simRaise(status, word, kFile, 311);
-    entries.push_back({id, name, deviceOf(settings)});
+    if (word < 0) return simRaise(status, word, kFile);
+    entries.push_back({&settings, name});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -355,24 +100,16 @@ class tRuntime final : public nPavo110::iRuntime {
   void applyChangeList(nPavo100::iRuntimeSpecificationChangeList& list, tStatus2& status) override {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
+    std::vector<std::uint32_t> ids;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
+      std::int32_t word = 0;
+      ids.push_back(e.settings->getRuntimePrimitiveID(word));
+      if (_issued.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile);
       auto cls = sim().classes.find(e.className);
-      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile, 339);
+      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
-    for (const auto& e : entries) {
-      switch (sim().classes[e.className]) {
-        case tSupervisorKind::kEEPROM:
-          _primitives[e.id] = std::make_unique<tEEPROMSupervisor>(eepromOf(e.device));
-          break;
-        case tSupervisorKind::kTEDS:
-          _primitives[e.id] = std::make_unique<tTEDSSupervisor>();
-          break;
-        case tSupervisorKind::kNetworkConnectionHandler:
-          _primitives[e.id] = std::make_unique<tNetworkConnectionHandler>();
-          break;
-      }
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      _primitives[ids[i]] = sim().classes[entries[i].className].make(*entries[i].settings);
     _state = nPavo110::kRuntimeStateSpecified;
   }
   void reserve(tStatus2& status) override {
@@ -402,11 +139,11 @@ class tRuntime final : public nPavo110::iRuntime {
     logCall("runtime.control " + std::to_string(operation.runtimePrimitiveID) + " " +
             std::to_string(operation.operationCode));
     if (auto f = sim().controlFailures.find(operation.operationCode); f != sim().controlFailures.end())
-      return simRaise(status, f->second, kFile, 384);
+      return simRaise(status, f->second, kFile);
     if (_state != nPavo110::kRuntimeStateCommitted && _state != nPavo110::kRuntimeStateRunning)
-      return simRaise(status, kRuntimeWrongState, kFile, 386);
+      return simRaise(status, kRuntimeWrongState, kFile);
     auto p = _primitives.find(operation.runtimePrimitiveID);
-    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile, 388);
+    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile);
     tBlocks blocks{in, out, status};
     p->second->control(operation.operationCode, blocks);
   }
@@ -431,7 +168,7 @@ class tRuntime final : public nPavo110::iRuntime {
     if (status.isFatal()) return;
     logCall("runtime.remove " + std::to_string(id));
     if (failing("remove", status)) return;
-    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 412);
+    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
     _primitives.erase(id);
     if (_primitives.empty()) _state = nPavo110::kRuntimeStateEmpty;
   }
@@ -446,8 +183,7 @@ class tRuntime final : public nPavo110::iRuntime {
   }
   void move(const char* step, std::initializer_list<std::uint32_t> from, std::uint32_t to, tStatus2& status) {
     if (!begin(step, status)) return;
-    if (std::find(from.begin(), from.end(), _state) == from.end())
-      return simRaise(status, kRuntimeWrongState, kFile, 427);
+    if (std::find(from.begin(), from.end(), _state) == from.end()) return simRaise(status, kRuntimeWrongState, kFile);
     _state = to;
   }
 
@@ -460,12 +196,21 @@ class tRuntime final : public nPavo110::iRuntime {
 
 }  // namespace
 
-void hostSupervisor(const std::string& className, tSupervisorKind kind) { sim().classes[className] = kind; }
-tSimulatedEEPROM& simulatedEEPROM() { return sim().eeprom; }
-tSimulatedEEPROM& simulatedEEPROM(const nTrell100::tGUID& device) {
-  return device == kDefaultDevice ? sim().eeprom : sim().deviceEEPROMs[guidKey(device)];
+bool registerSupervisor(const char* className, tSupervisorKind kind, tSupervisorFactory make, tSupervisorReset reset) {
+  sim().classes[className] = {kind, make};
+  if (reset != nullptr) sim().resets.push_back(reset);
+  return true;
 }
-tSimulatedTEDS& simulatedTEDS() { return sim().teds; }
+
+void hostSupervisor(const std::string& className, tSupervisorKind kind) {
+  for (const auto& [name, hosted] : sim().classes) {
+    if (hosted.kind == kind) {
+      tHostedClass copy = hosted;
+      sim().classes[className] = copy;
+      return;
+    }
+  }
+}
 std::vector<tRuntimeControl> runtimeControls() { return sim().controls; }
 void failRuntimeStep(const std::string& step, std::int32_t code) { sim().stepFailures[step] = code; }
 void failRuntimeControl(std::uint32_t code, std::int32_t status) { sim().controlFailures[code] = status; }
@@ -477,9 +222,7 @@ std::int64_t liveRuntimes() { return sim().runtimes; }
 std::int64_t liveChangeLists() { return sim().changeLists; }
 void resetSimulatedRuntime() {
   clearRuntimeFailures();
-  sim().eeprom = {};
-  sim().deviceEEPROMs.clear();
-  sim().teds = {};
+  for (tSupervisorReset reset : sim().resets) reset();
   sim().controls.clear();
   clearCallLog();
 }

@@ -1,4 +1,7 @@
 #pragma once
+// How the attribute layer raises statuses: the lines of its errors that the module's readers know, our own
+// lines and the merge rule. Internal to libhalmu.so.
+
 #include <cstdint>
 
 #include "nWenda100/description.h"

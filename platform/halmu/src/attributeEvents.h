@@ -1,4 +1,7 @@
 #pragma once
+// Notes attribute events for the attribute-layer test controls (halmuControl/attributes.h); cheap when
+// recording is off. Internal to libhalmu.so.
+
 #include <cstdint>
 
 #include "halmuControl/attributes.h"

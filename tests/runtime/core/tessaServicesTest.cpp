@@ -9,22 +9,6 @@
 namespace nHolvar100 {
 namespace {
 
-// The configuration-explorer services are installed on this test machine:
-// the process's loader finds them in the build's library folder before any
-// test runs (tests of a missing installation use a fresh loader state).
-class tTessaInstalled final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    win32Control::registrySetString(
-        win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
-        std::u16string(HOLVARU_LIBRARY_DIR, HOLVARU_LIBRARY_DIR + sizeof HOLVARU_LIBRARY_DIR - 1));
-    loadTessaLibraries();
-    win32Control::registryReset();
-  }
-};
-[[maybe_unused]] ::testing::Environment* const gTessaInstalled =
-    ::testing::AddGlobalTestEnvironment(new tTessaInstalled);
-
 using win32Control::tView;
 constexpr char kKey[] = "Software\\Qorvane\\Haldor";
 

@@ -1,4 +1,7 @@
 #pragma once
+// listStream decodes a stand-in stream into kinds and values, for the byte listings of the settings-record
+// tests.
+
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -1,10 +1,12 @@
 #pragma once
+// Test controls of the platform abstraction stand-in: fail the n-th allocation, count live allocations,
+// read the package and event logs, fail lock opening. Never included by the module.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Test controls of the platform abstraction stand-in. Never included by the module.
 namespace boskuControl {
 
 // Fail the n-th allocation from now (1 = the next one); 0 disarms.
@@ -14,6 +16,9 @@ void failAllocationsFrom(std::uint64_t n);
 std::uint64_t allocationCount();  // allocations attempted since the last reset
 std::int64_t liveAllocations();   // allocated minus freed
 void resetAllocator();
+// The alignment the last memory block was asked for (noted by the blocks).
+std::size_t lastBlockAlignment();
+void noteBlockAlignment(std::size_t alignment);
 
 struct tPackageEvent {
   std::int32_t event;

@@ -1,4 +1,7 @@
 #pragma once
+// The package event log and the general event log of the platform abstraction, which the module's package
+// entry writes to (each package event; a failed attach).
+
 #include <cstdint>
 
 // Package event log: one entry per package event a module announces.

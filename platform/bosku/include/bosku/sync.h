@@ -1,4 +1,7 @@
 #pragma once
+// Lock objects of the platform abstraction: an iSync is opened with syncOpen (recursive on request),
+// acquired and released by its holder, and closed with syncClose.
+
 #include <cstdint>
 
 // Lock objects. A lock opened with recursive set may be acquired again by its

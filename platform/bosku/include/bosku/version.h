@@ -1,4 +1,7 @@
 #pragma once
+// tSSVersion, the packed version word the host and the module exchange, and its text form.
+// The module's own versions are in runtime/core/version.h.
+
 #include <cstddef>
 #include <cstdint>
 

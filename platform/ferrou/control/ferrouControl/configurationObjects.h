@@ -1,4 +1,7 @@
 #pragma once
+// Test controls of the hardware configuration's objects and storage: seed objects, link them, fail a slot
+// with a chosen result, read each object's call log, and audit references.
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -7,10 +10,6 @@
 #include "nFerro100/configurationObject.h"
 #include "nTrell100/guid.h"
 
-// Test controls of the hardware configuration's objects and storage: seed
-// objects, link them through object and list properties, fail a slot with a
-// chosen result, read each object's call log, and audit references.
-//
 // A seeded object holds one reference, the fixture's. Objects are freed only
 // by clearConfigurationObjects, so a release too many or a use after the
 // last release is recorded in the audit instead of crashing.

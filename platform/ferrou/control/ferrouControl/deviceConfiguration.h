@@ -1,4 +1,7 @@
 #pragma once
+// Test controls of the hardware configuration's device queries: seed simulated devices (name, identifier,
+// ports, expansions, channels by usage type) and count the queries.
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -6,7 +9,6 @@
 
 #include "nTrell100/guid.h"
 
-// Test controls of the hardware configuration's device queries.
 namespace ferrouControl {
 
 // Codes the stand-in raises (component "ferrou").

@@ -1,9 +1,11 @@
 #pragma once
+// Test controls of the hardware configuration and the address resolver: counts of opens and resolves,
+// injected failures, and the address a device resolves to.
+
 #include <cstdint>
 
 #include "nTrell100/guid.h"
 
-// Test controls of the hardware configuration and the address resolver.
 namespace ferrouControl {
 
 inline constexpr std::int32_t kAddressNotFound = -50402;  // no address seeded for the device

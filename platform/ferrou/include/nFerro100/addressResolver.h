@@ -1,4 +1,7 @@
 #pragma once
+// tAddressResolver, the network address of a device of an open hardware configuration, found within a
+// timeout; getIPAddress uses it for network carriers.
+
 #include <cstdint>
 
 #include "nTrell100/guid.h"

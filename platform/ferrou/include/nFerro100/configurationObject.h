@@ -1,13 +1,14 @@
 #pragma once
+// ItessaObject and ItessaStorage, the reference-counted COM-style objects of the hardware configuration
+// (a device, an accessory, the connection between them) and its storage, as experts read them.
+
 #include <cstdint>
 
 #include "nTrell100/guid.h"
 #include "win32/com.h"
 
-// The reference-counted objects the hardware configuration hands out (a
-// device, an accessory, the connection between them) and its storage. Every
-// call returns an HRESULT, negative on failure; an object handed out through
-// an out pointer carries a reference the receiver releases.
+// Every call returns an HRESULT, negative on failure; an object handed out
+// through an out pointer carries a reference the receiver releases.
 namespace nFerro100 {
 
 class ItessaObject : public IUnknown {

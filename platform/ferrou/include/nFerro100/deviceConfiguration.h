@@ -1,4 +1,7 @@
 #pragma once
+// tDeviceConfiguration, the device-level queries of an open hardware configuration: a view made on the
+// stack from the configuration pointer, passed the device's GUID (or identifier) with each query.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,7 @@
 #pragma once
+// tMHWConfiguration, an open hardware configuration: opened from a services object or for a host by name,
+// reverted, finalised, and asked for its storage and device queries.
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,7 @@
 #pragma once
+// tPhysicalChannelInfo, its list and iPhysicalChannelSupplier: what a device's physical-channel supplier
+// hands the hardware configuration, one information object per channel.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +12,8 @@
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
-// What a device's physical-channel supplier hands the hardware
-// configuration: one information object per channel, in a list the
-// configuration owns. Setters and appends never throw; they return false
+// The list is the configuration's. Strings and lists live in platform memory
+// (tPlatformAllocator); setters and appends never throw, they return false
 // when memory runs out and leave the value as it was.
 namespace nFerro100 {
 

@@ -1,12 +1,12 @@
 #pragma once
+// tPlatformAllocator, a standard-container allocator over the platform allocator, so a test can fail the
+// configuration's value types; the types that use it report the failure as a result.
+
 #include <cstddef>
 #include <new>
 
 #include "bosku/allocator.h"
 
-// Standard-container allocator over the platform allocator, so a test can
-// fail the configuration's value types through the allocator's controls.
-// The types that use it catch the failure and report it as a result.
 namespace nFerro100 {
 
 template <class T>

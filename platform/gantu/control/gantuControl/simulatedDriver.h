@@ -1,4 +1,7 @@
 #pragma once
+// Simulated drivers for tests and the host program: makeDriverSimulation(script) gives a simulation whose
+// drivers (and clones) share the script and the log of received controls.
+
 #include <cstddef>
 #include <cstdint>
 #include <map>

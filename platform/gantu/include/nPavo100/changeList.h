@@ -1,4 +1,7 @@
 #pragma once
+// iRuntimeSpecificationChangeList and its factory: the primitives a private runtime is to hold, collected
+// and then applied by the runtime.
+
 #include <cstdint>
 
 #include "nPavo100/environmentID.h"

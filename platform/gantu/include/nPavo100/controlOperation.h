@@ -1,4 +1,7 @@
 #pragma once
+// tControlOperation, a numbered control for one runtime primitive of a task, as experts hand it to the
+// host through item adders.
+
 #include <cstdint>
 
 namespace nPavo100 {

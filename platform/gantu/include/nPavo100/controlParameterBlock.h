@@ -1,4 +1,7 @@
 #pragma once
+// tFixedSizeControlParameterBlock, the bytes that carry a numbered control to a driver, runtime primitive
+// or supervisor and bring the reply back: owned or wrapped, little-endian fields by offset.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,7 @@
 #pragma once
+// iDriver, the host's interface to one device's driver (destroy, clone, control, device GUID, host name),
+// which the driver client keeps a clone of.
+
 #include <cstdint>
 
 #include "nPavo100/controlParameterBlock.h"

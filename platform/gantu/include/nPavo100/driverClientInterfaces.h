@@ -1,4 +1,7 @@
 #pragma once
+// The host's per-device interfaces beside the driver client: the compatibility adapter of older hosts
+// and the driver initializer, both made by class name.
+
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// tEnvironmentID, the environment under which the settings store keeps a record (two words and a host
+// name), as settings managers and runtime managers give it.
+
 #include <cstdint>
 
 #include "nPavo100/platformString.h"

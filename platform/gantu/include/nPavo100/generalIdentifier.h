@@ -1,4 +1,7 @@
 #pragma once
+// tGeneralIdentifier, the device resource a runtime primitive serves (GUID, name, number, chainable) with
+// its inline stream part; a value type in platform memory with an allocation-failure flag.
+
 #include <cstdint>
 
 #include "nPavo100/platformString.h"

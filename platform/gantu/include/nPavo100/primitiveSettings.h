@@ -1,4 +1,7 @@
 #pragma once
+// tPrimitiveSettings, the base of every runtime settings record: it holds the runtime primitive ID and
+// writes it as the last part of the record's stream.
+
 #include <cstdint>
 
 #include "nTrell100/interfaces.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Codes the runtime framework stand-in raises and its merge rule, shared by its value types and the
+// simulated runtime.
+
 #include <cstdint>
 
 namespace nPavo100 {

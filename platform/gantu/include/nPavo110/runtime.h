@@ -1,4 +1,7 @@
 #pragma once
+// iRuntime and tRuntimeFactory: a private runtime on one host, with its states, brought up and down by the
+// runtime managers and sent numbered controls.
+
 #include <cstdint>
 
 #include "nPavo100/changeList.h"

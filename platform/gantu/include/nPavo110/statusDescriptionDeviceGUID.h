@@ -1,4 +1,7 @@
 #pragma once
+// tStatus2DescriptionDeviceGUID, a status description that names the device a failure happened on, so the
+// device's GUID survives being copied into a status.
+
 #include "nTrell100/guid.h"
 #include "nWenda100/description.h"
 #include "nWenda100/status.h"

@@ -1,4 +1,7 @@
 #pragma once
+// iDriverClient, the module's representative of one device as the host's driver broker makes it by class
+// name: attach, verify and start in that order, then getInterface.
+
 #include "nTrell100/class.h"
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"

@@ -1,12 +1,13 @@
 #pragma once
+// Test controls of the attribute layer: scripted strategies and observers, host actions and raw
+// inspection. Never included by the module.
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "nArbo200/tAttribute.h"
 
-// Test controls of the attribute layer: scripted strategies and observers,
-// host actions and raw inspection. Never included by the module.
 namespace halmuControl {
 
 // A committal strategy that answers result, raises code (component

@@ -1,9 +1,11 @@
 #pragma once
+// Test controls of the driver core stand-in: tRecordingValue, a value object that keeps what was assigned to
+// it and can fail an assignment. Never included by the module.
+
 #include <cstdint>
 
 #include "nDova100/value.h"
 
-// Test controls of the driver core stand-in.
 namespace halmuControl {
 
 // A value object that keeps what was assigned to it.

@@ -1,4 +1,7 @@
 #pragma once
+// Test doubles of experts and of physical-channel configuration chains, for the expert-layer tests.
+// Never included by the module.
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -9,8 +12,6 @@
 #include "nArbo200/iAttribute.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
 
-// Test doubles of experts and physical-channel configuration chains.
-// Never included by the module.
 namespace halmuControl {
 
 // A channel expert that answers the attributes and interfaces it was given

@@ -1,12 +1,13 @@
 #pragma once
+// Test controls: item adders that record, and the host's collection of control phases. Never included by
+// the module.
+
 #include <cstdint>
 #include <vector>
 
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/iItemAdder.h"
 
-// Test controls: item adders that record, and the host's collection of
-// control phases. Never included by the module.
 namespace halmuControl {
 
 inline constexpr std::int32_t kItemAdderFull = -50352;

@@ -1,9 +1,11 @@
 #pragma once
+// Test controls of the range factory: injected failures, the calls made and the cached range objects.
+// Never included by the module.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Test controls of the range factory. Never included by the module.
 namespace halmuControl {
 
 // The next count factory calls fail with code (null result).

@@ -1,4 +1,7 @@
 #pragma once
+// Test controls of the expert layer: a fake task facade with a recording settings store, which the
+// settings-manager and expert tests hand to the module. Never included by the module.
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,8 +11,6 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 
-// Test controls of the expert layer: a task facade with a recording
-// settings store. Never included by the module.
 namespace halmuControl {
 
 // Codes of the fake facade (ours).

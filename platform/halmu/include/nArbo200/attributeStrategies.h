@@ -1,4 +1,7 @@
 #pragma once
+// The strategies an attribute runs: committal (apply a new value), retrieval (refresh the coerced value)
+// and the observer told after a change.
+
 #include <cstdint>
 
 #include "nWenda100/status.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The channel-expert interfaces of the expert layer: a channel's chain of experts, its scaler and
+// multi-attribute access; interfaces are asked for by class-ID token.
+
 #include <cstdint>
 
 #include "nArbo200/tAttributeID.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The device-expert interfaces of the expert layer: what the host reaches a device expert's interfaces and
+// attributes through, and how an expert initialises from the configuration object.
+
 #include <cstdint>
 
 #include "nArbo200/iItemAdder.h"

@@ -1,4 +1,7 @@
 #pragma once
+// iAttribute, one attribute of an expert as the maps and the host see it: value states, set and refresh,
+// the owner consulted before a change, export of the user's value.
+
 #include <cstddef>
 #include <cstdint>
 

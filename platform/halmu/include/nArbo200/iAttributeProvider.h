@@ -1,4 +1,7 @@
 #pragma once
+// iAttributeProvider, which hands out an expert's attributes by ID; the range initializers and the host
+// reach attributes through it.
+
 #include "nArbo200/tAttributeID.h"
 #include "nWenda100/status.h"
 

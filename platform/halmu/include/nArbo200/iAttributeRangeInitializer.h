@@ -1,4 +1,7 @@
 #pragma once
+// iAttributeRangeInitializer, a class created by name that writes defaults and ranges into a provider's
+// attributes.
+
 #include "nArbo200/iAttributeProvider.h"
 #include "nTrell100/object.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// iItemAdder, through which an expert hands items (control operations, terminals, class names, streams)
+// to the host.
+
 #include "nWenda100/status.h"
 
 namespace nArbo200 {

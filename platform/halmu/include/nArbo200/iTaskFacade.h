@@ -1,4 +1,7 @@
 #pragma once
+// iTaskFacade and iChannelTaskFacade, the host's view of the task being configured: its settings store, its
+// controls, and whether attribute changes are accepted.
+
 #include <cstdint>
 
 #include "nArbo200/tAttributeID.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The static range records of the module (discrete allowed values, continuous intervals) that attributes
+// and the range factory turn into range objects.
+
 #include <cstdint>
 
 #include "nArbo200/iAttribute.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tAttribute<T>, an attribute holding a default, a desired and a coerced value, with its set path, range
+// check and exported value records; the experts' attributes are instances of it.
+
 #include <cstdint>
 
 #include "nArbo200/attributeStrategies.h"

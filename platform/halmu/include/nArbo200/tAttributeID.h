@@ -1,4 +1,7 @@
 #pragma once
+// The attribute layer's shared types: attribute IDs, value states, its codes and report items, and the
+// list and string types (tVector, tString) in platform memory.
+
 #include <cstdint>
 
 #include "runtime/core/caseInsensitiveString.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tMultiAttributePersister, which exports several attributes (the lines of one digital channel) as one
+// value.
+
 #include "nArbo200/iAttribute.h"
 #include "nArbo200/tAttributeID.h"
 #include "nTrell100/interfaces.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tPhysicalChannelConfiguration and its chain: where a channel sits (physical-channel names, endpoint
+// device, component GUID), walked from an accessory's view down to the device's.
+
 #include <cstdint>
 
 #include "nArbo200/tAttributeID.h"

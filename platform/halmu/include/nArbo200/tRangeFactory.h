@@ -1,4 +1,7 @@
 #pragma once
+// tRangeFactory, range objects for static range records; the same record always gives the same object,
+// which lives until the library unloads.
+
 #include <cstdint>
 
 #include "nArbo200/ranges.h"

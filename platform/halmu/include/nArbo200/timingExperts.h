@@ -1,4 +1,7 @@
 #pragma once
+// The timing-expert interfaces of the expert layer: timing experts, their supported sync strategies and
+// waiting for the next sample clock.
+
 #include <cstdint>
 
 #include "nArbo200/iItemAdder.h"

@@ -1,4 +1,7 @@
 #pragma once
+// tValue and iValue, the typed values (numbers, lists, wide strings) the driver core passes between its
+// layers; the attribute reflector answers into an iValue.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

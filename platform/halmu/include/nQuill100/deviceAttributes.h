@@ -1,4 +1,7 @@
 #pragma once
+// iDeviceAttributes, the host's device-capability queries (attribute ID and, per channel, a physical
+// channel name) that the attribute reflector answers.
+
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,7 @@
 #pragma once
+// iTEDSCommunicator, the host's access to the TEDS memory of sensors wired to a device's channels, which
+// the TEDS runtime manager implements.
+
 #include <cstdint>
 
 #include "nTrell100/object.h"

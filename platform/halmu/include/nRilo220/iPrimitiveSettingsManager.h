@@ -1,4 +1,7 @@
 #pragma once
+// iPrimitiveSettingsManager, the routing library's view of a task (task number, host name); it sits in
+// halmu until a routing-library stand-in exists.
+
 #include <cstdint>
 
 #include "nTrell100/object.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The host's calibration interfaces: board temperature, a device's calibration manager and the broker
+// that hands one out and takes it back.
+
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// nTosk110::iCalibrationManager, a device's calibration manager as the driver client sets it up from the
+// class name in the device's record; the host reaches the same object through nTosk100.
+
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// iCalibrationStorage, where a device keeps its calibration data (sessions, calibration areas, values by
+// context), which the EEPROM runtime manager implements.
+
 #include <cstdint>
 
 #include "nDova100/value.h"

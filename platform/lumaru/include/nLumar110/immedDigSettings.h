@@ -1,4 +1,7 @@
 #pragma once
+// tImmedDigSettings, the base record of the immediate digital I/O primitives: the port's resource
+// identifier, then the primitive settings base.
+
 #include <cstdint>
 
 #include "nPavo100/generalIdentifier.h"

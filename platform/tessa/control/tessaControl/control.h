@@ -1,11 +1,13 @@
 #pragma once
+// Test controls of the configuration-explorer services stand-in: scripted results of initialise and
+// get-configuration, the requests received and the live services objects.
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "win32/com.h"
 
-// Test controls of the configuration-explorer services stand-in.
 namespace tessaControl {
 
 void reset();  // answers and logs back to their defaults (live objects stay counted)
@@ -18,6 +20,8 @@ std::uint32_t lastInitializeFlags();
 // successful call hands out an object.
 void setGetConfigurationResult(HRESULT result);
 void setHandOutNoObject(bool none);
+// What a registration request (kind 2) answers, apart from the others.
+void setRegistrationResult(HRESULT result);
 // What the services object answers to a query for the configuration interface.
 void setQueryInterfaceResult(HRESULT result);
 

@@ -1,14 +1,16 @@
 #pragma once
+// Entry points of the configuration-explorer services libraries (tessa.dll, tessautils.dll) that a caller
+// loads at run time and resolves by name, and the configuration interface of the services object.
+
 #include <cstdint>
 
 #include "win32/com.h"
 
-// Entry points of the configuration-explorer services libraries, which a
-// caller loads at run time and resolves by name: "tessaGetConfiguration",
-// "tessaGetConfigurationEx", "tessaInitialize", "tessaFinalize" from
-// tessa.dll; "tessaU32ToString", "tessaGuidFromString", "tessaGuidToString",
-// "tessaFree" from tessautils.dll. A configuration request starts with its
-// u32 size; the services object answers interface queries and is released.
+// By name: "tessaGetConfiguration", "tessaGetConfigurationEx",
+// "tessaInitialize", "tessaFinalize" from tessa.dll; "tessaU32ToString",
+// "tessaGuidFromString", "tessaGuidToString", "tessaFree" from tessautils.dll.
+// A configuration request starts with its u32 size; the services object
+// answers interface queries and is released.
 using tTessaGetConfigurationFn = HRESULT (*)(const void* request, IUnknown** services);
 using tTessaGetConfigurationExFn = HRESULT (*)(const void* request, IUnknown** services);
 using tTessaInitializeFn = HRESULT (*)(std::uint32_t flags);

@@ -1,4 +1,7 @@
 #pragma once
+// iNetworkVersion, the network device server's version queries, which the module's tNetworkVersion
+// answers; registered as an interface in trellu.
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,7 @@
 #pragma once
+// tClass and tClassImplementation, the object broker's class registry: a class registered by a static
+// initialiser under its name, found with forName, creating and deleting instances.
+
 #include <cstdint>
 
 #include "nTrell100/object.h"

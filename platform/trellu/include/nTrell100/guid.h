@@ -1,4 +1,7 @@
 #pragma once
+// tGUID, the 16-byte identity of devices, classes and configuration objects, with its comparison.
+// Used across every stand-in and the module.
+
 #include <cstdint>
 #include <cstring>
 

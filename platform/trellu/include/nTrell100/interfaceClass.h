@@ -1,11 +1,10 @@
 #pragma once
+// TRELL_DEFINE_INTERFACE registers an interface as a class that cannot be instantiated, so a host can name
+// it (tClass::forName) when it asks an object for it. One use per interface, in the library that owns it.
+
 #include "nTrell100/class.h"
 #include "nTrell100/object.h"
 
-// Defines the identity of an interface and registers it as a class that
-// cannot be instantiated, so a host can name the interface (tClass::forName)
-// when it asks an object for it. One use per interface, in the library that
-// owns the interface.
 #define TRELL_DEFINE_INTERFACE(Interface, name)                                                  \
   const ::nTrell100::tClassID& Interface::classID() noexcept {                                   \
     static const ::nTrell100::tClassID id{name};                                                 \

@@ -1,4 +1,7 @@
 #pragma once
+// tObject, the root of every broker object, its class identity tClassID and the identity casts
+// (cast<T>, the cast chain macros) that work across library boundaries without RTTI.
+
 #include <cstdint>
 
 namespace nTrell100 {

@@ -1,4 +1,7 @@
 #pragma once
+// tMemoryObjectWriter and tMemoryObjectReader, a typed byte stream in memory, as the fake task facade and
+// the tests write and read records; the reader never reads past the end.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +33,7 @@ enum class tStreamKind : std::uint8_t {
 class tMemoryObjectWriter final : public iObjectWriter {
  public:
   void writeString(const char* value, std::int32_t& status) override;
+  void writeString(const char* value, std::uint32_t length, std::int32_t& status) override;
   void writeU8(std::uint8_t value, std::int32_t& status) override;
   void writeI16(std::int16_t value, std::int32_t& status) override;
   void writeU16(std::uint16_t value, std::int32_t& status) override;

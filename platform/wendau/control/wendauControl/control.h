@@ -1,9 +1,11 @@
 #pragma once
+// Test controls of the status library stand-in: the calls of the check facility and the trace lines.
+// Never included by the module.
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Test controls of the status library stand-in.
 namespace wendauControl {
 
 struct tCheckCall {

@@ -1,4 +1,7 @@
 #pragma once
+// The status library's check facility (a failed check is evaluated, notified and continued) and its
+// line-oriented trace.
+
 #include <cstdarg>
 #include <cstdint>
 

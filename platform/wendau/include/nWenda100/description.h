@@ -1,4 +1,7 @@
 #pragma once
+// tStatus2Description and its report items (numbers, enumeration values, strings, lists), which the module
+// attaches to the statuses it raises.
+
 #include <cstdint>
 #include <string>
 #include <vector>

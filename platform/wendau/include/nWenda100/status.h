@@ -1,4 +1,7 @@
 #pragma once
+// tStatus2, the outcome of an operation (negative error, positive warning, 0 success) with where it was
+// raised; every operation takes one last.
+
 #include <cstdint>
 
 namespace nWenda100 {

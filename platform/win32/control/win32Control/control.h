@@ -1,4 +1,7 @@
 #pragma once
+// Test controls of the Windows stand-in: seed and fail the registry, watch critical sections and debug
+// output, set the ANSI code page, inject file faults, drive the loader's thread events.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -6,7 +9,6 @@
 
 #include "win32/types.h"
 
-// Test controls of the Windows stand-in.
 namespace win32Control {
 
 enum class tView { k64, k32 };

@@ -1,4 +1,7 @@
 #pragma once
+// MultiByteToWideChar and WideCharToMultiByte between a code page (1252 or 65001) and UTF-16, which the
+// module's code-page conversions call.
+
 #include "win32/types.h"
 
 // Conversions between a code page and UTF-16. A length of -1 means a

@@ -1,10 +1,12 @@
 #pragma once
+// COM basics: HRESULT, GUID and IUnknown, the root interface through which the configuration's
+// reference-counted objects are queried and released.
+
+#include <cstddef>
 #include <cstdint>
 
 #include "win32/types.h"
 
-// COM basics: result codes, interface identifiers and the root interface
-// through which reference-counted objects are queried and released.
 using HRESULT = std::int32_t;
 
 struct GUID {
@@ -44,3 +46,7 @@ class IUnknown {
  protected:
   ~IUnknown() = default;
 };
+
+// Task memory: blocks a COM server hands to its caller, who frees them.
+void* CoTaskMemAlloc(std::size_t size) noexcept;
+void CoTaskMemFree(void* block) noexcept;

@@ -1,4 +1,7 @@
 #pragma once
+// Kernel functions the module calls: critical sections, last error, debug output and the process ID,
+// for the module's trace, its driver-parameter cache and the services loader.
+
 #include "win32/types.h"
 
 // Critical sections: recursive locks owned by one thread at a time.

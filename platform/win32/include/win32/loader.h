@@ -1,4 +1,7 @@
 #pragma once
+// The Windows loader: LoadLibrary*, FreeLibrary, GetProcAddress and GetModuleFileNameA, running a library's
+// static initialisers and DllMain as the host's loader does.
+
 #include "win32/types.h"
 
 // Dynamic loading. Loading a library runs its static initialisers, then its

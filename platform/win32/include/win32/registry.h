@@ -1,4 +1,7 @@
 #pragma once
+// The HKLM registry with its 64- and 32-bit views, from which the module reads its install folder,
+// driver parameters and the services' locations.
+
 #include "win32/types.h"
 
 // HKLM registry with a 64-bit view (the default) and a 32-bit view

@@ -1,8 +1,9 @@
 #pragma once
+// Windows base types and the constants the module uses, with their documented values; every win32
+// stand-in header builds on them.
+
 #include <cstdint>
 
-// Windows base types and the constants the module uses, with their
-// documented values.
 using BOOL = std::int32_t;
 using BYTE = std::uint8_t;
 using DWORD = std::uint32_t;
@@ -11,6 +12,8 @@ using REGSAM = std::uint32_t;
 using LPVOID = void*;
 using HANDLE = void*;
 using WCHAR = char16_t;
+using USHORT = std::uint16_t;
+using BOOLEAN = std::uint8_t;
 
 struct tModuleHandle;
 using HMODULE = tModuleHandle*;
@@ -60,3 +63,20 @@ inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
 inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
+
+// Files and devices.
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000u;
+inline constexpr DWORD INFINITE = 0xFFFFFFFFu;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr LONG ERROR_PATH_NOT_FOUND = 3;
+inline constexpr LONG ERROR_GEN_FAILURE = 31;
+inline constexpr LONG ERROR_SHARING_VIOLATION = 32;
+inline constexpr LONG ERROR_OPERATION_ABORTED = 995;
+inline constexpr LONG ERROR_IO_INCOMPLETE = 996;
+inline constexpr LONG ERROR_IO_PENDING = 997;
+inline constexpr LONG ERROR_DEVICE_NOT_CONNECTED = 1167;
+inline constexpr LONG ERROR_NOT_FOUND = 1168;
