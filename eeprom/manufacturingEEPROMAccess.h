@@ -1,9 +1,7 @@
-/* EEPROM access by configured device name, for callers outside the driver
-   framework (a manufacturing tool). Each returns a status code: 0 success,
-   negative an error, positive a warning. An in-process, trusted interface:
-   addresses are checked by the device, not here. */
-#ifndef HOLVARU_MANUFACTURING_EEPROM_ACCESS_H
-#define HOLVARU_MANUFACTURING_EEPROM_ACCESS_H
+#pragma once
+// EEPROM access by configured device name for callers outside the driver framework (a manufacturing tool),
+// a C header. Each returns a status: 0 success, negative an error, positive a warning.
+/* An in-process, trusted interface: addresses are checked by the device, not here. */
 #include <stdint.h>
 
 #if defined(HOLVARU_BUILDING_MODULE)
@@ -35,5 +33,4 @@ typedef int32_t (*tSetEEPROMFunction)(const char*, uint32_t, const uint8_t*);
 
 #ifdef __cplusplus
 }
-#endif
 #endif

@@ -1,4 +1,6 @@
 #pragma once
+// The exported EEPROM functions' common sequence (configuration, manager by record, open, access, end,
+// close) with a record lookup tests may replace, and newEEPROMRuntimeManager.
 #include <cstdint>
 #include <functional>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The module calibration storage: image cache, content map, values by calibration context, section
+// checksums at once or buffered, image check and repair, area copy; and the temperature data scaler.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The content map of a module EEPROM image: sections, areas, items, texts and the coefficient layouts
+// chosen by the capability bits; the K408 calibration index through both entry points.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Module EEPROM images: the byte source, the layout reader (header and calibration layouts, derived
+// bases, header checksum) and both checksums.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The module EEPROM layout tables, the coefficient layouts' range tables and the K408 calibration-index
+// table; defined in the generated qbayLayoutTables.cpp.
 #include <cstddef>
 #include <cstdint>
 

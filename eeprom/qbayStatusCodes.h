@@ -1,4 +1,6 @@
 #pragma once
+// Status codes of the module EEPROM image, its content map and the calibration storage.
+// Shared by the readers, the storage and the exported functions.
 #include <cstdint>
 
 namespace nHolvar100 {

@@ -1,4 +1,6 @@
 #pragma once
+// tSSTimeAbsolute, the platform's absolute time in 64.64 fixed point.
+// Seconds (since 1904 for a point in time) and the fraction of a second in units of 2^-64.
 #include <cstdint>
 
 // Absolute time, 64.64 fixed point: seconds since 1904-01-01 and the

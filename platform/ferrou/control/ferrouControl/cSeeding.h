@@ -1,6 +1,6 @@
-/* Seeding the hardware configuration from C: a device configured under a name. */
-#ifndef FERROU_CONTROL_C_SEEDING_H
-#define FERROU_CONTROL_C_SEEDING_H
+#pragma once
+// Seeding the hardware configuration from C: a device configured under a name,
+// failures of its queries and the configuration's counters. A C header.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -19,5 +19,4 @@ uint32_t ferrouChangeDetectionSwitches(void);
 
 #ifdef __cplusplus
 }
-#endif
 #endif

@@ -1,6 +1,6 @@
-/* Seeding simulated drivers and device EEPROMs from C. */
-#ifndef GANTU_CONTROL_C_SEEDING_H
-#define GANTU_CONTROL_C_SEEDING_H
+#pragma once
+// Seeding simulated drivers and device EEPROMs from C, and reading back what the
+// module did with them. A C header.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -23,5 +23,4 @@ void gantuReset(void);
 
 #ifdef __cplusplus
 }
-#endif
 #endif

@@ -1,4 +1,6 @@
 #pragma once
+// nPavo120::tDriverProxy, a driver interface onto the simulated driver of a device GUID, and
+// tDriverBroker::controlDriver, a driver control by device GUID.
 #include <cstdint>
 
 #include "nPavo100/driver.h"

@@ -1,4 +1,6 @@
 #pragma once
+// nTosk110::tCalibrationContext: an ordered map from attribute ID to a typed value naming a
+// calibration item; platform-allocated, copyable.
 #include <cstddef>
 #include <cstdint>
 
