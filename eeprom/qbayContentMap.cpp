@@ -124,25 +124,26 @@ tQBaySectionExtent tQBayContentMap::getSection(std::uint32_t section, tStatus2& 
   std::uint32_t base = 0, first = 0, checksum = 0;
   switch (section) {
     case 0:
-      base = r.C(), first = 0, checksum = r.calibrationWord(kSection0Checksum);
+      base = r.calibrationBase(), first = 0, checksum = r.calibrationWord(kSection0Checksum);
       break;
     case 1:
-      base = r.E(), first = r.calibrationWord(kExternalItems), checksum = r.calibrationWord(kExternalChecksum);
+      base = r.externalBase(), first = r.calibrationWord(kExternalItems),
+      checksum = r.calibrationWord(kExternalChecksum);
       break;
     case 3:
-      base = r.S(), first = r.calibrationWord(kSelfItems), checksum = r.calibrationWord(kSelfChecksum);
+      base = r.selfBase(), first = r.calibrationWord(kSelfItems), checksum = r.calibrationWord(kSelfChecksum);
       break;
     case 5:
-      base = r.H(), first = r.calibrationWord(kThirdItems), checksum = r.calibrationWord(kThirdChecksum);
+      base = r.thirdBase(), first = r.calibrationWord(kThirdItems), checksum = r.calibrationWord(kThirdChecksum);
       break;
     case 2:
-      base = r.E(), first = r.calibrationWord(kExternalBlock);
+      base = r.externalBase(), first = r.calibrationWord(kExternalBlock);
       break;
     case 4:
-      base = r.S(), first = r.calibrationWord(kSelfBlock);
+      base = r.selfBase(), first = r.calibrationWord(kSelfBlock);
       break;
     case 6:
-      base = r.H(), first = r.calibrationWord(kThirdBlock);
+      base = r.thirdBase(), first = r.calibrationWord(kThirdBlock);
       break;
     default:
       raiseStatus(status, kInvalidSelector, kSource, 206);
@@ -150,9 +151,9 @@ tQBaySectionExtent tQBayContentMap::getSection(std::uint32_t section, tStatus2& 
   }
   const std::uint32_t start = r.location(base, first, status);
   if (section % 2 == 0 && section != 0) {
-    const std::uint32_t at = r.location(start, r.N(), status);
+    const std::uint32_t at = r.location(start, r.coefficientCount(), status);
     if (status.isFatal()) return extent;
-    return {start, r.N(), at, 1};
+    return {start, r.coefficientCount(), at, 1};
   }
   const std::uint32_t at = r.location(base, checksum, status);
   if (status.isNotFatal() && at < start) r.fail(status);
@@ -199,9 +200,9 @@ tQBayLocation tQBayContentMap::locateItem(std::uint32_t item, tStatus2& status) 
   }
   std::uint32_t base = 0;
   if (contentSelector == kExternalCalibrationArea) {
-    base = _reader->E(), word += kExternalItems, at.section = 1;
+    base = _reader->externalBase(), word += kExternalItems, at.section = 1;
   } else if (contentSelector == kSelfCalibrationArea) {
-    base = _reader->S(), word += kSelfItems, at.section = 3;
+    base = _reader->selfBase(), word += kSelfItems, at.section = 3;
   } else {
     raiseStatus(status, kInvalidContentSelector, kSource, line);
     return at;
@@ -265,146 +266,184 @@ tQBayLocation tQBayContentMap::locateCoefficient(const tCalibrationContext& cont
   tQBayLocation at;
   if (!readerReady(status)) return at;
   if (contentSelector == kExternalCalibrationArea) {
-    at.offset = _reader->location(_reader->E(), _reader->calibrationWord(kExternalBlock), status);
+    at.offset = _reader->location(_reader->externalBase(), _reader->calibrationWord(kExternalBlock), status);
     at.section = 2;
   } else if (contentSelector == kSelfCalibrationArea) {
-    at.offset = _reader->location(_reader->S(), _reader->calibrationWord(kSelfBlock), status);
+    at.offset = _reader->location(_reader->selfBase(), _reader->calibrationWord(kSelfBlock), status);
     at.section = 4;
   } else {
     raiseStatus(status, kInvalidContentSelector, kSource, 267);
     return at;
   }
-  at.length = _reader->N();
+  at.length = _reader->coefficientCount();
   if (status.isFatal()) return at;
   if (_record == nullptr || _record->calibration == nullptr || _record->calibration->capabilities == nullptr) {
     raiseStatus(status, kInvalidArgument, kSource, 300);
     return at;
   }
-  const std::uint32_t block = at.offset;
   const std::uint32_t bits = _record->calibration->capabilities->capabilityBits & 0xFF;
-  const tAICalibrationLayout* ai = _record->calibration->aiLayout;
-  std::uint32_t o = 0, g = 0;
-  auto place = [&](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint32_t length) {
-    at.offset = offsetOf(block, a, b, c, status);
-    at.length = status.isFatal() ? 0 : length;
-  };
   switch (bits) {
     case 0x1B:
-    case 0x9B: {
-      if (!context.contains(nQBayKeys::kChannelName)) {
-        raiseStatus(status, kInvalidArgument, kSource, 710);
-        return at;
-      }
-      const std::uint32_t ch = channel(context, status);
-      if (!widths(false, o, g, 732, status)) return at;
-      std::uint64_t record = std::uint64_t{o} + g;
-      if (ai != nullptr && ai->furtherType != 0) record += itemTypeWidth(ai->furtherType, status);
-      const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
-      if (status.isFatal()) return at;
-      std::uint64_t shift = 0;
-      if (bits == 0x9B && context.contains(nQBayKeys::kTimingMode) &&
-          context.getU32(nQBayKeys::kTimingMode, status) == kTimingMode10195)
-        shift = 96;
-      if (k == nQBayItems::kOffset)
-        place(ch, record, shift, o);
-      else if (k == nQBayItems::kGain)
-        place(ch, record, o + shift, g);
-      else
-        raiseStatus(status, kInvalidContentSelector, kSource, 767);
+    case 0x9B:
+      locatePerChannel(context, bits, at, status);
       return at;
-    }
-    case 0x0D: {
-      double lower = 0.0;
-      if (context.contains(nQBayKeys::kUpperLimit)) {
-        lower = context.getF64(nQBayKeys::kLowerLimit, status);
-      } else if (!context.contains(nQBayKeys::kOutputUpperLimit)) {
-        raiseStatus(status, kInvalidArgument, kSource, 800);
-        return at;
-      } else {
-        lower = context.getF64(nQBayKeys::kOutputLowerLimit, status);
-      }
-      if (status.isFatal() || !widths(false, o, g, 815, status)) return at;
-      const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
-      if (status.isFatal()) return at;
-      const bool unipolar = near(lower, 0.0);
-      const std::uint64_t base = unipolar ? std::uint64_t{o} + 8ull * g : 0;
-      if (k == nQBayItems::kOffset) {
-        place(0, 0, base, o);
-      } else if (k == nQBayItems::kGain) {
-        const std::uint32_t ch = channel(context, status);
-        place(ch, g, base + o, g);
-      } else {
-        raiseStatus(status, kInvalidContentSelector, kSource, unipolar ? 839 : 865);
-      }
+    case 0x0D:
+      locateOutputRanges(context, at, status);
       return at;
-    }
-    case 0x2D: {
-      std::uint32_t r = twoRangeIndex(context, status);
-      if (status.isFatal() || !widths(true, o, g, 950, status)) return at;
-      const std::uint32_t* mode = _record->ai != nullptr ? _record->ai->modeWord : nullptr;
-      if (mode != nullptr && *mode == 7) {
-        const std::uint32_t timing = context.getU32(nQBayKeys::kTimingMode, status);
-        if (status.isFatal()) return at;
-        if (timing == kTimingMode14712)
-          r += 2;
-        else if (timing != kTimingMode10195)
-          return at;  // the whole block
-      }
-      const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
-      if (status.isFatal()) return at;
-      if (k == nQBayItems::kOffset)
-        place(r, std::uint64_t{g} + o, 0, o);
-      else if (k == nQBayItems::kGain)
-        place(r, std::uint64_t{g} + o, o, g);
-      else
-        raiseStatus(status, kInvalidSelector, kSource, 977);
+    case 0x2D:
+      locateTwoRanges(context, at, status);
       return at;
-    }
-    case 0x6D: {
-      if (!widths(true, o, g, 640, status)) return at;
-      const std::uint32_t p = itemTypeWidth(ai->zcalType, status);
-      const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
-      if (status.isFatal()) return at;
-      if (context.contains(nQBayKeys::kPolynomial)) {
-        if (k >= nQBayItems::kPolynomialTerm3 && k <= nQBayItems::kOffset)
-          place(k - nQBayItems::kPolynomialTerm3, p, 0, p);
-        else
-          raiseStatus(status, kInvalidContentSelector, kSource, 666);
-        return at;
-      }
-      const std::uint32_t r = fourRangeIndex(context, status);
-      if (status.isFatal()) return at;
-      if (k == nQBayItems::kOffset)
-        place(r, std::uint64_t{g} + o, 4ull * p, o);
-      else if (k == nQBayItems::kGain)
-        place(r, std::uint64_t{g} + o, 4ull * p + o, g);
-      else
-        raiseStatus(status, kInvalidSelector, kSource, 690);
+    case 0x6D:
+      locateFourRanges(context, at, status);
       return at;
-    }
-    case 0x00: {
-      if (ai == nullptr || ai->kind != 1) {
-        raiseStatus(status, kInvalidArgument, kSource, 895);
-        return at;
-      }
-      if (!widths(true, o, g, 895, status)) return at;
-      const std::uint32_t i = k408CalibrationIndex(context, status);
-      const std::uint32_t ch = channel(context, status);
-      const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
-      if (status.isFatal()) return at;
-      const std::uint64_t set = std::uint64_t{ch} * 21 + i;
-      if (k == nQBayItems::kOffset)
-        place(set, std::uint64_t{g} + o, 0, o);
-      else if (k == nQBayItems::kGain)
-        place(set, std::uint64_t{g} + o, o, g);
-      else
-        raiseStatus(status, kInvalidSelector, kSource, 917);
+    case 0x00:
+      locateK408(context, at, status);
       return at;
-    }
     default:
       raiseStatus(status, kInvalidSelector, kSource, 335);
       return at;
   }
+}
+
+void tQBayContentMap::place(tQBayLocation& at, std::uint32_t block, std::uint64_t a, std::uint64_t b, std::uint64_t c,
+                            std::uint32_t length, tStatus2& status) {
+  at.offset = offsetOf(block, a, b, c, status);
+  at.length = status.isFatal() ? 0 : length;
+}
+
+// Capability bits 0x1B and 0x9B; at holds the block's position.
+void tQBayContentMap::locatePerChannel(const tCalibrationContext& context, std::uint32_t bits, tQBayLocation& at,
+                                       tStatus2& status) {
+  const std::uint32_t block = at.offset;
+  const tAICalibrationLayout* ai = _record->calibration->aiLayout;
+  std::uint32_t o = 0, g = 0;
+  if (!context.contains(nQBayKeys::kChannelName)) {
+    raiseStatus(status, kInvalidArgument, kSource, 710);
+    return;
+  }
+  const std::uint32_t ch = channel(context, status);
+  if (!widths(false, o, g, 732, status)) return;
+  std::uint64_t record = std::uint64_t{o} + g;
+  if (ai != nullptr && ai->furtherType != 0) record += itemTypeWidth(ai->furtherType, status);
+  const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
+  if (status.isFatal()) return;
+  std::uint64_t shift = 0;
+  if (bits == 0x9B && context.contains(nQBayKeys::kTimingMode) &&
+      context.getU32(nQBayKeys::kTimingMode, status) == kTimingMode10195)
+    shift = 96;
+  if (k == nQBayItems::kOffset)
+    place(at, block, ch, record, shift, o, status);
+  else if (k == nQBayItems::kGain)
+    place(at, block, ch, record, o + shift, g, status);
+  else
+    raiseStatus(status, kInvalidContentSelector, kSource, 767);
+  return;
+}
+
+// Capability bits 0x0D; at holds the block's position.
+void tQBayContentMap::locateOutputRanges(const tCalibrationContext& context, tQBayLocation& at, tStatus2& status) {
+  const std::uint32_t block = at.offset;
+  std::uint32_t o = 0, g = 0;
+  double lower = 0.0;
+  if (context.contains(nQBayKeys::kUpperLimit)) {
+    lower = context.getF64(nQBayKeys::kLowerLimit, status);
+  } else if (!context.contains(nQBayKeys::kOutputUpperLimit)) {
+    raiseStatus(status, kInvalidArgument, kSource, 800);
+    return;
+  } else {
+    lower = context.getF64(nQBayKeys::kOutputLowerLimit, status);
+  }
+  if (status.isFatal() || !widths(false, o, g, 815, status)) return;
+  const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
+  if (status.isFatal()) return;
+  const bool unipolar = near(lower, 0.0);
+  const std::uint64_t base = unipolar ? std::uint64_t{o} + 8ull * g : 0;
+  if (k == nQBayItems::kOffset) {
+    place(at, block, 0, 0, base, o, status);
+  } else if (k == nQBayItems::kGain) {
+    const std::uint32_t ch = channel(context, status);
+    place(at, block, ch, g, base + o, g, status);
+  } else {
+    raiseStatus(status, kInvalidContentSelector, kSource, unipolar ? 839 : 865);
+  }
+  return;
+}
+
+// Capability bits 0x2D; at holds the block's position.
+void tQBayContentMap::locateTwoRanges(const tCalibrationContext& context, tQBayLocation& at, tStatus2& status) {
+  const std::uint32_t block = at.offset;
+  std::uint32_t o = 0, g = 0;
+  std::uint32_t r = twoRangeIndex(context, status);
+  if (status.isFatal() || !widths(true, o, g, 950, status)) return;
+  const std::uint32_t* mode = _record->ai != nullptr ? _record->ai->modeWord : nullptr;
+  if (mode != nullptr && *mode == 7) {
+    const std::uint32_t timing = context.getU32(nQBayKeys::kTimingMode, status);
+    if (status.isFatal()) return;
+    if (timing == kTimingMode14712)
+      r += 2;
+    else if (timing != kTimingMode10195)
+      return;  // the whole block
+  }
+  const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
+  if (status.isFatal()) return;
+  if (k == nQBayItems::kOffset)
+    place(at, block, r, std::uint64_t{g} + o, 0, o, status);
+  else if (k == nQBayItems::kGain)
+    place(at, block, r, std::uint64_t{g} + o, o, g, status);
+  else
+    raiseStatus(status, kInvalidSelector, kSource, 977);
+  return;
+}
+
+// Capability bits 0x6D; at holds the block's position.
+void tQBayContentMap::locateFourRanges(const tCalibrationContext& context, tQBayLocation& at, tStatus2& status) {
+  const std::uint32_t block = at.offset;
+  const tAICalibrationLayout* ai = _record->calibration->aiLayout;
+  std::uint32_t o = 0, g = 0;
+  if (!widths(true, o, g, 640, status)) return;
+  const std::uint32_t p = itemTypeWidth(ai->zcalType, status);
+  const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
+  if (status.isFatal()) return;
+  if (context.contains(nQBayKeys::kPolynomial)) {
+    if (k >= nQBayItems::kPolynomialTerm3 && k <= nQBayItems::kOffset)
+      place(at, block, k - nQBayItems::kPolynomialTerm3, p, 0, p, status);
+    else
+      raiseStatus(status, kInvalidContentSelector, kSource, 666);
+    return;
+  }
+  const std::uint32_t r = fourRangeIndex(context, status);
+  if (status.isFatal()) return;
+  if (k == nQBayItems::kOffset)
+    place(at, block, r, std::uint64_t{g} + o, 4ull * p, o, status);
+  else if (k == nQBayItems::kGain)
+    place(at, block, r, std::uint64_t{g} + o, 4ull * p + o, g, status);
+  else
+    raiseStatus(status, kInvalidSelector, kSource, 690);
+  return;
+}
+
+// Capability bits 0x00; at holds the block's position.
+void tQBayContentMap::locateK408(const tCalibrationContext& context, tQBayLocation& at, tStatus2& status) {
+  const std::uint32_t block = at.offset;
+  const tAICalibrationLayout* ai = _record->calibration->aiLayout;
+  std::uint32_t o = 0, g = 0;
+  if (ai == nullptr || ai->kind != 1) {
+    raiseStatus(status, kInvalidArgument, kSource, 895);
+    return;
+  }
+  if (!widths(true, o, g, 895, status)) return;
+  const std::uint32_t i = k408CalibrationIndex(context, status);
+  const std::uint32_t ch = channel(context, status);
+  const std::uint32_t k = context.getU32(nQBayKeys::kCoefficient, status);
+  if (status.isFatal()) return;
+  const std::uint64_t set = std::uint64_t{ch} * 21 + i;
+  if (k == nQBayItems::kOffset)
+    place(at, block, set, std::uint64_t{g} + o, 0, o, status);
+  else if (k == nQBayItems::kGain)
+    place(at, block, set, std::uint64_t{g} + o, o, g, status);
+  else
+    raiseStatus(status, kInvalidSelector, kSource, 917);
+  return;
 }
 
 void tQBayContentMap::checkSection(std::uint32_t section, const std::uint8_t* image, std::size_t size,

@@ -109,6 +109,16 @@ class tQBayContentMap {
   std::uint32_t offsetOf(std::uint32_t base, std::uint64_t a, std::uint64_t b, std::uint64_t c,
                          nWenda100::tStatus2& status);
   bool widths(bool aiOnly, std::uint32_t& o, std::uint32_t& g, std::uint32_t line, nWenda100::tStatus2& status);
+  // at = {base + a x b + c, length}, or length 0 on failure.
+  void place(tQBayLocation& at, std::uint32_t block, std::uint64_t a, std::uint64_t b, std::uint64_t c,
+             std::uint32_t length, nWenda100::tStatus2& status);
+  // locateCoefficient for one coefficient layout.
+  void locatePerChannel(const nTosk110::tCalibrationContext& context, std::uint32_t bits, tQBayLocation& at,
+                        nWenda100::tStatus2& status);
+  void locateOutputRanges(const nTosk110::tCalibrationContext& context, tQBayLocation& at, nWenda100::tStatus2& status);
+  void locateTwoRanges(const nTosk110::tCalibrationContext& context, tQBayLocation& at, nWenda100::tStatus2& status);
+  void locateFourRanges(const nTosk110::tCalibrationContext& context, tQBayLocation& at, nWenda100::tStatus2& status);
+  void locateK408(const nTosk110::tCalibrationContext& context, tQBayLocation& at, nWenda100::tStatus2& status);
 
   nHolsek100::tQBay_EEPROMDataRetriever* _reader = nullptr;
   nHolsek100::tQBayVectorEEPROMData* _source = nullptr;

@@ -243,76 +243,66 @@ std::uint16_t tQBay_EEPROMDataRetriever::getField(std::uint32_t id, tStatus2& st
     fail(status);
     return 0;
   }
-  std::uint32_t at = 0;
-  switch (id) {
-    case 0:
-      at = location(_t, headerWord(kHeaderChecksum), status);
-      break;
-    case 1:
-      at = location(_c, calibrationWord(kN), status);
-      break;
-    case 2:
-      at = location(_c, calibrationWord(kSection0Checksum), status);
-      break;
-    case 3:
-      at = location(_c, 0, status);
-      break;
-    case 4:
-      at = headerWord(kField4);
-      break;
-    case 5:
-      at = kFormatWordOffset;
-      break;
-    case 6:
-      at = location(_t, headerWord(kTrailerSignatureWord), status);
-      break;
-    case 7:
-      at = location(_s, calibrationWord(kSelfChecksum), status);
-      break;
-    case 8:
-      at = location(_e, calibrationWord(kExternalChecksum), status);
-      break;
-    case 9:
-      at = headerWord(kInformationOffset);
-      break;
-    case 10: {
-      const bool oneByte = oneByteBlockLength(status);
-      const std::uint16_t length = readU16(location(_i, headerWord(kLength), status), status);
-      return static_cast<std::uint16_t>(oneByte ? length - 1 : length);
-    }
-    case 11:
-      at = headerWord(kField11);
-      break;
-    case 12: {
-      const std::uint16_t word = readU16(location(_i, headerWord(kBlockLength), status), status);
-      return static_cast<std::uint16_t>(usesOneByteBlockLength(_productNumber) && word >= 256 ? word >> 8 : word);
-    }
-    case 13:
-      at = location(_i, headerWord(kField13), status);
-      break;
-    case 14:
-      at = headerWord(kProductNumber);
-      break;
-    case 15:
-      at = location(_i, headerWord(kField15), status);
-      break;
-    case 16:
-      at = location(_h, calibrationWord(kThirdChecksum), status);
-      break;
-    case 17:
-      at = headerWord(kChecksumStart);
-      break;
-    case 18:
-      at = location(_i, headerWord(kTrailer), status);
-      break;
-    case 19:
-      at = headerWord(kField19);
-      break;
-    default:
-      fail(status);
-      return 0;
+  if (id == 10) {
+    const bool oneByte = oneByteBlockLength(status);
+    const std::uint16_t length = readU16(location(_i, headerWord(kLength), status), status);
+    return static_cast<std::uint16_t>(oneByte ? length - 1 : length);
+  }
+  if (id == 12) {
+    const std::uint16_t word = readU16(location(_i, headerWord(kBlockLength), status), status);
+    return static_cast<std::uint16_t>(usesOneByteBlockLength(_productNumber) && word >= 256 ? word >> 8 : word);
+  }
+  bool known = true;
+  const std::uint32_t at = fieldLocation(id, known, status);
+  if (!known) {
+    fail(status);
+    return 0;
   }
   return readU16(at, status);
+}
+
+std::uint32_t tQBay_EEPROMDataRetriever::fieldLocation(std::uint32_t id, bool& known, tStatus2& status) {
+  switch (id) {
+    case 0:
+      return location(_t, headerWord(kHeaderChecksum), status);
+    case 1:
+      return location(_c, calibrationWord(kN), status);
+    case 2:
+      return location(_c, calibrationWord(kSection0Checksum), status);
+    case 3:
+      return location(_c, 0, status);
+    case 4:
+      return headerWord(kField4);
+    case 5:
+      return kFormatWordOffset;
+    case 6:
+      return location(_t, headerWord(kTrailerSignatureWord), status);
+    case 7:
+      return location(_s, calibrationWord(kSelfChecksum), status);
+    case 8:
+      return location(_e, calibrationWord(kExternalChecksum), status);
+    case 9:
+      return headerWord(kInformationOffset);
+    case 11:
+      return headerWord(kField11);
+    case 13:
+      return location(_i, headerWord(kField13), status);
+    case 14:
+      return headerWord(kProductNumber);
+    case 15:
+      return location(_i, headerWord(kField15), status);
+    case 16:
+      return location(_h, calibrationWord(kThirdChecksum), status);
+    case 17:
+      return headerWord(kChecksumStart);
+    case 18:
+      return location(_i, headerWord(kTrailer), status);
+    case 19:
+      return headerWord(kField19);
+    default:
+      known = false;
+      return kUnknown;
+  }
 }
 
 void tQBay_EEPROMDataRetriever::getRegion(std::uint32_t id, std::uint32_t& length, std::uint32_t& offset,

@@ -65,19 +65,23 @@ class tQBay_EEPROMDataRetriever {
 
   const tQBayHeaderLayout* headerLayout() const noexcept { return _headerLayout; }
   const tQBayCalibrationLayout* calibrationLayout() const noexcept { return _calibrationLayout; }
-  std::uint32_t C() const noexcept { return _c; }
-  std::uint32_t N() const noexcept { return _n; }
-  std::uint32_t E() const noexcept { return _e; }
-  std::uint32_t S() const noexcept { return _s; }
-  std::uint32_t H() const noexcept { return _h; }
-  std::uint32_t I() const noexcept { return _i; }
-  std::uint32_t T() const noexcept { return _t; }
+  // The derived bases: calibration area C, coefficient count N, external
+  // area E, self area S, third area H, information area I, trailer T.
+  std::uint32_t calibrationBase() const noexcept { return _c; }
+  std::uint32_t coefficientCount() const noexcept { return _n; }
+  std::uint32_t externalBase() const noexcept { return _e; }
+  std::uint32_t selfBase() const noexcept { return _s; }
+  std::uint32_t thirdBase() const noexcept { return _h; }
+  std::uint32_t informationBase() const noexcept { return _i; }
+  std::uint32_t trailerBase() const noexcept { return _t; }
   std::uint32_t productNumber() const noexcept { return _productNumber; }
 
  private:
   void validate(nWenda100::tStatus2& status);
   bool oneByteBlockLength(nWenda100::tStatus2& status);
   std::uint32_t headerWord(std::uint32_t word) const noexcept;
+  // Where field id (other than 10 and 12) lies; known false for an id without one.
+  std::uint32_t fieldLocation(std::uint32_t id, bool& known, nWenda100::tStatus2& status);
 
   iQBay_EEPROMData* _source;
   std::uint32_t _simulated;

@@ -377,7 +377,7 @@ TEST_F(QBayStorage, RepairRuleRewritesOnlyTheKnownBadHeaderChecksum) {
 TEST_F(QBayStorage, CopyExternalToSelfAreaCopiesItemsAndChecksums) {
   tQBayImageBuilder builder;
   for (std::uint32_t i = 0; i < builder.layout.areaLength() - 3; ++i)
-    builder.put(builder.layout.E() + i, static_cast<std::uint8_t>(i * 7 + 1));
+    builder.put(builder.layout.externalBase() + i, static_cast<std::uint8_t>(i * 7 + 1));
   setUpDevice(kModule, builder);
   open();
   tStatus2 status;
@@ -387,7 +387,7 @@ TEST_F(QBayStorage, CopyExternalToSelfAreaCopiesItemsAndChecksums) {
   _manager.endSession(status);
   EXPECT_EQ(status.getCode(), 0);
   const auto& image = deviceImage();
-  const std::uint32_t e = builder.layout.E(), s = builder.layout.S(), n = builder.layout.areaLength();
+  const std::uint32_t e = builder.layout.externalBase(), s = builder.layout.selfBase(), n = builder.layout.areaLength();
   EXPECT_TRUE(std::equal(image.begin() + e, image.begin() + e + n, image.begin() + s));
   EXPECT_TRUE(nHolvaruTest::badSections(image, builder.layout).empty());
   EXPECT_EQ(_manager.getContentMap()->contentSelector, nHolvar100::kExternalCalibrationArea);

@@ -83,7 +83,7 @@ TEST(QBayContentMap, PerChannelPairInTheSelfArea) {
   ASSERT_EQ(rec->calibration->aiLayout->gainType, 7u);
   ASSERT_EQ(rec->calibration->aiLayout->offsetType, 4u);
   tMap m(rec, builder.image());
-  const std::uint32_t s = builder.layout.S();
+  const std::uint32_t s = builder.layout.selfBase();
   tStatus2 status;
   tQBayLocation gain = m.locate(context(kGain, u"Dev1/ai3"), status);
   EXPECT_EQ(status.getCode(), 0);
@@ -116,7 +116,7 @@ TEST(QBayContentMap, TwoRangeLayoutWithTheTimingModeShift) {
   ASSERT_NE(rec->ai->modeWord, nullptr);
   ASSERT_EQ(*rec->ai->modeWord, 7u);
   tMap m(rec, builder.image());
-  const std::uint32_t block = builder.layout.S() + 15;  // types 7 and 4: g + o = 8
+  const std::uint32_t block = builder.layout.selfBase() + 15;  // types 7 and 4: g + o = 8
   struct tCase {
     double lower, upper;
     std::uint32_t timing, coefficient, offset, length;
@@ -181,7 +181,7 @@ TEST(QBayContentMap, LargeChannelNumbersNeverWrapTheOffset) {
   EXPECT_EQ(at.offset, 0u);
   // Inside 32 bits the position stays as computed, past the image.
   tStatus2 inside;
-  EXPECT_EQ(pair.locate(context(kOffset, u"ai1000"), inside).offset, builder.layout.S() + 15 + 8000);
+  EXPECT_EQ(pair.locate(context(kOffset, u"ai1000"), inside).offset, builder.layout.selfBase() + 15 + 8000);
   EXPECT_EQ(inside.getCode(), 0);
 }
 
@@ -211,7 +211,7 @@ TEST(QBayContentMap, K408SetOfAHalfBridgeChannel) {
   const tQBayLocation at = m.locate(c, status);
   EXPECT_EQ(status.getCode(), 0);
   // Types 6 and 3: three bytes each.
-  EXPECT_EQ(at.offset, builder.layout.S() + 15 + 59 * 6 + 3);
+  EXPECT_EQ(at.offset, builder.layout.selfBase() + 15 + 59 * 6 + 3);
   EXPECT_EQ(at.length, 3u);
 }
 
@@ -302,7 +302,7 @@ TEST(QBayContentMap, ItemsTextsSectionsAndAreas) {
   std::uint32_t start = 0, length = 0;
   m.map.contentSelector = kSelf;
   m.map.getAreaExtent(start, length, status);
-  EXPECT_EQ(start, layout.S());
+  EXPECT_EQ(start, layout.selfBase());
   EXPECT_EQ(length, layout.areaLength());
   EXPECT_EQ(m.map.readInformationWord(status), 0x0007);
   EXPECT_EQ(status.getCode(), 0);

@@ -58,13 +58,13 @@ TEST(QBayLayoutReader, VersionsGiveTheBasesAndSectionsOfTheFormat) {
     builder.layout.n = c.n;
     tParsed parsed(builder.image());
     ASSERT_EQ(parsed.status.getCode(), 0);
-    EXPECT_EQ(parsed.reader.C(), 48u);
-    EXPECT_EQ(parsed.reader.N(), c.n);
-    EXPECT_EQ(parsed.reader.E(), c.e);
-    EXPECT_EQ(parsed.reader.S(), c.s);
-    EXPECT_EQ(parsed.reader.H(), c.h);
-    EXPECT_EQ(parsed.reader.I(), builder.I());
-    EXPECT_EQ(parsed.reader.T(), builder.T());
+    EXPECT_EQ(parsed.reader.calibrationBase(), 48u);
+    EXPECT_EQ(parsed.reader.coefficientCount(), c.n);
+    EXPECT_EQ(parsed.reader.externalBase(), c.e);
+    EXPECT_EQ(parsed.reader.selfBase(), c.s);
+    EXPECT_EQ(parsed.reader.thirdBase(), c.h);
+    EXPECT_EQ(parsed.reader.informationBase(), builder.informationBase());
+    EXPECT_EQ(parsed.reader.trailerBase(), builder.trailerBase());
     EXPECT_EQ(parsed.reader.productNumber(), 0x7368u);
     EXPECT_EQ(parsed.reader.getField(1, parsed.status), c.n);
     EXPECT_EQ(parsed.reader.getField(3, parsed.status), c.version);
@@ -78,7 +78,7 @@ TEST(QBayLayoutReader, VersionsGiveTheBasesAndSectionsOfTheFormat) {
     EXPECT_EQ(offset, 50u);
     EXPECT_EQ(length, 10u);
     parsed.reader.getRegion(1, length, offset, parsed.status);
-    EXPECT_EQ(offset, builder.I() + 10);
+    EXPECT_EQ(offset, builder.informationBase() + 10);
     EXPECT_EQ(length, 4u);
     EXPECT_EQ(parsed.status.getCode(), 0);
   }
@@ -97,8 +97,8 @@ TEST(QBayLayoutReader, HeaderWithoutCalibrationAreaValidates) {
   builder.layout.calibrationArea = false;
   tParsed parsed(builder.image());
   EXPECT_EQ(parsed.status.getCode(), 0);
-  EXPECT_EQ(parsed.reader.I(), 48u);
-  EXPECT_EQ(parsed.reader.C(), tQBay_EEPROMDataRetriever::kUnknown);
+  EXPECT_EQ(parsed.reader.informationBase(), 48u);
+  EXPECT_EQ(parsed.reader.calibrationBase(), tQBay_EEPROMDataRetriever::kUnknown);
   parsed.reader.getField(1, parsed.status);
   expectImageInvalid(parsed.status);
 }
@@ -137,7 +137,7 @@ TEST(QBayLayoutReader, BrokenHeadersFailWithTheDeviceNamed) {
        }},
       {"information word",
        [](tQBayImageBuilder& b) {
-         b.corruptions.push_back({b.I() + 2, 0x80});
+         b.corruptions.push_back({b.informationBase() + 2, 0x80});
        }},
   };
   for (const tCase& c : cases) {
@@ -181,7 +181,7 @@ TEST(QBayLayoutReader, ReadsPastTheImageFail) {
   // A trailer offset beyond a short image.
   tQBayImageBuilder shortImage;
   auto cut = shortImage.image();
-  cut.resize(shortImage.T() + 2);
+  cut.resize(shortImage.trailerBase() + 2);
   tParsed truncated(cut);
   expectImageInvalid(truncated.status);
 }
@@ -201,28 +201,28 @@ TEST(QBayLayoutReader, TwoProductsKeepTheBlockLengthInOneByte) {
   builder.oneByteBlockLength = true;
   builder.informationBlock = {1, 2, 3, 4, 5};
   const auto image = builder.image();
-  ASSERT_EQ(image[builder.I() + 8], 0x05);
-  ASSERT_EQ(image[builder.I() + 9], 0x01);  // block starts where the word's low byte would be
+  ASSERT_EQ(image[builder.informationBase() + 8], 0x05);
+  ASSERT_EQ(image[builder.informationBase() + 9], 0x01);  // block starts where the word's low byte would be
   tParsed parsed(image);
   ASSERT_EQ(parsed.status.getCode(), 0);
   std::uint32_t length = 0, offset = 0;
   parsed.reader.getRegion(1, length, offset, parsed.status);
   EXPECT_EQ(length, 5u);
-  EXPECT_EQ(offset, builder.I() + 9);
-  EXPECT_EQ(parsed.reader.getField(10, parsed.status), builder.L() - 1);
+  EXPECT_EQ(offset, builder.informationBase() + 9);
+  EXPECT_EQ(parsed.reader.getField(10, parsed.status), builder.informationLength() - 1);
   EXPECT_EQ(parsed.status.getCode(), 0);
 
   // The same word on another product is a 1280-byte block at I + 10.
   tQBayImageBuilder other;
   other.informationBlock = {};
   auto otherImage = other.image();
-  otherImage[other.I() + 8] = 0x05;
-  otherImage[other.I() + 9] = 0x00;
+  otherImage[other.informationBase() + 8] = 0x05;
+  otherImage[other.informationBase() + 9] = 0x00;
   tParsed otherParsed(otherImage);
   tStatus2 status;
   otherParsed.reader.getRegion(1, length, offset, status);
   EXPECT_EQ(length, 1280u);
-  EXPECT_EQ(offset, other.I() + 10);
+  EXPECT_EQ(offset, other.informationBase() + 10);
 }
 
 TEST(QBayLayoutReader, ConstructionAndIdErrors) {

@@ -48,14 +48,14 @@ struct tQBayImageLayout {
   // Version 257 and the third area have no reference item.
   std::uint32_t itemsLength(int area = 0) const { return version == 257 || area == 2 ? 9 : 13; }
   std::uint32_t areaLength(int area = 0) const { return itemsLength(area) + 2 + n + 1; }
-  std::uint32_t C() const { return 48; }
-  std::uint32_t E() const { return 88; }
-  std::uint32_t S() const { return E() + areaLength(); }
-  std::uint32_t H() const { return S() + areaLength(); }
-  std::uint32_t areaBase(int area) const { return area == 0 ? E() : area == 1 ? S() : H(); }
+  std::uint32_t calibrationBase() const { return 48; }
+  std::uint32_t externalBase() const { return 88; }
+  std::uint32_t selfBase() const { return externalBase() + areaLength(); }
+  std::uint32_t thirdBase() const { return selfBase() + areaLength(); }
+  std::uint32_t areaBase(int area) const { return area == 0 ? externalBase() : area == 1 ? selfBase() : thirdBase(); }
   std::uint32_t calibrationEnd() const {
     if (!calibrationArea) return 48;
-    return version == 259 ? H() + areaLength(2) : S() + areaLength();
+    return version == 259 ? thirdBase() + areaLength(2) : selfBase() + areaLength();
   }
   // Sections 0-6; 5 and 6 only for version 259.
   tQBaySection section(int s) const {
@@ -103,10 +103,10 @@ class tQBayImageBuilder {
     for (std::size_t i = 0; i < text.size(); ++i) putU16(at + 2 * static_cast<std::uint32_t>(i), text[i]);
   }
 
-  std::uint32_t I() const { return layout.calibrationEnd(); }
-  std::uint32_t blockOffset() const { return I() + (oneByteBlockLength ? 9 : 10); }
-  std::uint32_t L() const { return 10 + static_cast<std::uint32_t>(informationBlock.size()); }
-  std::uint32_t T() const { return I() + L(); }
+  std::uint32_t informationBase() const { return layout.calibrationEnd(); }
+  std::uint32_t blockOffset() const { return informationBase() + (oneByteBlockLength ? 9 : 10); }
+  std::uint32_t informationLength() const { return 10 + static_cast<std::uint32_t>(informationBlock.size()); }
+  std::uint32_t trailerBase() const { return informationBase() + informationLength(); }
 
  private:
   std::vector<std::pair<std::uint32_t, std::uint8_t>> _bytes;
@@ -124,7 +124,7 @@ inline std::vector<std::uint8_t> tQBayImageBuilder::image() const {
   u16(8, identification[1]);
   u16(10, identification[2]);
   u16(20, formatWord);
-  const std::uint32_t i = I();
+  const std::uint32_t i = informationBase();
   u16(22, static_cast<std::uint16_t>(i));
   if (layout.calibrationArea) {
     u16(48, versionWord != 0 ? versionWord : static_cast<std::uint16_t>(layout.version));
@@ -132,10 +132,10 @@ inline std::vector<std::uint8_t> tQBayImageBuilder::image() const {
   }
   for (const auto& [at, byte] : _bytes) out.at(at) = byte;
 
-  u16(i, static_cast<std::uint16_t>(L()));
+  u16(i, static_cast<std::uint16_t>(informationLength()));
   u16(i + 2, informationWords[0]);
   u16(i + 4, informationWords[1]);
-  u16(i + 6, static_cast<std::uint16_t>(T()));
+  u16(i + 6, static_cast<std::uint16_t>(trailerBase()));
   const auto b = static_cast<std::uint16_t>(informationBlock.size());
   if (oneByteBlockLength)
     out.at(i + 8) = static_cast<std::uint8_t>(b);  // the block starts at I + 9
@@ -153,12 +153,12 @@ inline std::vector<std::uint8_t> tQBayImageBuilder::image() const {
     }
   }
   // The header checksum covers bytes 2..47 and the information area.
-  const std::uint32_t covered = oneByteBlockLength ? L() - 1 : L();
+  const std::uint32_t covered = oneByteBlockLength ? informationLength() - 1 : informationLength();
   std::vector<std::uint8_t> header(out.begin() + 2, out.begin() + 48);
   header.insert(header.end(), out.begin() + i, out.begin() + i + covered);
-  u16(T(), oneStepHeaderChecksum ? referenceCRC16OneStep(header.data(), header.size())
-                                 : referenceCRC16(header.data(), header.size()));
-  u16(T() + 2, trailerSignature);
+  u16(trailerBase(), oneStepHeaderChecksum ? referenceCRC16OneStep(header.data(), header.size())
+                                           : referenceCRC16(header.data(), header.size()));
+  u16(trailerBase() + 2, trailerSignature);
   for (const auto& [at, mask] : corruptions) out.at(at) ^= mask;
   return out;
 }

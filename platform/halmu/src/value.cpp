@@ -40,6 +40,8 @@ bool tValue::is(tValueType type, nWenda100::tStatus2& status) const {
   return false;
 }
 
+// T is a type and member a field: neither takes parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DOVA_TYPED_ACCESS(T, kind, member)                      \
   void tValue::get(T& out, nWenda100::tStatus2& status) const { \
     if (is(tValueType::kind, status)) out = member;             \
@@ -56,6 +58,7 @@ DOVA_TYPED_ACCESS(std::int32_t, kI32, _i32)
 DOVA_TYPED_ACCESS(float, kF32, _f32)
 DOVA_TYPED_ACCESS(double, kF64, _f64)
 #undef DOVA_TYPED_ACCESS
+// NOLINTEND(bugprone-macro-parentheses)
 
 void tValue::get(tSSTimeAbsolute& out, nWenda100::tStatus2& status) const {
   if (is(tValueType::kTime, status)) out = _time;
