@@ -3,8 +3,8 @@
 // Seconds (since 1904 for a point in time) and the fraction of a second in units of 2^-64.
 #include <cstdint>
 
-// Absolute time, 64.64 fixed point: seconds since 1904-01-01 and the
-// fraction of a second in units of 2^-64.
+// A point in time counts its seconds from 1904-01-01; the settings records'
+// periods use the same encoding from 0.
 struct tSSTimeAbsolute {
   std::uint64_t fraction = 0;
   std::int64_t seconds = 0;
