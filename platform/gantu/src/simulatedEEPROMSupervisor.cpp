@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gantuControl/simulatedDriver.h"
 #include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 #include "simulatedSupervisor.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr const char* kFile = kSimulatedRuntimeFile;
 using nWenda100::tStatus2;
 
-const nTrell100::tGUID kDefaultDevice{0x12345678u, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+// The simulated driver's default device.
+const nTrell100::tGUID kDefaultDevice = tDriverScript{}.deviceGUID;
 
 struct tDevices {
   tSimulatedEEPROM defaultDevice;
