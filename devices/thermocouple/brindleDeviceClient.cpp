@@ -59,28 +59,28 @@ nTrell100::tObject* tBrindleDeviceClientFactory::getInterface(const nTrell100::t
 }
 
 tBrindleDeviceClient::~tBrindleDeviceClient() {
-  simulated = 0;
-  attribute1586 = 0;
-  devicePath.clear();
+  _simulated = 0;
+  _storedDeviceWord = 0;
+  _devicePath.clear();
 }
 
 void tBrindleDeviceClient::initialize(bool isSimulated, std::uint32_t storedWord, std::u16string_view path,
                                       const nQuill100::tSSGUID& device, const tDeviceDescription* record,
                                       nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  simulated = isSimulated ? 1u : 0u;
-  attribute1586 = storedWord;
-  if (!devicePath.assign(path)) {
+  _simulated = isSimulated ? 1u : 0u;
+  _storedDeviceWord = storedWord;
+  if (!_devicePath.assign(path)) {
     raiseStatus(status, kOutOfMemory, kClientSource, __LINE__);
     return;
   }
-  reflector.initialize("", device, record, status);
+  _reflector.initialize("", device, record, status);
 }
 
 void tBrindleDeviceClient::openAndCheck(bool initialise, nWenda100::tStatus2& status) {
-  if (status.isFatal() || simulated != 0) return;
+  if (status.isFatal() || _simulated != 0) return;
   std::string path;
-  toNarrowString(devicePath, path, status);
+  toNarrowString(_devicePath, path, status);
   if (status.isFatal()) return;
   tStatusRecord record;
   tPlexBrindleDevice device(path.c_str(), record);
@@ -109,18 +109,18 @@ void tBrindleDeviceClient::getDeviceAttribute(const std::uint32_t& attributeID, 
                                               nDova100::iValue& out, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   if (attributeID == kAttrStoredDeviceWord) {
-    out.assign(nDova100::tValue(attribute1586, status), status);
+    out.assign(nDova100::tValue(_storedDeviceWord, status), status);
   } else if (attributeID == kAttrUSBInterfaceNumber) {
-    out.assign(nDova100::tValue(usbInterfaceNumber(devicePath.view()), status), status);
+    out.assign(nDova100::tValue(usbInterfaceNumber(_devicePath.view()), status), status);
   } else {
-    reflector.getDeviceAttribute(attributeID, channelName, out, status);
+    _reflector.getDeviceAttribute(attributeID, channelName, out, status);
   }
 }
 
 void tBrindleDeviceClient::getFirmwareVersion(std::u16string& out, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   std::string path;
-  toNarrowString(devicePath, path, status);
+  toNarrowString(_devicePath, path, status);
   if (status.isFatal()) return;
   tStatusRecord record;
   tPlexBrindleDevice device(path.c_str(), record);

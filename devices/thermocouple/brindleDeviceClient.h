@@ -59,10 +59,10 @@ class tBrindleDeviceClient : public virtual nQuill100::iDeviceClient,
  private:
   void openAndCheck(bool initialise, nWenda100::tStatus2& status);
 
-  std::uint32_t simulated = 0;
-  std::uint32_t attribute1586 = 0;
-  nZundes100::tCaseInsensitiveBasicString devicePath;
-  tAttributeReflector reflector;
+  std::uint32_t _simulated = 0;
+  std::uint32_t _storedDeviceWord = 0;
+  nZundes100::tCaseInsensitiveBasicString _devicePath;
+  tAttributeReflector _reflector;
 };
 
 // The USB interface number in a device path: up to two hexadecimal digits

@@ -28,7 +28,7 @@ void tPlexBrindleDevice::verifyCommunication(tStatusRecord& record) {
 void tPlexBrindleDevice::readInfoBlock(std::uint32_t& coldJunctionOffsetBits, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   tStatusRecord record;
-  if (!infoBlockValid) {
+  if (!_infoBlockValid) {
     // Read into scratch, so that a block that did not arrive whole leaves
     // the cache as it was.
     std::uint8_t block[kInfoBlockSize] = {};
@@ -38,14 +38,14 @@ void tPlexBrindleDevice::readInfoBlock(std::uint32_t& coldJunctionOffsetBits, nW
       if (record.code >= 0 && received != kInfoBlockChunk)
         setStatusRecord(record, nPika100::kReplyNotUnderstood, kComponentName, kSource, __LINE__);
     }
-    infoBlockValid = record.code >= 0;
-    if (!infoBlockValid) {
+    _infoBlockValid = record.code >= 0;
+    if (!_infoBlockValid) {
       translateHIDStatus(record, status);
       return;
     }
-    std::memcpy(infoBlock, block, sizeof infoBlock);
+    std::memcpy(_infoBlock, block, sizeof _infoBlock);
   }
-  const std::uint8_t* p = infoBlock + kColdJunctionOffset;
+  const std::uint8_t* p = _infoBlock + kColdJunctionOffset;
   coldJunctionOffsetBits = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
                            static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
   translateHIDStatus(record, status);

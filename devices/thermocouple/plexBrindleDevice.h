@@ -34,8 +34,8 @@ class tPlexBrindleDevice : public nPika100::tBrindleDevice {
   static void translateHIDStatus(const tStatusRecord& record, nWenda100::tStatus2& status);
 
  private:
-  std::uint8_t infoBlock[kInfoBlockSize] = {};
-  bool infoBlockValid = false;
+  std::uint8_t _infoBlock[kInfoBlockSize] = {};
+  bool _infoBlockValid = false;
 };
 
 }  // namespace nHolvar100

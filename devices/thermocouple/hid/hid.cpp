@@ -28,12 +28,12 @@ bool deviceGone(DWORD error) {
 }
 }  // namespace
 
-tHID::tHID(const char* path, tStatusRecord& record) : handle(INVALID_HANDLE_VALUE) {
+tHID::tHID(const char* path, tStatusRecord& record) : _handle(INVALID_HANDLE_VALUE) {
   if (record.code < 0) return;
   // Exclusive (share mode 0); overlapped only so that each transfer can be
   // given up after a bound.
-  handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  _handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  if (_handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
       raise(record, kPathNotFound, __LINE__);
@@ -43,18 +43,18 @@ tHID::tHID(const char* path, tStatusRecord& record) : handle(INVALID_HANDLE_VALU
       raise(record, kOpenFailed, __LINE__);
     return;
   }
-  _getCapabilities(outputReportLength, inputReportLength, record);
+  _getCapabilities(_outputReportLength, _inputReportLength, record);
 }
 
 tHID::~tHID() {
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  handle = INVALID_HANDLE_VALUE;
+  if (_handle != INVALID_HANDLE_VALUE) CloseHandle(_handle);
+  _handle = INVALID_HANDLE_VALUE;
 }
 
 void tHID::_getCapabilities(std::uint16_t& output, std::uint16_t& input, tStatusRecord& record) {
   if (record.code < 0) return;
   PHIDP_PREPARSED_DATA preparsed = nullptr;
-  if (!HidD_GetPreparsedData(handle, &preparsed)) {
+  if (!HidD_GetPreparsedData(_handle, &preparsed)) {
     raise(record, kNoPreparsedData, __LINE__);
     return;
   }
@@ -70,7 +70,7 @@ void tHID::_getCapabilities(std::uint16_t& output, std::uint16_t& input, tStatus
 
 void tHID::write(const std::uint8_t* report, std::uint16_t length, tStatusRecord& record) {
   if (record.code < 0) return;
-  if (length != outputReportLength || report == nullptr) {
+  if (length != _outputReportLength || report == nullptr) {
     raise(record, kReportLengthMismatch, __LINE__);
     return;
   }
@@ -79,7 +79,7 @@ void tHID::write(const std::uint8_t* report, std::uint16_t length, tStatusRecord
 
 void tHID::read(std::uint8_t* report, std::uint16_t length, tStatusRecord& record) {
   if (record.code < 0) return;
-  if (length != inputReportLength || report == nullptr) {
+  if (length != _inputReportLength || report == nullptr) {
     raise(record, kReportLengthMismatch, __LINE__);
     return;
   }
@@ -90,8 +90,8 @@ void tHID::transfer(bool reading, std::uint8_t* report, std::uint16_t length, tS
   const std::int32_t failed = reading ? kReadFailed : kWriteFailed;
   OVERLAPPED overlapped{};
   DWORD transferred = 0;
-  const BOOL started = reading ? ReadFile(handle, report, length, nullptr, &overlapped)
-                               : WriteFile(handle, report, length, nullptr, &overlapped);
+  const BOOL started = reading ? ReadFile(_handle, report, length, nullptr, &overlapped)
+                               : WriteFile(_handle, report, length, nullptr, &overlapped);
   if (!started) {
     const DWORD error = GetLastError();
     if (error != static_cast<DWORD>(ERROR_IO_PENDING)) {
@@ -99,13 +99,13 @@ void tHID::transfer(bool reading, std::uint8_t* report, std::uint16_t length, tS
       return;
     }
   }
-  if (!GetOverlappedResultEx(handle, &overlapped, &transferred, kTransferBoundMs, FALSE)) {
+  if (!GetOverlappedResultEx(_handle, &overlapped, &transferred, kTransferBoundMs, FALSE)) {
     const DWORD error = GetLastError();
     if (error == WAIT_TIMEOUT || error == static_cast<DWORD>(ERROR_IO_INCOMPLETE)) {
       // The buffer is the caller's: wait for the cancelled transfer to end
       // before handing it back.
-      CancelIoEx(handle, &overlapped);
-      GetOverlappedResultEx(handle, &overlapped, &transferred, INFINITE, FALSE);
+      CancelIoEx(_handle, &overlapped);
+      GetOverlappedResultEx(_handle, &overlapped, &transferred, INFINITE, FALSE);
       raise(record, failed, __LINE__);
       return;
     }

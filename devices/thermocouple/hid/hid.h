@@ -25,16 +25,16 @@ class tHID {
   void write(const std::uint8_t* report, std::uint16_t length, tStatusRecord& record);
   void read(std::uint8_t* report, std::uint16_t length, tStatusRecord& record);
 
-  std::uint16_t getOutputReportLength() const noexcept { return outputReportLength; }
-  std::uint16_t getInputReportLength() const noexcept { return inputReportLength; }
+  std::uint16_t getOutputReportLength() const noexcept { return _outputReportLength; }
+  std::uint16_t getInputReportLength() const noexcept { return _inputReportLength; }
 
  private:
   void _getCapabilities(std::uint16_t& output, std::uint16_t& input, tStatusRecord& record);
   void transfer(bool reading, std::uint8_t* report, std::uint16_t length, tStatusRecord& record);
 
-  HANDLE handle;
-  std::uint16_t outputReportLength = 0;
-  std::uint16_t inputReportLength = 0;
+  HANDLE _handle;
+  std::uint16_t _outputReportLength = 0;
+  std::uint16_t _inputReportLength = 0;
 };
 
 }  // namespace nHolvar100

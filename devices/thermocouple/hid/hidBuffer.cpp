@@ -13,22 +13,22 @@ constexpr std::int32_t kCountAboveCapacity = -225515;
 }  // namespace
 
 tHIDBuffer::tHIDBuffer(std::uint16_t report, std::uint16_t message, tStatusRecord& record)
-    : reportLength(report), messageLength(message) {
+    : _reportLength(report), _messageLength(message) {
   if (record.code < 0) return;
-  if (messageLength > reportLength || reportLength == 0) {
+  if (_messageLength > _reportLength || _reportLength == 0) {
     setStatusRecord(record, kOutsideRegion, kComponentName, "tHIDBuffer", __LINE__);
     return;
   }
-  data = static_cast<std::uint8_t*>(bskAllocate(reportLength));
-  if (data == nullptr) {
+  _data = static_cast<std::uint8_t*>(bskAllocate(_reportLength));
+  if (_data == nullptr) {
     setStatusRecord(record, kBufferAllocationFailed, kComponentName, "tHIDBuffer", __LINE__);
     return;
   }
-  std::memset(data, 0, reportLength);
-  data[0] = kReportID;
+  std::memset(_data, 0, _reportLength);
+  _data[0] = kReportID;
 }
 
-tHIDBuffer::~tHIDBuffer() { bskFree(data); }
+tHIDBuffer::~tHIDBuffer() { bskFree(_data); }
 
 tHIDBufferCursor::tHIDBufferCursor(const tHIDBuffer& buffer, std::uint16_t first, std::uint16_t last) noexcept {
   if (buffer.getData() == nullptr || first > last || last > buffer.getMessageLength()) return;

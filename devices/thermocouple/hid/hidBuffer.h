@@ -18,14 +18,14 @@ class tHIDBuffer {
   tHIDBuffer(const tHIDBuffer&) = delete;
   tHIDBuffer& operator=(const tHIDBuffer&) = delete;
 
-  std::uint8_t* getData() const noexcept { return data; }
-  std::uint16_t getReportLength() const noexcept { return reportLength; }
-  std::uint16_t getMessageLength() const noexcept { return messageLength; }
+  std::uint8_t* getData() const noexcept { return _data; }
+  std::uint16_t getReportLength() const noexcept { return _reportLength; }
+  std::uint16_t getMessageLength() const noexcept { return _messageLength; }
 
  private:
-  std::uint8_t* data = nullptr;
-  std::uint16_t reportLength;
-  std::uint16_t messageLength;
+  std::uint8_t* _data = nullptr;
+  std::uint16_t _reportLength;
+  std::uint16_t _messageLength;
 };
 
 // Cursor over the region [begin, end) of a buffer's message; it never leaves

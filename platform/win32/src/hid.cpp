@@ -103,6 +103,106 @@ T nextWord(const std::vector<T>& words, std::size_t& next) {
   return word;
 }
 
+// A read-memory request's payload: the count (or the fault's count), then
+// the bytes, the information block's where the range overlaps it.
+void memoryPayload(const tSimulatedHIDDevice& d, const std::vector<std::uint8_t>& request, const tHIDFault* fault,
+                   std::vector<std::uint8_t>& payload) {
+  const std::uint32_t address = request.size() >= 16 ? le32(request.data() + 12) : 0;
+  const std::uint16_t count = request.size() >= 18 ? le16(request.data() + 16) : 0;
+  payload.assign(2u + count, 0);
+  put16(payload, 0,
+        fault != nullptr && fault->kind == tHIDFaultKind::kMemoryCount ? static_cast<std::uint32_t>(fault->value)
+                                                                       : count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t at = address + i;
+    if (at >= kHIDInfoBlockAddress && at < kHIDInfoBlockAddress + d.infoBlock.size())
+      payload[2 + i] = d.infoBlock[at - kHIDInfoBlockAddress];
+  }
+}
+
+// The firmware's payload for a command; gives the reply's status.
+std::int32_t commandPayload(tSimulatedHIDDevice& d, const std::vector<std::uint8_t>& request, std::uint32_t command,
+                            const tHIDFault* fault, std::vector<std::uint8_t>& payload) {
+  switch (command) {
+    case kHIDEcho:
+      if (request.size() >= 12) payload.assign(request.begin() + 8, request.begin() + 12);
+      if (d.corruptEcho && !payload.empty()) ++payload.back();
+      return 0;
+    case kHIDFirmwareVersion:
+    case kHIDSecondaryVersion:
+      payload.resize(4);
+      put32(payload, 0, command == kHIDFirmwareVersion ? d.firmwareVersion : d.secondaryVersion);
+      return 0;
+    case kHIDReadMemory:
+      memoryPayload(d, request, fault, payload);
+      return 0;
+    case kHIDInitialize1:
+      payload.assign(1, 0);
+      return 0;
+    case kHIDInitialize2:
+      payload.assign(3, 0);
+      return 0;
+    case kHIDThermocouple:
+      payload.resize(4);
+      put32(payload, 0, nextWord(d.thermocoupleWords, d.nextThermocoupleWord));
+      return 0;
+    case kHIDColdJunction:
+      payload.resize(2);
+      put16(payload, 0, nextWord(d.coldJunctionWords, d.nextColdJunctionWord));
+      return 0;
+    default:
+      return -1;  // not a command of this firmware
+  }
+}
+
+// The reply report: header, payload, status; a message the report cannot
+// hold is cut at the report's end.
+tReply framedReply(std::uint16_t reportLength, std::uint32_t command, const std::vector<std::uint8_t>& payload,
+                   std::int32_t status) {
+  const std::size_t length = 12 + payload.size();
+  tReply reply;
+  reply.bytes.assign(std::max<std::size_t>(reportLength, length), 0);
+  reply.bytes[0] = 0xD5;
+  put16(reply.bytes, 2, static_cast<std::uint32_t>(length));
+  put32(reply.bytes, 4, command);
+  std::copy(payload.begin(), payload.end(), reply.bytes.begin() + 8);
+  put32(reply.bytes, length - 4, static_cast<std::uint32_t>(status));
+  reply.bytes.resize(reportLength);
+  return reply;
+}
+
+// Spoils a framed reply as the fault says; length is the message's length.
+void applyReplyFault(tReply& reply, const tHIDFault& fault, std::uint32_t command, std::size_t length) {
+  switch (fault.kind) {
+    case tHIDFaultKind::kLateReply:
+      reply.late = true;
+      break;
+    case tHIDFaultKind::kShortReport:
+      reply.bytes.resize(fault.value > 0
+                             ? std::min<std::size_t>(static_cast<std::size_t>(fault.value), reply.bytes.size())
+                             : reply.bytes.size() - 1);
+      break;
+    case tHIDFaultKind::kOversizedReport:
+      reply.bytes.resize(reply.bytes.size() + 1, 0);
+      reply.oversized = true;
+      break;
+    case tHIDFaultKind::kWrongReportID:
+      reply.bytes[0] = 0xD4;
+      break;
+    case tHIDFaultKind::kWrongLength:
+      put16(reply.bytes, 2, static_cast<std::uint32_t>(length + 1));
+      break;
+    case tHIDFaultKind::kWrongCommand:
+      put32(reply.bytes, 4, command + 1);
+      break;
+    case tHIDFaultKind::kLatency:
+      reply.latencyMs = fault.value;
+      break;
+    default:
+      break;
+  }
+}
+
 // The firmware's answer to one request; false when the device went away.
 bool answer(tDeviceState& state, const std::vector<std::uint8_t>& request) {
   tSimulatedHIDDevice& d = state.device;
@@ -123,93 +223,11 @@ bool answer(tDeviceState& state, const std::vector<std::uint8_t>& request) {
     state.replies.push_back(std::move(scripted));
     return true;
   }
-
   std::vector<std::uint8_t> payload;
-  std::int32_t status = 0;
-  switch (command) {
-    case kHIDEcho:
-      if (request.size() >= 12) payload.assign(request.begin() + 8, request.begin() + 12);
-      if (d.corruptEcho && !payload.empty()) ++payload.back();
-      break;
-    case kHIDFirmwareVersion:
-    case kHIDSecondaryVersion:
-      payload.resize(4);
-      put32(payload, 0, command == kHIDFirmwareVersion ? d.firmwareVersion : d.secondaryVersion);
-      break;
-    case kHIDReadMemory: {
-      const std::uint32_t address = request.size() >= 16 ? le32(request.data() + 12) : 0;
-      const std::uint16_t count = request.size() >= 18 ? le16(request.data() + 16) : 0;
-      payload.assign(2u + count, 0);
-      put16(payload, 0,
-            fault != nullptr && fault->kind == tHIDFaultKind::kMemoryCount ? static_cast<std::uint32_t>(fault->value)
-                                                                           : count);
-      for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t at = address + i;
-        if (at >= kHIDInfoBlockAddress && at < kHIDInfoBlockAddress + d.infoBlock.size())
-          payload[2 + i] = d.infoBlock[at - kHIDInfoBlockAddress];
-      }
-      break;
-    }
-    case kHIDInitialize1:
-      payload.assign(1, 0);
-      break;
-    case kHIDInitialize2:
-      payload.assign(3, 0);
-      break;
-    case kHIDThermocouple:
-      payload.resize(4);
-      put32(payload, 0, nextWord(d.thermocoupleWords, d.nextThermocoupleWord));
-      break;
-    case kHIDColdJunction:
-      payload.resize(2);
-      put16(payload, 0, nextWord(d.coldJunctionWords, d.nextColdJunctionWord));
-      break;
-    default:
-      status = -1;  // not a command of this firmware
-      break;
-  }
+  std::int32_t status = commandPayload(d, request, command, fault, payload);
   if (fault != nullptr && fault->kind == tHIDFaultKind::kStatus) status = fault->value;
-
-  const std::size_t length = 12 + payload.size();
-  tReply reply;
-  reply.bytes.assign(std::max<std::size_t>(d.inputReportLength, length), 0);
-  reply.bytes[0] = 0xD5;
-  put16(reply.bytes, 2, static_cast<std::uint32_t>(length));
-  put32(reply.bytes, 4, command);
-  std::copy(payload.begin(), payload.end(), reply.bytes.begin() + 8);
-  put32(reply.bytes, length - 4, static_cast<std::uint32_t>(status));
-  // A message the report cannot hold is cut at the report's end.
-  reply.bytes.resize(d.inputReportLength);
-  if (fault != nullptr) {
-    switch (fault->kind) {
-      case tHIDFaultKind::kLateReply:
-        reply.late = true;
-        break;
-      case tHIDFaultKind::kShortReport:
-        reply.bytes.resize(fault->value > 0
-                               ? std::min<std::size_t>(static_cast<std::size_t>(fault->value), reply.bytes.size())
-                               : reply.bytes.size() - 1);
-        break;
-      case tHIDFaultKind::kOversizedReport:
-        reply.bytes.resize(reply.bytes.size() + 1, 0);
-        reply.oversized = true;
-        break;
-      case tHIDFaultKind::kWrongReportID:
-        reply.bytes[0] = 0xD4;
-        break;
-      case tHIDFaultKind::kWrongLength:
-        put16(reply.bytes, 2, static_cast<std::uint32_t>(length + 1));
-        break;
-      case tHIDFaultKind::kWrongCommand:
-        put32(reply.bytes, 4, command + 1);
-        break;
-      case tHIDFaultKind::kLatency:
-        reply.latencyMs = fault->value;
-        break;
-      default:
-        break;
-    }
-  }
+  tReply reply = framedReply(d.inputReportLength, command, payload, status);
+  if (fault != nullptr) applyReplyFault(reply, *fault, command, 12 + payload.size());
   state.replies.push_back(std::move(reply));
   return true;
 }
