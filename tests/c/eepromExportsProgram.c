@@ -8,12 +8,12 @@
 #include "ferrouControl/cSeeding.h"
 #include "gantuControl/cSeeding.h"
 
-static int failures = 0;
+static int gFailures = 0;
 
 static void check(int condition, const char* what) {
   if (!condition) {
     fprintf(stderr, "failed: %s\n", what);
-    ++failures;
+    ++gFailures;
   }
 }
 
@@ -67,6 +67,6 @@ int main(int argc, char** argv) {
   dlclose(module);
   gantuReset();
   ferrouClearDevices();
-  printf("c program: %d failures\n", failures);
-  return failures == 0 ? 0 : 1;
+  printf("c program: %d failures\n", gFailures);
+  return gFailures == 0 ? 0 : 1;
 }
