@@ -63,15 +63,9 @@ tCalibrationContext context(const std::uint8_t* c, const char16_t* name, std::ui
   return ctx;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 16 + 1) return 0;
-  const std::uint8_t* c = data;
-  const std::vector<std::uint8_t> image(data + 16, data + size);
-
+// A device record whose calibration description the input chooses.
+void chooseRecord(const std::uint8_t* c, tRecord& r) {
   tStatus2 lookup;
-  static tRecord r;
   r.device = *nHolvar100::findDeviceDescription(0x7368, lookup);
   r.calibration = *r.device.calibration;
   r.capabilities = {1, kBits[c[3] % std::size(kBits)], &r.list};
@@ -85,48 +79,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.calibration.aiLayout = (c[8] & 4) ? nullptr : &r.ai;
   r.device.calibration = &r.calibration;
   r.device.ai = &r.aiDescription;
+}
+
+// The layout reader and every content-map query.
+void queryContentMap(const std::uint8_t* c, const std::vector<std::uint8_t>& image, const std::u16string& name,
+                     const tRecord& r) {
   const nTrell100::tGUID guid{};
-  std::u16string name = u"Dev1/ai";
-  for (int i = 0; i < c[14] % 12; ++i) name.push_back(static_cast<char16_t>(u'0' + (c[15] + i) % 10));
-
-  // The layout reader and every content-map query.
-  {
-    nHolvar100::tQBayContentMap map(c[15] & 1 ? 14693 : 14694, 0, guid, &r.device);
-    tStatus2 status;
-    map.initialize(image.data(), image.size(), status);
-    map.layoutReader()->parseLayout(status);
-    for (std::uint32_t field = 0; field <= 20; ++field) {
-      tStatus2 s;
-      map.layoutReader()->getField(field, s);
-    }
-    for (std::uint32_t selector : {14693u, 14694u, 1u}) {
-      map.contentSelector = selector;
-      tStatus2 s;
-      std::uint32_t start = 0, length = 0, units = 0;
-      map.getAreaExtent(start, length, s);
-      for (std::uint32_t item = 14686; item <= 14693; ++item) {
-        tStatus2 si;
-        map.locateItem(item, si);
-        tStatus2 st;
-        map.locateText(item, units, st);
-      }
-      for (std::uint32_t k = 14681; k <= 14686; ++k) {
-        tStatus2 sk;
-        map.locateCoefficient(context(c, name.c_str(), k), sk);
-      }
-    }
-    for (std::uint32_t section = 0; section <= 7; ++section) {
-      tStatus2 s;
-      map.getSection(section, s);
-      tStatus2 check;
-      map.checkSection(section, image.data(), image.size(), check);
-    }
+  nHolvar100::tQBayContentMap map(c[15] & 1 ? 14693 : 14694, 0, guid, &r.device);
+  tStatus2 status;
+  map.initialize(image.data(), image.size(), status);
+  map.layoutReader()->parseLayout(status);
+  for (std::uint32_t field = 0; field <= 20; ++field) {
     tStatus2 s;
-    map.k408CalibrationIndex(context(c, name.c_str(), 14684), s);
-    nHolvar100::tQBayContentMap::channelNumberFromName(name.c_str(), s);
+    map.layoutReader()->getField(field, s);
   }
+  for (std::uint32_t selector : {14693u, 14694u, 1u}) {
+    map.contentSelector = selector;
+    tStatus2 s;
+    std::uint32_t start = 0, length = 0, units = 0;
+    map.getAreaExtent(start, length, s);
+    for (std::uint32_t item = 14686; item <= 14693; ++item) {
+      tStatus2 si;
+      map.locateItem(item, si);
+      tStatus2 st;
+      map.locateText(item, units, st);
+    }
+    for (std::uint32_t k = 14681; k <= 14686; ++k) {
+      tStatus2 sk;
+      map.locateCoefficient(context(c, name.c_str(), k), sk);
+    }
+  }
+  for (std::uint32_t section = 0; section <= 7; ++section) {
+    tStatus2 s;
+    map.getSection(section, s);
+    tStatus2 check;
+    map.checkSection(section, image.data(), image.size(), check);
+  }
+  tStatus2 s;
+  map.k408CalibrationIndex(context(c, name.c_str(), 14684), s);
+  nHolvar100::tQBayContentMap::channelNumberFromName(name.c_str(), s);
+}
 
-  // The storage: open, cache reads, a buffered write and a commit.
+// The storage: open, cache reads, a buffered write and a commit.
+void useStorage(const std::uint8_t* c, const std::vector<std::uint8_t>& image, const std::u16string& name, tRecord& r) {
   gantuControl::resetSimulatedRuntime();
   gantuControl::simulatedEEPROM().image = image;
   gantuControl::tDriverScript script;
@@ -164,5 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     storage.closeRuntime(status);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 16 + 1) return 0;
+  const std::uint8_t* c = data;
+  const std::vector<std::uint8_t> image(data + 16, data + size);
+  static tRecord r;
+  chooseRecord(c, r);
+  std::u16string name = u"Dev1/ai";
+  for (int i = 0; i < c[14] % 12; ++i) name.push_back(static_cast<char16_t>(u'0' + (c[15] + i) % 10));
+
+  queryContentMap(c, image, name, r);
+  useStorage(c, image, name, r);
   return 0;
 }
