@@ -32,6 +32,54 @@ bool wholeMemoryReply(const tBytes& r, std::size_t reportLength) {
          le(r, 8, 2) == 32 && static_cast<std::int32_t>(le(r, 42, 4)) >= 0;
 }
 
+// Every other command, each with a record of its own: a failure leaves the
+// caller's value as it was.
+void checkOtherCommands(nHolvar100::tPlexBrindleDevice& brindle) {
+  const auto unchangedOnFailure = [](const nHolvar100::tStatusRecord& r, bool unchanged) {
+    check(r.code >= 0 || unchanged);
+  };
+  {
+    nHolvar100::tStatusRecord r;
+    std::uint32_t v = 0x5A5A5A5Au;
+    brindle.readFirmwareVersion(&v, r);
+    unchangedOnFailure(r, v == 0x5A5A5A5Au);
+  }
+  {
+    nHolvar100::tStatusRecord r;
+    std::uint32_t v = 0x5A5A5A5Au;
+    brindle.readSecondaryVersion(&v, r);
+    unchangedOnFailure(r, v == 0x5A5A5A5Au);
+  }
+  {
+    nHolvar100::tStatusRecord r;
+    std::uint32_t v = 0x5A5A5A5Au;
+    brindle.readThermocouple(&v, r);
+    unchangedOnFailure(r, v == 0x5A5A5A5Au);
+  }
+  {
+    nHolvar100::tStatusRecord r;
+    std::uint16_t v = 0x5A5A;
+    brindle.readColdJunction(&v, r);
+    unchangedOnFailure(r, v == 0x5A5A);
+  }
+  {
+    nHolvar100::tStatusRecord r;
+    std::uint8_t out[32];
+    for (std::uint8_t& b : out) b = 0x5A;
+    brindle.readMemory(0x7C00, out, 32, r);
+    bool untouched = true;
+    for (std::uint8_t b : out) untouched = untouched && b == 0x5A;
+    unchangedOnFailure(r, untouched);
+  }
+  {
+    nHolvar100::tStatusRecord r;
+    const std::uint8_t pattern[4] = {1, 2, 3, 4};
+    std::uint8_t echoed[4] = {9, 9, 9, 9};
+    brindle.echo(echoed, pattern, r);
+    unchangedOnFailure(r, echoed[0] == 9 && echoed[1] == 9 && echoed[2] == 9 && echoed[3] == 9);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,50 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(coldJunction == 0xA5A5A5A5u);
     }
 
-    // Every other command, each with a record of its own.
-    const auto unchangedOnFailure = [](const nHolvar100::tStatusRecord& r, bool unchanged) {
-      check(r.code >= 0 || unchanged);
-    };
-    {
-      nHolvar100::tStatusRecord r;
-      std::uint32_t v = 0x5A5A5A5Au;
-      brindle.readFirmwareVersion(&v, r);
-      unchangedOnFailure(r, v == 0x5A5A5A5Au);
-    }
-    {
-      nHolvar100::tStatusRecord r;
-      std::uint32_t v = 0x5A5A5A5Au;
-      brindle.readSecondaryVersion(&v, r);
-      unchangedOnFailure(r, v == 0x5A5A5A5Au);
-    }
-    {
-      nHolvar100::tStatusRecord r;
-      std::uint32_t v = 0x5A5A5A5Au;
-      brindle.readThermocouple(&v, r);
-      unchangedOnFailure(r, v == 0x5A5A5A5Au);
-    }
-    {
-      nHolvar100::tStatusRecord r;
-      std::uint16_t v = 0x5A5A;
-      brindle.readColdJunction(&v, r);
-      unchangedOnFailure(r, v == 0x5A5A);
-    }
-    {
-      nHolvar100::tStatusRecord r;
-      std::uint8_t out[32];
-      for (std::uint8_t& b : out) b = 0x5A;
-      brindle.readMemory(0x7C00, out, 32, r);
-      bool untouched = true;
-      for (std::uint8_t b : out) untouched = untouched && b == 0x5A;
-      unchangedOnFailure(r, untouched);
-    }
-    {
-      nHolvar100::tStatusRecord r;
-      const std::uint8_t pattern[4] = {1, 2, 3, 4};
-      std::uint8_t echoed[4] = {9, 9, 9, 9};
-      brindle.echo(echoed, pattern, r);
-      unchangedOnFailure(r, echoed[0] == 9 && echoed[1] == 9 && echoed[2] == 9 && echoed[3] == 9);
-    }
+    checkOtherCommands(brindle);
     nWenda100::tStatus2 gate;
     brindle.checkFirmwareVersion(gate);
     nHolvar100::tStatusRecord sequence;
