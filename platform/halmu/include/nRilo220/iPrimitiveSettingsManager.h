@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "nTrell100/object.h"
+#include "nWenda100/status.h"
+#include "runtime/core/caseInsensitiveString.h"
+
+namespace nRilo220 {
+
+// The routing library's view of a task: a number and the host name that
+// terminal utilities are made from. Its own library's stand-in takes this
+// header over when it arrives.
+class iPrimitiveSettingsManager : public virtual nTrell100::tObject {
+ public:
+  TRELL_CLASS_ID();
+  TRELL_CAST_CHAIN(iPrimitiveSettingsManager, nTrell100::tObject);
+  virtual std::uint32_t getTaskNumber(nWenda100::tStatus2& status) = 0;
+  virtual void getHostName(nZundes100::tCaseInsensitiveBasicString& hostName, nWenda100::tStatus2& status) = 0;
+};
+
+}  // namespace nRilo220
