@@ -80,9 +80,10 @@ TEST(ChannelNamePath, NameWithoutDevicePartIsOnDeviceWithoutAskingTheUtilities) 
 TEST(ChannelNamePath, ErrorStatusFreesTheNameAndAnswersNothing) {
   holvaruTest::tSimulatedTerminals terminals;
   boskuControl::resetAllocator();
+  const std::int64_t live = boskuControl::liveAllocations();
   nWenda100::tStatus2 status(-1);
   EXPECT_EQ(nHoldex100::splitAtFirstSlash(nHoldex100::newHeapString(tString(u"Dev1/ao0")), status), nullptr);
-  EXPECT_EQ(boskuControl::liveAllocations(), 0);
+  EXPECT_EQ(boskuControl::liveAllocations(), live);
 
   nWenda100::tStatus2 clean;
   nHoldex100::tSplitName* split = nHoldex100::splitAtFirstSlash(nHoldex100::newHeapString(tString(u"ao0")), clean);
@@ -91,13 +92,14 @@ TEST(ChannelNamePath, ErrorStatusFreesTheNameAndAnswersNothing) {
   EXPECT_TRUE(nHoldex100::getResolvedDeviceName(split, terminals.dev1, terminals.utilities.get(), status).empty());
   EXPECT_EQ(status.getCode(), -1);
   nHoldex100::deleteSplitName(split);
-  EXPECT_EQ(boskuControl::liveAllocations(), 0);
+  EXPECT_EQ(boskuControl::liveAllocations(), live);
 }
 
 TEST(ChannelNamePath, AllocationFailuresGiveNullOrFlaggedStringsAndLeakNothing) {
   for (std::uint64_t n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
     boskuControl::resetAllocator();
+    const std::int64_t live = boskuControl::liveAllocations();
     tString* name = nHoldex100::newHeapString(tString(u"Dev1/port0/line1"));
     nWenda100::tStatus2 status;
     boskuControl::failAllocationAt(n);
@@ -114,7 +116,7 @@ TEST(ChannelNamePath, AllocationFailuresGiveNullOrFlaggedStringsAndLeakNothing) 
       }
     }
     nHoldex100::deleteSplitName(split);
-    EXPECT_EQ(boskuControl::liveAllocations(), 0);
+    EXPECT_EQ(boskuControl::liveAllocations(), live);
   }
 }
 
