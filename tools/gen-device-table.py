@@ -11,6 +11,7 @@ terminal-configuration and usage lists and the candidate intervals. The run
 fails loudly when a count does not come out as the documents state it.
 """
 
+import os
 import re
 import sys
 
@@ -26,11 +27,21 @@ def load(paths):
 
 
 def section(text, title):
-    m = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r".*?$", text, re.M)
-    if not m:
-        sys.exit("section not found: " + title)
-    end = re.search(r"^# Part ", text[m.end():], re.M)
-    return text[m.end(): m.end() + end.start() if end else len(text)]
+    """The text under the heading whose title is `title` (the text after the
+    heading's label, if it has one), up to the next heading of its level."""
+    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
+    for i, m in enumerate(headings):
+        heading = m.group(2)
+        if heading != title and not heading.endswith(": " + title):
+            continue
+        level = len(m.group(1))
+        end = len(text)
+        for later in headings[i + 1:]:
+            if len(later.group(1)) <= level:
+                end = later.start()
+                break
+        return text[m.end():end]
+    sys.exit("section not found: " + title)
 
 
 def table_after(sec, header_start):
@@ -89,29 +100,115 @@ class Emitter:
         self.seen = {}
         self.count = {}
 
-    def _define(self, prefix, declarator, init, key):
+    def _define(self, prefix, ctype, init, key, array):
         if key in self.seen:
             return self.seen[key]
         n = self.count.get(prefix, 0)
         self.count[prefix] = n + 1
         name = "%s%d" % (prefix, n)
-        self.lines.append(declarator % name + " = %s;" % init)
+        self.lines.append((name, ctype, init, array))
         self.seen[key] = name
         return name
 
     def obj(self, prefix, ctype, init, key=None):
-        return self._define(prefix, "constexpr " + ctype + " %s", init, (ctype, init) if key is None else key)
+        return self._define(prefix, ctype, init, (ctype, init) if key is None else key, False)
 
     def export_array(self, name, ctype, items):
         """An array with external linkage, declared in the header."""
         init = "{" + ", ".join(items) + "}"
-        self.exported.append("constexpr %s %s[] = %s;" % (ctype, name, init))
+        self.exported.append((name, ctype, init, True))
         self.seen[("array", ctype, init)] = name
         return name
 
     def array(self, prefix, ctype, items):
         init = "{" + ", ".join(items) + "}"
-        return self._define(prefix, "constexpr " + ctype + " %s[]", init, ("array", ctype, init))
+        return self._define(prefix, ctype, init, ("array", ctype, init), True)
+
+
+# ---------------------------------------------------------------- designated output
+
+
+def struct_fields(header_texts):
+    """Field names and types, in declaration order, of every struct the headers define."""
+    structs = {}
+    for text in header_texts:
+        for m in re.finditer(r"^struct (\w+) \{\n(.*?)^\};", text, re.M | re.S):
+            fields = []
+            for line in m.group(2).split("\n"):
+                line = line.split("//")[0].strip()
+                if not line.endswith(";") or "(" in line or line.startswith(("static", "using", "constexpr")):
+                    continue
+                fm = re.fullmatch(r"(.+?)\s*\b(\w+)(\[[^\]]*\])?;", line)
+                if not fm:
+                    sys.exit("field not understood: " + line)
+                fields.append((fm.group(2), fm.group(1).strip(), fm.group(3) is not None))
+            structs[m.group(1)] = fields
+    return structs
+
+
+def split_items(init):
+    """Top-level items of a braced initializer, with quotes and nested braces kept whole."""
+    assert init.startswith("{") and init.endswith("}"), init
+    items, depth, quoted, current = [], 0, False, ""
+    body = init[1:-1]
+    i = 0
+    while i < len(body):
+        ch = body[i]
+        if quoted and ch == "\\":
+            current += body[i:i + 2]
+            i += 2
+            continue
+        if ch == '"':
+            quoted = not quoted
+        elif not quoted and ch == "{":
+            depth += 1
+        elif not quoted and ch == "}":
+            depth -= 1
+        if not quoted and depth == 0 and ch == ",":
+            items.append(current.strip())
+            current = ""
+        else:
+            current += ch
+        i += 1
+    if current.strip():
+        items.append(current.strip())
+    return items
+
+
+class Designator:
+    """Turns positional initializers into designated ones, using the field
+    names of the headers, so a reviewer can tell which value is which."""
+
+    def __init__(self, structs):
+        self.structs = structs
+
+    def inline(self, ctype, init):
+        fields = self.structs.get(ctype)
+        if fields is None:
+            return init
+        items = split_items(init)
+        if len(items) != len(fields):
+            sys.exit("%s: %d values for %d fields: %s" % (ctype, len(items), len(fields), init))
+        return "{" + ", ".join(".%s = %s" % (f, self.inline(t, v) if not a else v)
+                               for (f, t, a), v in zip(fields, items)) + "}"
+
+    def definition(self, name, ctype, init, array):
+        base = ctype[len("const "):] if ctype.startswith("const ") and not ctype.endswith("*") else ctype
+        if array:
+            if base in self.structs:
+                items = split_items(init)
+                body = "".join("    %s,\n" % self.inline(base, v) for v in items)
+                return "constexpr %s %s[] = {\n%s};" % (ctype, name, body)
+            return "constexpr %s %s[] = %s;" % (ctype, name, init)
+        fields = self.structs.get(base)
+        if fields is None:
+            return "constexpr %s %s = %s;" % (ctype, name, init)
+        items = split_items(init)
+        if len(items) != len(fields):
+            sys.exit("%s %s: %d values for %d fields" % (ctype, name, len(items), len(fields)))
+        body = "".join("    .%s = %s,\n" % (f, self.inline(t, v) if not a else v)
+                       for (f, t, a), v in zip(fields, items))
+        return "constexpr %s %s = {\n%s};" % (ctype, name, body)
 
 
 def cstr(s):
@@ -167,6 +264,10 @@ def interval(text):
 
 def main():
     docs = load(sys.argv[1:])
+    here = os.path.dirname(os.path.abspath(__file__))
+    headers = [open(os.path.join(here, "..", "runtime", "core", h), encoding="utf-8").read()
+               for h in ("deviceDescription.h", "physicalValue.h")]
+    designate = Designator(struct_fields(headers)).definition
     dt = section(docs, "Device description table")
     ic = section(docs, "AI front-end interval constraints and description searches")
     sup = section(docs, "Physical-channel suppliers")
@@ -274,8 +375,14 @@ def main():
     for r in u_rows:
         for i in range(0, 9, 3):
             u_codes[int(r[i])] = (int(r[i + 1]), int(r[i + 2]))
-    assert len(u_codes) == 42
+    u_rows_stated = int(re.search(r"Table U, .*?\((\d+) rows\)", sup).group(1))
+    if len(u_codes) != u_rows_stated:
+        sys.exit("usage table: %d rows, the text states %d" % (len(u_codes), u_rows_stated))
+    assert sorted(t_codes) == [0, 1, 2, 3], t_codes
     ai_usage_code = {t: c for c, (p, t) in u_codes.items() if p == 10}
+    # The values the host knows for the codes: prefix times 10^8 plus type.
+    E.export_array("kTerminalConfigurationTypes", "std::uint32_t", [u32(t_codes[c]) for c in range(4)])
+    E.export_array("kUsageTypes", "std::uint32_t", [u32(p * 10 ** 8 + t) for p, t in (u_codes[c] for c in range(42))])
     term_code = {v: k for k, v in t_codes.items()}
 
     # ---- sensor-channel rows and their lists
@@ -887,11 +994,11 @@ def main():
     out.append("")
     out.append("namespace nHolvar100 {")
     out.append("")
-    out += E.exported
+    out += [designate(*d) for d in E.exported]
     out.append("")
     out.append("namespace {")
     out.append("")
-    out += E.lines
+    out += [designate(*d) for d in E.lines]
     out.append("")
     out.append("}  // namespace")
     out.append("")

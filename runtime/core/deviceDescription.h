@@ -501,6 +501,11 @@ extern const std::uint32_t kAIUsageListMF[];
 extern const std::uint32_t kAIUsageListMG[];
 extern const std::uint32_t kAIUsageListMH[];
 
+// The host's values of the entries' codes: terminal configurations 0 to 3
+// and usage codes 0 to 41 (what a supplier hands the host for each code).
+extern const std::uint32_t kTerminalConfigurationTypes[4];
+extern const std::uint32_t kUsageTypes[42];
+
 // The records in table order, and the products known but no longer supported.
 extern const tDeviceDescription* const kDeviceDescriptions[kDeviceDescriptionCount];
 extern const std::uint32_t kUnsupportedProductNumbers[kUnsupportedProductCount];

@@ -53,6 +53,13 @@ std::u16string tDeviceConfiguration::getDeviceName(const nTrell100::tGUID& devic
   return name;
 }
 
+std::uint32_t tDeviceConfiguration::getProductNumber(const nTrell100::tGUID& device,
+                                                     nWenda100::tStatus2& status) const {
+  std::uint32_t number = 0;
+  withDevice(_configuration, byGUID(device), status, [&](const auto& d) { number = d.productNumber; });
+  return number;
+}
+
 std::uint32_t tDeviceConfiguration::getDeviceIdentifier(const nTrell100::tGUID& device,
                                                         nWenda100::tStatus2& status) const {
   std::uint32_t identifier = 0;

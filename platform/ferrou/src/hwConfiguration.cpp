@@ -8,6 +8,7 @@
 
 #include "ferrouControl/hwConfiguration.h"
 #include "nFerro100/addressResolver.h"
+#include "storage.h"
 
 namespace {
 
@@ -93,6 +94,11 @@ void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tS
   std::lock_guard lock(state().mutex);
   ++state().counts.finalizations;
   --state().counts.live;
+}
+
+ItessaStorage* tMHWConfiguration::getStorage(nWenda100::tStatus2& status) const noexcept {
+  if (status.isFatal()) return nullptr;
+  return detail::configurationStorage();
 }
 
 tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,

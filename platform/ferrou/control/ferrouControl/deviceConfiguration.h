@@ -18,6 +18,7 @@ struct tSimulatedDevice {
   nTrell100::tGUID guid;
   std::u16string name;
   std::uint32_t identifier = 0;
+  std::uint32_t productNumber = 0;
   std::map<std::u16string, std::uint32_t> linesInPort;
   std::map<std::u16string, std::vector<std::u16string>> expansions;
   std::map<std::uint32_t, std::vector<std::u16string>> channelsByUsageType;

@@ -21,6 +21,8 @@ class tDeviceConfiguration {
 
   // The device's configured name, e.g. "Dev1".
   std::u16string getDeviceName(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
+  // The device's product number.
+  std::uint32_t getProductNumber(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
   // The identifier the configuration gives the device in its own queries.
   std::uint32_t getDeviceIdentifier(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
   // Expands a port name (or range) of the device into physical channel names.

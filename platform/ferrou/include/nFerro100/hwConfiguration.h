@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "nFerro100/configurationObject.h"
+#include "nFerro100/deviceConfiguration.h"
 #include "nWenda100/status.h"
 #include "win32/com.h"
 
@@ -22,6 +24,11 @@ class tMHWConfiguration {
   static void finalize(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
 
   const std::u16string& getHostName() const noexcept { return _hostName; }
+
+  // The configuration's storage, without a reference for the caller (a
+  // holder adds its own).
+  ItessaStorage* getStorage(nWenda100::tStatus2& status) const noexcept;
+  tDeviceConfiguration getDeviceConfiguration() const noexcept { return tDeviceConfiguration(this); }
 
  private:
   tMHWConfiguration() = default;

@@ -1,0 +1,324 @@
+// Hardware configuration stand-in: seeded COM-style objects and the storage,
+// with call logs, slot faults and a reference audit.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "ferrouControl/configurationObjects.h"
+#include "storage.h"
+
+namespace {
+
+using ferrouControl::tObjectCall;
+using nFerro100::ItessaObject;
+
+std::string guidText(const nTrell100::tGUID& g) {
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.data1, g.data2, g.data3,
+                g.data4[0], g.data4[1], g.data4[2], g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7]);
+  return text;
+}
+
+struct tFault {
+  std::uint32_t slot;
+  HRESULT result;
+  std::uint32_t remaining;  // 0: every call
+};
+
+// What objects and storage share: reference count, call log, faults.
+struct tAudited {
+  std::string label;
+  std::int64_t references = 1;
+  std::vector<tObjectCall> calls;
+  std::vector<tFault> faults;
+};
+
+std::mutex& lock() {
+  static auto* m = new std::mutex();
+  return *m;
+}
+std::vector<std::string>& audit() {
+  static auto* a = new std::vector<std::string>();
+  return *a;
+}
+
+DWORD addReference(tAudited& a) {
+  std::lock_guard guard(lock());
+  if (a.references <= 0) audit().push_back("reference added to released " + a.label);
+  return static_cast<DWORD>(++a.references);
+}
+
+DWORD releaseReference(tAudited& a) {
+  std::lock_guard guard(lock());
+  if (a.references <= 0) {
+    audit().push_back("release of released " + a.label);
+    return 0;
+  }
+  return static_cast<DWORD>(--a.references);
+}
+
+// Under the lock: logs the call and gives the result it must fail with, or S_OK.
+HRESULT enter(tAudited& a, std::uint32_t slot, std::uint32_t argument) {
+  HRESULT result = S_OK;
+  if (a.references <= 0) {
+    audit().push_back("slot " + std::to_string(slot) + " called on released " + a.label);
+    result = ferrouControl::kObjectReleased;
+  }
+  for (auto it = a.faults.begin(); result == S_OK && it != a.faults.end(); ++it) {
+    if (it->slot != slot) continue;
+    result = it->result;
+    if (it->remaining != 0 && --it->remaining == 0) a.faults.erase(it);
+    break;
+  }
+  a.calls.push_back({slot, argument, result});
+  return result;
+}
+
+void settle(tAudited& a, HRESULT result) { a.calls.back().result = result; }
+
+class tSeededObject final : public ItessaObject {
+ public:
+  explicit tSeededObject(const ferrouControl::tObjectSeed& seeded) : seed(seeded) {
+    audited.label = "object " + guidText(seeded.guid);
+  }
+
+  HRESULT QueryInterface(const IID&, void** object) noexcept override {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  DWORD AddRef() noexcept override { return addReference(audited); }
+  DWORD Release() noexcept override { return releaseReference(audited); }
+
+  HRESULT GetGUID(nTrell100::tGUID* guid) noexcept override {
+    std::lock_guard guard(lock());
+    HRESULT r = enter(audited, ferrouControl::kSlotGUID, 0);
+    if (r == S_OK && guid == nullptr) settle(audited, r = E_POINTER);
+    if (r == S_OK) *guid = seed.guid;
+    return r;
+  }
+
+  HRESULT QueryIdentifier(std::uint32_t kind, const nTrell100::tGUID* identifier,
+                          std::uint32_t* answer) noexcept override {
+    std::lock_guard guard(lock());
+    HRESULT r = enter(audited, ferrouControl::kSlotIdentifierQuery, kind);
+    if (r == S_OK && (identifier == nullptr || answer == nullptr)) settle(audited, r = E_POINTER);
+    if (r == S_OK)
+      *answer = std::find(seed.identifiers.begin(), seed.identifiers.end(), *identifier) != seed.identifiers.end();
+    return r;
+  }
+
+  HRESULT GetPropertyU32(std::uint32_t property, std::uint32_t* value) noexcept override {
+    std::lock_guard guard(lock());
+    HRESULT r = enter(audited, ferrouControl::kSlotU32Property, property);
+    if (r == S_OK && value == nullptr) settle(audited, r = E_POINTER);
+    if (r != S_OK) return r;
+    auto it = seed.u32Properties.find(property);
+    if (it == seed.u32Properties.end()) {
+      settle(audited, ferrouControl::kNoSuchProperty);
+      return ferrouControl::kNoSuchProperty;
+    }
+    *value = it->second;
+    return S_OK;
+  }
+
+  HRESULT GetPropertyObject(std::uint32_t property, ItessaObject** object) noexcept override;
+  HRESULT GetPropertyObjectList(std::uint32_t property, std::uint32_t capacity, ItessaObject** objects,
+                                std::uint32_t* count) noexcept override;
+
+  ferrouControl::tObjectSeed seed;
+  std::map<std::uint32_t, tSeededObject*> objectProperties;
+  std::map<std::uint32_t, std::vector<tSeededObject*>> listProperties;
+  tAudited audited;
+};
+
+class tStorage final : public nFerro100::ItessaStorage {
+ public:
+  tStorage() { audited.label = "storage"; }
+  HRESULT QueryInterface(const IID&, void** object) noexcept override {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  DWORD AddRef() noexcept override { return addReference(audited); }
+  DWORD Release() noexcept override { return releaseReference(audited); }
+  HRESULT GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** object) noexcept override;
+
+  tAudited audited;
+};
+
+struct tObjects {
+  std::vector<std::unique_ptr<tSeededObject>> objects;
+  tStorage storage;
+};
+
+tObjects& objects() {
+  static auto* o = new tObjects();
+  return *o;
+}
+
+tSeededObject* find(const ItessaObject* object) {
+  for (auto& o : objects().objects)
+    if (o.get() == object) return o.get();
+  return nullptr;
+}
+
+// Under the lock: hands out a referenced object (or null).
+ItessaObject* handOut(tSeededObject* object) {
+  if (object == nullptr) return nullptr;
+  if (object->audited.references <= 0) audit().push_back("released " + object->audited.label + " handed out");
+  ++object->audited.references;
+  return object;
+}
+
+HRESULT tSeededObject::GetPropertyObject(std::uint32_t property, ItessaObject** object) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotObjectProperty, property);
+  if (r == S_OK && object == nullptr) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  *object = nullptr;
+  auto it = objectProperties.find(property);
+  if (it == objectProperties.end()) {
+    settle(audited, ferrouControl::kNoSuchProperty);
+    return ferrouControl::kNoSuchProperty;
+  }
+  *object = handOut(it->second);
+  return S_OK;
+}
+
+HRESULT tSeededObject::GetPropertyObjectList(std::uint32_t property, std::uint32_t capacity, ItessaObject** list,
+                                             std::uint32_t* count) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotObjectListProperty, property);
+  if (r == S_OK && (count == nullptr || (capacity != 0 && list == nullptr))) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  auto it = listProperties.find(property);
+  if (it == listProperties.end()) {
+    *count = 0;
+    settle(audited, ferrouControl::kNoSuchProperty);
+    return ferrouControl::kNoSuchProperty;
+  }
+  const auto& targets = it->second;
+  if (capacity == 0) {
+    *count = static_cast<std::uint32_t>(targets.size());
+    return S_OK;
+  }
+  std::uint32_t n = std::min<std::uint32_t>(capacity, static_cast<std::uint32_t>(targets.size()));
+  for (std::uint32_t i = 0; i < n; ++i) list[i] = handOut(targets[i]);
+  *count = n;
+  return S_OK;
+}
+
+HRESULT tStorage::GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** object) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotStorageObjectByGUID, 0);
+  if (r == S_OK && (guid == nullptr || object == nullptr)) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  *object = nullptr;
+  for (auto& o : objects().objects) {
+    if (o->seed.guid == *guid) {
+      *object = handOut(o.get());
+      return S_OK;
+    }
+  }
+  settle(audited, ferrouControl::kNoSuchObject);
+  return ferrouControl::kNoSuchObject;
+}
+
+void addFault(tAudited& a, std::uint32_t slot, HRESULT result, std::uint32_t times) {
+  a.faults.push_back({slot, result, times});
+}
+
+}  // namespace
+
+namespace ferrouControl {
+
+nFerro100::ItessaObject* addConfigurationObject(const tObjectSeed& seed) {
+  std::lock_guard guard(lock());
+  objects().objects.push_back(std::make_unique<tSeededObject>(seed));
+  return objects().objects.back().get();
+}
+
+void setU32Property(nFerro100::ItessaObject* object, std::uint32_t property, std::uint32_t value) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) o->seed.u32Properties[property] = value;
+}
+
+void setObjectProperty(nFerro100::ItessaObject* object, std::uint32_t property, nFerro100::ItessaObject* target) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) o->objectProperties[property] = find(target);
+}
+
+void setObjectListProperty(nFerro100::ItessaObject* object, std::uint32_t property,
+                           const std::vector<nFerro100::ItessaObject*>& targets) {
+  std::lock_guard guard(lock());
+  auto* o = find(object);
+  if (o == nullptr) return;
+  auto& list = o->listProperties[property];
+  list.clear();
+  for (auto* t : targets)
+    if (auto* found = find(t)) list.push_back(found);
+}
+
+void failObjectSlot(nFerro100::ItessaObject* object, std::uint32_t slot, HRESULT result, std::uint32_t times) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) addFault(o->audited, slot, result, times);
+}
+
+void failStorageSlot(std::uint32_t slot, HRESULT result, std::uint32_t times) {
+  std::lock_guard guard(lock());
+  addFault(objects().storage.audited, slot, result, times);
+}
+
+std::vector<tObjectCall> objectCalls(const nFerro100::ItessaObject* object) {
+  std::lock_guard guard(lock());
+  auto* o = find(object);
+  return o != nullptr ? o->audited.calls : std::vector<tObjectCall>{};
+}
+
+std::vector<tObjectCall> storageCalls() {
+  std::lock_guard guard(lock());
+  return objects().storage.audited.calls;
+}
+
+std::int64_t referenceCount(const nFerro100::ItessaObject* object) {
+  std::lock_guard guard(lock());
+  auto* o = find(object);
+  return o != nullptr ? o->audited.references : 0;
+}
+
+std::int64_t storageReferenceCount() {
+  std::lock_guard guard(lock());
+  return objects().storage.audited.references;
+}
+
+std::vector<std::string> referenceAudit() {
+  std::lock_guard guard(lock());
+  return audit();
+}
+
+std::vector<std::string> unbalancedReferences() {
+  std::lock_guard guard(lock());
+  std::vector<std::string> problems = audit();
+  auto check = [&](const tAudited& a) {
+    if (a.references != 1)
+      problems.push_back(a.label + " holds " + std::to_string(a.references) + " references, the fixture's 1");
+  };
+  for (auto& o : objects().objects) check(o->audited);
+  check(objects().storage.audited);
+  return problems;
+}
+
+void clearConfigurationObjects() {
+  std::lock_guard guard(lock());
+  objects().objects.clear();
+  objects().storage.audited.references = 1;
+  objects().storage.audited.calls.clear();
+  objects().storage.audited.faults.clear();
+  audit().clear();
+}
+
+}  // namespace ferrouControl
+
+namespace nFerro100::detail {
+ItessaStorage* configurationStorage() noexcept { return &objects().storage; }
+}  // namespace nFerro100::detail

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Regenerates every generated file into a temporary folder and fails when
+# one differs from the committed file. With --write, regenerates in place.
+# usage: tools/check-generated.sh [--write] DESIGN_DOCS_FOLDER
+set -euo pipefail
+cd "$(dirname "$0")/.."
+write=0
+if [ "${1:-}" = "--write" ]; then
+  write=1
+  shift
+fi
+docs="${1:?usage: tools/check-generated.sh [--write] DESIGN_DOCS_FOLDER}"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
+outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp")
+if [ -f /usr/share/unicode/CaseFolding.txt ]; then
+  python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
+  outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
+fi
+
+status=0
+for pair in "${outputs[@]}"; do
+  fresh="${pair%%:*}" committed="${pair#*:}"
+  if [ "$write" = 1 ]; then
+    cp "$fresh" "$committed"
+  elif ! diff -q "$fresh" "$committed" >/dev/null; then
+    echo "out of date: $committed" >&2
+    status=1
+  fi
+done
+exit $status
