@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "experts/framework/tRange.h"
 #include "experts/framework/channelExpert.h"
 #include "experts/framework/channelExpertScaler.h"
+#include "experts/framework/tRange.h"
 #include "nArbo200/tAttribute.h"
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
