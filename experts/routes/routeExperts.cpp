@@ -247,9 +247,13 @@ tLevelInvertibleInputRouteExpert::tLevelInvertibleInputRouteExpert(nArbo200::iTa
     _strategy->attachAttributeToPolarity(static_cast<std::int32_t>(kAttrPauseTriggerLevel), status);
 }
 
+std::uint32_t tLevelInvertibleInputRouteExpert::applyInversion(std::uint32_t modifiers) const noexcept {
+  return _inverted != 0 ? swapInversion(modifiers) : modifiers;
+}
+
 void tLevelInvertibleInputRouteExpert::route(const tRouteString& source, const tRouteString& destination,
                                              std::uint32_t modifiers, const std::string& group, tStatus2& status) {
-  tInputRouteExpert::route(source, destination, swapInversion(modifiers), group, status);
+  tInputRouteExpert::route(source, destination, applyInversion(modifiers), group, status);
 }
 
 void tLevelInvertibleInputRouteExpert::route(const tRouteString& source, const tRouteString& destination,
@@ -259,7 +263,7 @@ void tLevelInvertibleInputRouteExpert::route(const tRouteString& source, const t
 
 void tLevelInvertibleInputRouteExpert::routeSourceTo(const tRouteString& destination, std::uint32_t modifiers,
                                                      const std::string& group, tStatus2& status) {
-  tInputRouteExpert::routeSourceTo(destination, swapInversion(modifiers), group, status);
+  tInputRouteExpert::routeSourceTo(destination, applyInversion(modifiers), group, status);
 }
 
 void tLevelInvertibleInputRouteExpert::routeSourceTo(const tRouteString& destination, std::uint32_t modifiers,
@@ -272,7 +276,7 @@ void tLevelInvertibleInputRouteExpert::routeSourceWithLevelTo(const tRouteString
   if (status.isFatal()) return;
   _level.refresh(status);
   const std::uint32_t modifiers = _level.coerced() == kLevelLow ? kSignalInvert : 0;
-  tInputRouteExpert::routeSourceTo(destination, swapInversion(modifiers), group, status);
+  tInputRouteExpert::routeSourceTo(destination, applyInversion(modifiers), group, status);
 }
 
 void tLevelInvertibleInputRouteExpert::routeSourceWithLevelTo(const tRouteString& destination, tStatus2& status) {

@@ -127,6 +127,7 @@ class tLevelInvertibleInputRouteExpert : public tInputRouteExpert {
   nArbo200::tAttributeEnum<nZundra100::tLevel>& levelAttribute() noexcept { return _level; }
 
  private:
+  std::uint32_t applyInversion(std::uint32_t modifiers) const noexcept;
   nArbo200::tAttributeEnum<nZundra100::tLevel> _level;
   std::uint32_t _inverted = 1;
 };
