@@ -1,8 +1,10 @@
 // compare, find and hash of channel and terminal names: the module's walk,
-// the naive fold-then-compare version, and a plain ASCII case-insensitive
-// version as the floor.
+// the naive fold-then-compare version (folding into stack buffers, so it
+// measures folding rather than allocation), and a plain ASCII
+// case-insensitive version as the floor.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,69 @@ std::uint64_t asciiHash(std::u16string_view text) {
   return h;
 }
 
+// The naive baseline: everything folded first, into buffers on the stack.
+constexpr std::size_t kFoldRoom = 3 * 512;  // every unit folds to at most three
+
+struct tFolded {
+  char16_t units[kFoldRoom];
+  std::uint16_t unitStart[kFoldRoom];  // 1 where a source unit's folding begins
+  std::size_t size = 0;
+};
+
+void foldInto(std::u16string_view text, tFolded& out) {
+  out.size = 0;
+  for (char16_t unit : text) {
+    if (out.size + 3 > kFoldRoom) std::abort();  // the benchmark's texts fit
+    const std::size_t n = nZundes100::tLocaleConsideringWideStringCaseForcer::forceCase(unit, out.units + out.size);
+    for (std::size_t k = 0; k < n; ++k) out.unitStart[out.size + k] = k == 0 ? 1 : 0;
+    out.size += n;
+  }
+}
+
+int naiveCompare(std::u16string_view a, std::u16string_view b) {
+  tFolded x;
+  tFolded y;
+  foldInto(a, x);
+  foldInto(b, y);
+  const std::u16string_view fx(x.units, x.size);
+  const std::u16string_view fy(y.units, y.size);
+  const int c = fx.compare(fy);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// As the oracle: a match begins where a source unit's folding begins, and a
+// unit whose folding outruns the needle begins it only with its raw unit.
+std::ptrdiff_t naiveFind(std::u16string_view haystack, std::u16string_view needle) {
+  tFolded h;
+  tFolded n;
+  foldInto(haystack, h);
+  foldInto(needle, n);
+  const std::u16string_view fh(h.units, h.size);
+  const std::u16string_view fn(n.units, n.size);
+  std::ptrdiff_t unit = -1;
+  for (std::size_t at = 0; at < fh.size(); ++at) {
+    if (h.unitStart[at] == 0) continue;
+    ++unit;
+    if (fh.size() - at < fn.size() || fh.compare(at, fn.size(), fn) != 0) continue;
+    std::size_t length = 1;
+    while (at + length < fh.size() && h.unitStart[at + length] == 0) ++length;
+    if (length <= fn.size() || (!fn.empty() && haystack[static_cast<std::size_t>(unit)] == fn[0])) return unit;
+  }
+  return -1;
+}
+
+std::uint64_t naiveHash(std::u16string_view text) {
+  tFolded folded;
+  foldInto(text, folded);
+  std::uint64_t h = 5381;
+  for (std::size_t i = 0; i < folded.size; i += 2) {
+    std::uint32_t word = folded.units[i];
+    if (i + 1 < folded.size) word |= static_cast<std::uint32_t>(folded.units[i + 1]) << 16;
+    h = h * 33 + word;
+  }
+  return h;
+}
+
 int fastCompare(std::u16string_view a, std::u16string_view b) {
   return tLocaleConsideringWideStringComparitor::compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
 }
@@ -63,6 +128,8 @@ constexpr tPair kPairs[] = {
     {"channelDiffers", u"Dev1/ai0", u"Dev1/ai1"},
     {"terminalOtherCase", u"/Dev1/PFI0", u"/dev1/pfi0"},
     {"longTerminal", u"/Dev1/ai/SampleClockTimebase", u"/DEV1/AI/SAMPLECLOCKTIMEBASE"},
+    // Folds to another length, so the walk falls back to the folded stream.
+    {"nonAsciiSharpS", u"/Dev1/Stra\u00DFe/ai0", u"/dev1/STRASSE/AI0"},
 };
 
 const std::u16string& terminalList() {
@@ -99,11 +166,11 @@ void runCompare(benchmark::State& state, tCompare compare) {
 }
 
 void BM_CompareFast(benchmark::State& state) { runCompare(state, fastCompare); }
-void BM_CompareNaive(benchmark::State& state) { runCompare(state, nFoldingOracle::naiveCompare); }
+void BM_CompareNaive(benchmark::State& state) { runCompare(state, naiveCompare); }
 void BM_CompareAsciiFloor(benchmark::State& state) { runCompare(state, asciiCompare); }
-BENCHMARK(BM_CompareFast)->DenseRange(0, 4);
-BENCHMARK(BM_CompareNaive)->DenseRange(0, 4);
-BENCHMARK(BM_CompareAsciiFloor)->DenseRange(0, 4);
+BENCHMARK(BM_CompareFast)->DenseRange(0, 5);
+BENCHMARK(BM_CompareNaive)->DenseRange(0, 5);
+BENCHMARK(BM_CompareAsciiFloor)->DenseRange(0, 5);
 
 template <class tFind>
 void runFind(benchmark::State& state, tFind find) {
@@ -117,9 +184,7 @@ void runFind(benchmark::State& state, tFind find) {
   }
 }
 void BM_FindFast(benchmark::State& state) { runFind(state, fastFind); }
-void BM_FindNaive(benchmark::State& state) {
-  runFind(state, [](std::u16string_view h, std::u16string_view n) { return nFoldingOracle::naiveFind(h, 0, n); });
-}
+void BM_FindNaive(benchmark::State& state) { runFind(state, naiveFind); }
 void BM_FindAsciiFloor(benchmark::State& state) { runFind(state, asciiFind); }
 BENCHMARK(BM_FindFast);
 BENCHMARK(BM_FindNaive);
@@ -136,10 +201,21 @@ void runHash(benchmark::State& state, tHash hash) {
   }
 }
 void BM_HashFast(benchmark::State& state) { runHash(state, nZundes100::caseInsensitiveHash); }
-void BM_HashNaive(benchmark::State& state) { runHash(state, nFoldingOracle::naiveHash); }
+void BM_HashNaive(benchmark::State& state) { runHash(state, naiveHash); }
 void BM_HashAsciiFloor(benchmark::State& state) { runHash(state, asciiHash); }
-BENCHMARK(BM_HashFast)->Arg(1)->Arg(4);
-BENCHMARK(BM_HashNaive)->Arg(1)->Arg(4);
-BENCHMARK(BM_HashAsciiFloor)->Arg(1)->Arg(4);
+BENCHMARK(BM_HashFast)->Arg(1)->Arg(4)->Arg(5);
+BENCHMARK(BM_HashNaive)->Arg(1)->Arg(4)->Arg(5);
+BENCHMARK(BM_HashAsciiFloor)->Arg(1)->Arg(4)->Arg(5);
+
+// The stack-buffer baseline answers as the oracle does.
+const bool gBaselineAgrees = [] {
+  for (const tPair& pair : kPairs) {
+    if (naiveCompare(pair.a, pair.b) != nFoldingOracle::naiveCompare(pair.a, pair.b) ||
+        naiveHash(pair.b) != nFoldingOracle::naiveHash(pair.b))
+      std::abort();
+  }
+  if (naiveFind(terminalList(), kNeedle) != nFoldingOracle::naiveFind(terminalList(), 0, kNeedle)) std::abort();
+  return true;
+}();
 
 }  // namespace

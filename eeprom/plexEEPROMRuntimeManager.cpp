@@ -1,6 +1,6 @@
 #include "eeprom/plexEEPROMRuntimeManager.h"
 
-#include "runtime/client/k401FirmwareFunctions.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 namespace nHolvar100 {
 
@@ -11,6 +11,20 @@ namespace {
 constexpr char kSource[] = "tPlexEEPROMRuntimeManager";
 constexpr char kEEPROMPrimitiveName[] = "tEEPROM";
 
+// Lines of the raised statuses.
+constexpr std::uint32_t kLineNullDriver = 75;
+constexpr std::uint32_t kLineNoEEPROMDescription = 120;
+constexpr std::uint32_t kLineControlWithoutRuntime = 200;
+constexpr std::uint32_t kLineWriteValueNow = 540;
+constexpr std::uint32_t kLineWriteValueBuffered = 549;
+constexpr std::uint32_t kLineReadValueFromDevice = 558;
+constexpr std::uint32_t kLineReadValueFromCache = 567;
+constexpr std::uint32_t kLineVerifyImage = 572;
+constexpr std::uint32_t kLineSizeBeyondLimit = 610;
+constexpr std::uint32_t kLineInfoBlockBeyondLimit = 650;
+constexpr std::uint32_t kLineStringTooLong = 700;
+constexpr std::uint32_t kLineStringReplyTooLong = 740;
+
 using nPavo100::tFixedSizeControlParameterBlock;
 using nWenda100::tStatus2;
 
@@ -19,7 +33,6 @@ using nWenda100::tStatus2;
 tPlexEEPROMRuntimeManager::~tPlexEEPROMRuntimeManager() {
   tStatus2 ignored;
   closeRuntime(ignored);
-  delete _driver;
 }
 
 // ------------------------------------------------------------ attaching
@@ -27,33 +40,46 @@ tPlexEEPROMRuntimeManager::~tPlexEEPROMRuntimeManager() {
 void tPlexEEPROMRuntimeManager::attach(nPavo100::iDriver* driverProxy, tStatus2& status) {
   if (status.isFatal()) return;
   if (driverProxy == nullptr) {
-    raiseStatus(status, kInvalidArgument, kSource, 75);
+    raiseStatus(status, kInvalidArgument, kSource, kLineNullDriver);
     return;
   }
-  delete _driver;  // a second attach lets go of the first driver
-  _driver = driverProxy->clone(status);
-  if (_driver == nullptr) {
+  // Everything is gathered aside and taken over only when all went well, so
+  // a failed second attach leaves the first device in place.
+  std::unique_ptr<nPavo100::iDriver> driver(driverProxy->clone(status));
+  if (driver == nullptr) {
     storeStatus(status, kNullPointer);
     return;
   }
-  _deviceGUID = _driver->getDeviceGUID(status);
-  if (!_hostName.assign(_driver->getHostName(status))) storeStatus(status, kOutOfMemory);
+  const nTrell100::tGUID guid = driver->getDeviceGUID(status);
+  nPavo100::tPlatformString hostName;
+  if (!hostName.assign(driver->getHostName(status))) storeStatus(status, kOutOfMemory);
 
   std::int32_t word = 0;
-  tFixedSizeControlParameterBlock simulated(4, word);
+  tFixedSizeControlParameterBlock simulatedBlock(4, word);
   tFixedSizeControlParameterBlock product(4, word);
   takeBlockStatus(word, status);
-  _driver->control(kDriverControlGetSimulated, nullptr, &simulated, status);
-  if (status.isNotFatal()) _simulated = static_cast<std::uint32_t>(simulated.readI32(0, word));
-  _driver->control(kDriverControlGetProductNumber, nullptr, &product, status);
-  if (status.isNotFatal()) _productNumber = product.readU32(0, word);
+  driver->control(kDriverControlGetSimulated, nullptr, &simulatedBlock, status);
+  const auto simulated = static_cast<std::uint32_t>(simulatedBlock.readI32(0, word));
+  driver->control(kDriverControlGetProductNumber, nullptr, &product, status);
+  const std::uint32_t productNumber = product.readU32(0, word);
   takeBlockStatus(word, status);
-  if (status.isNotFatal()) _deviceRecord = findDeviceDescription(_productNumber, status);
+  const tDeviceDescription* record = status.isNotFatal() ? findDeviceDescription(productNumber, status) : nullptr;
+  nPavo100::tEnvironmentID environment1;
+  nPavo100::tEnvironmentID environment2;
   if (status.isNotFatal()) {
-    _environment1 = nPavo100::tEnvironmentID(1, 0, _hostName.c_str());
-    _environment2 = nPavo100::tEnvironmentID(2, 0, _hostName.c_str());
-    if (_environment1.allocationFailed() || _environment2.allocationFailed()) storeStatus(status, kOutOfMemory);
+    environment1 = nPavo100::tEnvironmentID(1, 0, hostName.c_str());
+    environment2 = nPavo100::tEnvironmentID(2, 0, hostName.c_str());
+    if (environment1.allocationFailed() || environment2.allocationFailed()) storeStatus(status, kOutOfMemory);
   }
+  if (status.isFatal()) return;
+  _driver = std::move(driver);
+  _deviceGUID = guid;
+  _hostName = std::move(hostName);
+  _simulated = simulated;
+  _productNumber = productNumber;
+  _deviceRecord = record;
+  _environment1 = std::move(environment1);
+  _environment2 = std::move(environment2);
 }
 
 // ------------------------------------------------------------- runtime
@@ -62,30 +88,25 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
   if (_runtime != nullptr) withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
   if (status.isFatal()) return;
   if (_deviceRecord == nullptr || _deviceRecord->eeprom == nullptr) {
-    raiseStatus(status, kDeviceRecordMissing, kSource, 120);
+    raiseStatus(status, kDeviceRecordMissing, kSource, kLineNoEEPROMDescription);
     return;
   }
-  _runtime = nPavo110::tRuntimeFactory::createRuntime(_hostName.c_str(), status);
-  _changeList = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  createPrivateRuntime(_hostName.c_str(), _runtime, _changeList, status);
   if (status.isNotFatal()) {
-    _settings.identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kEEPROMPrimitiveName, 0);
-    _eepromPrimitiveID = _runtime->newRuntimePrimitiveID(status);
-    if (_settings.identifier.allocationFailed()) storeStatus(status, kOutOfMemory);
+    _eepromPrimitiveID = addRuntimePrimitive(*_runtime, *_changeList, _settings, _deviceGUID, kEEPROMPrimitiveName,
+                                             _deviceRecord->eeprom->supervisorClass, _environment2, status);
   }
-  if (status.isNotFatal()) {
-    std::int32_t word = 0;
-    _settings.setRuntimePrimitiveID(_eepromPrimitiveID, word);
-    takeBlockStatus(word, status);
+  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) {
+    // The host may read the record until the runtime is gone, so it lives
+    // until closeRuntime.
+    _networkSettings.reset(new (std::nothrow) tNetworkConnectionHandlerSettings());
+    if (_networkSettings == nullptr) storeStatus(status, kOutOfMemory);
+    if (status.isNotFatal()) {
+      _networkPrimitiveID = addNetworkPrimitive(*_runtime, *_changeList, *_networkSettings, _deviceGUID, _simulated,
+                                                _environment2, status);
+    }
   }
-  if (status.isNotFatal())
-    _changeList->addPrimitive(_settings, _deviceRecord->eeprom->supervisorClass, _environment2, status);
-  if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) addNetworkPrimitive(status);
-  if (status.isNotFatal()) {
-    _runtime->applyChangeList(*_changeList, status);
-    _changeList->finish(status);
-    _runtime->reserve(status);
-    _runtime->commit(status);
-  }
+  if (status.isNotFatal()) bringUpPrivateRuntime(*_runtime, *_changeList, status);
   control(kRuntimeControlStart, nullptr, nullptr, status);
   if (status.isNotFatal()) {
     _startedFlag = 1;
@@ -93,26 +114,6 @@ void tPlexEEPROMRuntimeManager::openRuntime(tStatus2& status) {
   }
   // A runtime that did not come up is taken down again at once.
   withOwnStatus(status, [this](tStatus2& own) { closeRuntime(own); });
-}
-
-void tPlexEEPROMRuntimeManager::addNetworkPrimitive(tStatus2& status) {
-  // The record is only needed while the change list is applied.
-  auto* settings = new (std::nothrow) tNetworkConnectionHandlerSettings();
-  if (settings == nullptr) {
-    storeStatus(status, kOutOfMemory);
-    return;
-  }
-  settings->identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kNetworkPrimitiveName, 0);
-  if (settings->allocationFailed()) storeStatus(status, kOutOfMemory);
-  if (status.isNotFatal()) settings->ipAddress = tK401FirmwareFunctions::getIPAddress(_deviceGUID, _simulated, status);
-  if (status.isNotFatal()) _networkPrimitiveID = _runtime->newRuntimePrimitiveID(status);
-  if (status.isNotFatal()) {
-    std::int32_t word = 0;
-    settings->setRuntimePrimitiveID(_networkPrimitiveID, word);
-    takeBlockStatus(word, status);
-  }
-  if (status.isNotFatal()) _changeList->addPrimitive(*settings, kNetworkSupervisorClass, _environment2, status);
-  delete settings;
 }
 
 void tPlexEEPROMRuntimeManager::removePrimitives(tStatus2& status) {
@@ -144,14 +145,8 @@ void tPlexEEPROMRuntimeManager::closeRuntime(tStatus2& status) {
       removePrimitives(status);
     }
   }
-  step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
-  _runtime = nullptr;
-  if (_changeList != nullptr) {
-    step([this](tStatus2& own) {
-      nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own);
-    });
-    _changeList = nullptr;
-  }
+  destroyPrivateRuntime(_runtime, _changeList, false, status);
+  _networkSettings.reset();
   _eepromPrimitiveID = kNoPrimitiveID;
   _networkPrimitiveID = kNoPrimitiveID;
 }
@@ -160,7 +155,7 @@ void tPlexEEPROMRuntimeManager::control(std::uint32_t code, const tFixedSizeCont
                                         tFixedSizeControlParameterBlock* out, tStatus2& status) {
   if (status.isFatal()) return;
   if (_runtime == nullptr) {
-    raiseStatus(status, kNullPointer, kSource, 200);
+    raiseStatus(status, kNullPointer, kSource, kLineControlWithoutRuntime);
     return;
   }
   _runtime->control(nPavo100::tControlOperation{_eepromPrimitiveID, code}, in, out, status);
@@ -191,7 +186,7 @@ std::uint32_t tPlexEEPROMRuntimeManager::getSelectedArea(tStatus2& status) {
 
 std::uint32_t tPlexEEPROMRuntimeManager::verifyImage(tStatus2& status) {
   if (status.isFatal()) return 0;
-  raiseStatus(status, kInvalidArgument, kSource, 572);
+  raiseStatus(status, kInvalidArgument, kSource, kLineVerifyImage);
   return 0;
 }
 
@@ -217,19 +212,19 @@ void tPlexEEPROMRuntimeManager::copyExternalToSelfArea(tStatus2& status) {
 
 void tPlexEEPROMRuntimeManager::writeValueNow(const nTosk110::tCalibrationContext&, const nDova100::tValue&,
                                               tStatus2& status) {
-  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 540);
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, kLineWriteValueNow);
 }
 void tPlexEEPROMRuntimeManager::writeValueBuffered(const nTosk110::tCalibrationContext&, const nDova100::tValue&,
                                                    tStatus2& status) {
-  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 549);
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, kLineWriteValueBuffered);
 }
 void tPlexEEPROMRuntimeManager::readValueFromDevice(const nTosk110::tCalibrationContext&, nDova100::tValue&,
                                                     tStatus2& status) {
-  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 558);
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, kLineReadValueFromDevice);
 }
 void tPlexEEPROMRuntimeManager::readValueFromCache(const nTosk110::tCalibrationContext&, nDova100::tValue&,
                                                    tStatus2& status) {
-  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, 567);
+  if (status.isNotFatal()) raiseStatus(status, kInvalidSelector, kSource, kLineReadValueFromCache);
 }
 
 void tPlexEEPROMRuntimeManager::updateCache(std::uint32_t, const std::uint8_t*, std::uint32_t) {}
@@ -246,6 +241,8 @@ void tPlexEEPROMRuntimeManager::writeBytes(std::uint32_t code, std::uint32_t add
   for (std::uint32_t i = 0; i < width; ++i) in.writeU8(8 + i, bytes[i], word);
   takeBlockStatus(word, status);
   control(code, &in, nullptr, status);
+  // A refused write leaves the device's bytes as they were, so the cache
+  // (over which section checksums are recomputed) keeps them too.
   if (status.isNotFatal()) updateCache(address, bytes, width);
 }
 
@@ -287,7 +284,7 @@ std::uint32_t tPlexEEPROMRuntimeManager::readSize(tStatus2& status) {
   control(kEEPROMControlReadSize, nullptr, &out, status);
   const std::uint32_t size = out.readU32(0, word);
   if (status.isNotFatal() && size > kEEPROMReplyLimit) {
-    raiseStatus(status, kInvalidArgument, kSource, 610);
+    raiseStatus(status, kInvalidArgument, kSource, kLineSizeBeyondLimit);
     return 0xFFFFFFFFu;
   }
   return size;
@@ -317,7 +314,7 @@ void tPlexEEPROMRuntimeManager::readInfoBlock(tSafeVector<std::uint8_t>& out, tS
   if (length <= 16) return fill(first, length);
   if (length > kEEPROMReplyLimit) {
     out.clear();
-    raiseStatus(status, kInvalidArgument, kSource, 650);
+    raiseStatus(status, kInvalidArgument, kSource, kLineInfoBlockBeyondLimit);
     return;
   }
   tFixedSizeControlParameterBlock again(4, word);
@@ -340,7 +337,7 @@ void tPlexEEPROMRuntimeManager::sendString(std::uint32_t code, bool withField, s
   std::size_t units = 1;  // the terminating zero
   for (const char16_t* p = text; p != nullptr && *p != 0; ++p) ++units;
   if (units > 0xFFFFFFFFu) {
-    raiseStatus(status, kCountTooLargeFor32Bits, kSource, 700);
+    raiseStatus(status, kCountTooLargeFor32Bits, kSource, kLineStringTooLong);
     return;
   }
   const std::size_t n = units < kEEPROMStringUnits ? units : kEEPROMStringUnits;
@@ -372,7 +369,7 @@ void tPlexEEPROMRuntimeManager::receiveString(std::uint32_t code, tSafeVector<ch
   out.clear();
   if (status.isFatal()) return;
   if (length > (0xFFFFFFFFu - 4) / 2) {
-    raiseStatus(status, kCountTooLargeFor32Bits, kSource, 740);
+    raiseStatus(status, kCountTooLargeFor32Bits, kSource, kLineStringReplyTooLong);
     return;
   }
   std::int32_t word = 0;

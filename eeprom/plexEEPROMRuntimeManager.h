@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "nPavo100/changeList.h"
 #include "nPavo100/controlParameterBlock.h"
@@ -10,9 +11,9 @@
 #include "nPavo110/runtime.h"
 #include "nTosk110/calibrationStorage.h"
 #include "nTrell100/guid.h"
-#include "runtime/client/privateRuntime.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/core/privateRuntime.h"
 #include "runtime/core/safeVector.h"
 #include "runtime/core/status.h"
 #include "runtime/settings/deviceServiceSettings.h"
@@ -20,7 +21,7 @@
 namespace nHolvar100 {
 
 // Runtime controls of the EEPROM supervisor primitive (start and stop are
-// every primitive's, runtime/client/privateRuntime.h).
+// every primitive's, runtime/core/privateRuntime.h).
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;
@@ -132,6 +133,8 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   const tEEPROMSettings& getSettings() const noexcept { return _settings; }
 
  private:
+  friend class tEEPROMRuntimeManagerTestAccess;  // synthetic records in the tests
+
   void writeBytes(std::uint32_t code, std::uint32_t address, const std::uint8_t* bytes, std::uint32_t width,
                   nWenda100::tStatus2& status);
   bool readValueBytes(std::uint32_t code, std::uint32_t address, std::uint8_t* bytes, std::uint32_t width,
@@ -140,7 +143,6 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
                   nWenda100::tStatus2& status);
   void receiveString(std::uint32_t code, tSafeVector<char16_t>& out, std::uint32_t fieldID, std::uint32_t length,
                      nWenda100::tStatus2& status);
-  void addNetworkPrimitive(nWenda100::tStatus2& status);
   void removePrimitives(nWenda100::tStatus2& status);
 
   nTrell100::tGUID _deviceGUID;
@@ -151,10 +153,11 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   std::uint32_t _eepromPrimitiveID = kNoPrimitiveID;
   std::uint32_t _networkPrimitiveID = kNoPrimitiveID;
   tEEPROMSettings _settings;
+  std::unique_ptr<tNetworkConnectionHandlerSettings> _networkSettings;  // network carriers, while open
   nPavo100::tEnvironmentID _environment1;
   nPavo100::tEnvironmentID _environment2;
   std::uint32_t _startedFlag = 0;
-  nPavo100::iDriver* _driver = nullptr;
+  std::unique_ptr<nPavo100::iDriver> _driver;
   const tDeviceDescription* _deviceRecord = nullptr;
   std::uint32_t _simulated = 1;
 };

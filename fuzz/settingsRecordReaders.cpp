@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the reader of a settings record: the first byte
 // picks the record, the rest is its stream. A record that reads cleanly
-// must clone into a copy that writes the same stream.
+// must write back exactly the bytes it consumed, and clone into a copy that
+// writes the same stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "nTrell100/class.h"
@@ -22,8 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nTrell100::tMemoryObjectReader reader(data + 1, size - 1);
   record->readExternal(reader, status);
   if (status >= 0) {
+    const std::size_t consumed = size - 1 - reader.getBytesRemaining();
     nTrell100::tMemoryObjectWriter original;
     record->writeExternal(original, status);
+    if (status < 0 || original.bytes().size() != consumed ||
+        (consumed != 0 && std::memcmp(original.bytes().data(), data + 1, consumed) != 0))
+      std::abort();
     nTrell100::iCloneable* copy = nTrell100::cast<nTrell100::iCloneable>(record)->clone(status);
     if (status >= 0) {
       if (copy == nullptr) std::abort();

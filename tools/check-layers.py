@@ -13,10 +13,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 # Includes that run against the layers for now, as (including folder, header).
-# The network-connection builder of experts/framework reaches the same two.
-ALLOWED = {("eeprom", "runtime/client/privateRuntime.h"), ("eeprom", "runtime/client/k401FirmwareFunctions.h"),
-           ("experts/framework", "runtime/client/privateRuntime.h"),
-           ("experts/framework", "runtime/client/k401FirmwareFunctions.h")}
+ALLOWED: set = set()
 
 # Where module folders live; a header under one of these that belongs to no
 # declared folder is an error too.

@@ -43,8 +43,10 @@ class tEZPtr {
   tEZPtr(const tEZPtr& other) noexcept : tEZPtr(other._object) {}
   tEZPtr(tEZPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
   tEZPtr& operator=(const tEZPtr& other) noexcept {
-    tEZPtr copy(other);
-    swap(copy);
+    if (this != &other) {
+      tEZPtr copy(other);
+      swap(copy);
+    }
     return *this;
   }
   tEZPtr& operator=(tEZPtr&& other) noexcept {

@@ -1,7 +1,7 @@
 #include "experts/framework/networkConnectionBuilder.h"
 
-#include "runtime/client/k401FirmwareFunctions.h"
-#include "runtime/client/privateRuntime.h"
+#include "runtime/core/k401FirmwareFunctions.h"
+#include "runtime/core/privateRuntime.h"
 
 namespace nHoldex100 {
 namespace {

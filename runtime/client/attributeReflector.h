@@ -26,7 +26,7 @@ class tAttributeReflector : public virtual nQuill100::iDeviceAttributes {
   tAttributeReflector& operator=(const tAttributeReflector&) = delete;
 
   // Keeps the record and the GUID and opens the hardware configuration of
-  // the host. Called once.
+  // the host. A second call releases the first configuration.
   void initialize(const char* hostName, nTrell100::tGUID device, const tDeviceDescription* record,
                   nWenda100::tStatus2& status);
 

@@ -4,9 +4,9 @@
 #include "nPavo100/controlParameterBlock.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nSabloRPCServer100/networkVersion.h"
-#include "runtime/client/k401FirmwareFunctions.h"
 #include "runtime/client/networkVersion.h"
 #include "runtime/client/tedsRuntimeManager.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 namespace nHolvar100 {
 
@@ -23,6 +23,7 @@ constexpr std::uint32_t kLineVerifyWithoutRecord = 137;
 constexpr std::uint32_t kLineVerifyWithoutDriver = 144;
 constexpr std::uint32_t kLineIdentityMismatch = 245;
 constexpr std::uint32_t kLineStartWithoutDriver = 259;
+constexpr std::uint32_t kLineStartWithoutFirmware = 267;
 constexpr std::uint32_t kLineInterfaceWithoutRecord = 330;
 constexpr std::uint32_t kLineAdapter2WithoutDriver = 397;
 constexpr std::uint32_t kLineAdapter3WithoutDriver = 419;
@@ -48,6 +49,11 @@ void sendAddress(nPavo100::iDriver& driver, std::uint32_t code, const nTrell100:
   address.writeU32(0, tK401FirmwareFunctions::getIPAddress(device, static_cast<std::uint32_t>(simulated), status),
                    status.statusWord());
   if (status.isNotFatal()) driver.control(code, &address, nullptr, status);
+}
+
+nTosk100::iCalibrationManager* hostSide(nTosk110::iCalibrationManager* manager) {
+  return manager != nullptr ? nTrell100::cast<nTosk100::iCalibrationManager>(static_cast<nTrell100::tObject*>(manager))
+                            : nullptr;
 }
 
 // Deletes a broker object through its class, so the memory goes back where
@@ -78,14 +84,9 @@ std::uint16_t expectedModuleIdentity(std::uint32_t productNumber) noexcept {
   }
 }
 
-tDriverClient::~tDriverClient() {
-  delete _driver;
-  delete _tedsRuntimeManager;
-}
-
-bool tDriverClient::isNetworkCarrier() const noexcept {
-  return _record->family != nullptr && _record->family->familyCode == kFamilyNetworkCarrier;
-}
+// The members go in the specified order: the driver, then the TEDS runtime
+// manager, then the reflector.
+tDriverClient::~tDriverClient() { _driver.reset(); }
 
 void tDriverClient::attach(nPavo100::iDriver* driver, tStatus2& status) {
   if (status.isFatal()) return;
@@ -97,12 +98,14 @@ void tDriverClient::attach(nPavo100::iDriver* driver, tStatus2& status) {
     if (status.isNotFatal()) raise(status, kNullPointer, kLineNullClone);
     return;
   }
-  // A second attach replaces the first: the earlier clone and record go, and
-  // the TEDS runtime manager that holds that clone.
-  delete _tedsRuntimeManager;
-  _tedsRuntimeManager = nullptr;
-  delete _driver;
-  _driver = clone;
+  // A second attach replaces the first: the earlier clone and record go, with
+  // the managers that were given that clone, and the reflector is set up
+  // again on the next request.
+  _tedsRuntimeManager.reset();
+  tStatus2 released;
+  releaseCalibrationManager(released);
+  _reflectorInitialised = 0;
+  _driver.reset(clone);
   _record = nullptr;
 
   tFixedSizeControlParameterBlock product(4, status.statusWord());
@@ -121,7 +124,7 @@ void tDriverClient::verify(tStatus2& status) {
   if (_record == nullptr) return raise(status, kDeviceIdentityMismatch, kLineVerifyWithoutRecord);
   if (_driver == nullptr) return raise(status, kDeviceIdentityMismatch, kLineVerifyWithoutDriver);
   if (_simulated != 0) return;
-  if (isNetworkCarrier())
+  if (nHolvar100::isNetworkCarrier(_record))
     return sendAddress(*_driver, kDriverControlSetNetworkAddress, _deviceGUID, _simulated, status);
   verifyModuleIdentity(status);
 }
@@ -142,7 +145,7 @@ void tDriverClient::verifyModuleIdentity(tStatus2& status) {
   }
 
   tPlexEEPROMRuntimeManager manager;
-  manager.attach(_driver, status);
+  manager.attach(_driver.get(), status);
   manager.openRuntime(status);
   if (status.isNotFatal()) {
     manager.getRuntime()->control({manager.getEEPROMPrimitiveID(), kEEPROMControlBeginRead}, nullptr, nullptr, status);
@@ -170,13 +173,13 @@ void tDriverClient::verifyModuleIdentity(tStatus2& status) {
 void tDriverClient::start(tStatus2& status) {
   if (status.isFatal()) return;
   if (_driver == nullptr || _record == nullptr) return raise(status, kDeviceIdentityMismatch, kLineStartWithoutDriver);
-  if (!isNetworkCarrier()) return _driver->control(kDriverControlStart, nullptr, nullptr, status);
+  if (!nHolvar100::isNetworkCarrier(_record)) return _driver->control(kDriverControlStart, nullptr, nullptr, status);
   sendAddress(*_driver, kDriverControlStart, _deviceGUID, _simulated, status);
   if (_simulated != 0) return;
   const tFirmwareDescription* firmware = _record->firmware;
-  if (firmware == nullptr || firmware->file == nullptr) return raise(status, kNullPointer, kLineStartWithoutDriver);
+  if (firmware == nullptr || firmware->file == nullptr) return raise(status, kNullPointer, kLineStartWithoutFirmware);
   tStatus2 download;
-  tK401FirmwareFunctions::downloadFirmware(firmware->file->fileName, _driver, download);
+  tK401FirmwareFunctions::downloadFirmware(firmware->file->fileName, _driver.get(), download);
   mergeStatus(status, download);
 }
 
@@ -205,11 +208,11 @@ nTrell100::tObject* tDriverClient::getInterface(const nTrell100::tClass& wanted,
     if (_tedsRuntimeManager == nullptr && _record->teds != nullptr) {
       const nTrell100::tGUID& guid = _driver->getDeviceGUID(status);
       const char* hostName = _driver->getHostName(status);
-      _tedsRuntimeManager = new (std::nothrow)
-          tTEDSRuntimeManager(_record, guid, hostName, static_cast<std::uint32_t>(_simulated), 1, status, _driver);
+      _tedsRuntimeManager.reset(new (std::nothrow) tTEDSRuntimeManager(
+          _record, guid, hostName, static_cast<std::uint32_t>(_simulated), 1, status, _driver.get()));
       if (_tedsRuntimeManager == nullptr) storeStatus(status, kOutOfMemory);
     }
-    return _tedsRuntimeManager;
+    return _tedsRuntimeManager.get();
   }
   // The board-temperature source is offered only where the calibration
   // description asks for one; no product of the table does.
@@ -247,8 +250,18 @@ nTosk100::iCalibrationManager* tDriverClient::getCalibrationManager(tStatus2& st
       return nullptr;
     }
     _calibrationManager = createByName<nTosk110::iCalibrationManager>(name, status.statusWord());
+    // The host takes the manager through its own interface: a class without
+    // it is refused like one without the module's.
+    if (_calibrationManager != nullptr && hostSide(_calibrationManager) == nullptr) {
+      tStatus2 deleted;
+      deleteThroughClass(_calibrationManager, deleted);
+      _calibrationManager = nullptr;
+      storeStatus(status, kWrongObjectClass);
+      mergeStatus(status, deleted);
+      return nullptr;
+    }
     if (_calibrationManager != nullptr && status.isNotFatal()) {
-      _calibrationManager->attach(_driver, status);
+      _calibrationManager->attach(_driver.get(), status);
       // A manager that could not set itself up is not handed out; the next
       // call tries again.
       if (status.isFatal()) {
@@ -258,9 +271,7 @@ nTosk100::iCalibrationManager* tDriverClient::getCalibrationManager(tStatus2& st
       }
     }
   }
-  return _calibrationManager != nullptr
-             ? nTrell100::cast<nTosk100::iCalibrationManager>(static_cast<nTrell100::tObject*>(_calibrationManager))
-             : nullptr;
+  return hostSide(_calibrationManager);
 }
 
 void tDriverClient::releaseCalibrationManager(tStatus2& status) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "nPavo100/driver.h"
 #include "nPavo100/driverClientInterfaces.h"
@@ -8,12 +9,11 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/guid.h"
 #include "runtime/client/attributeReflector.h"
+#include "runtime/client/tedsRuntimeManager.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 
 namespace nHolvar100 {
-
-class tTEDSRuntimeManager;
 
 // Driver controls the client sends (11 and 19, which the EEPROM runtime
 // manager sends too, are defined with it).
@@ -58,15 +58,14 @@ class tDriverClient : public virtual nPavo120::iDriverClient,
 
   void verifyModuleIdentity(nWenda100::tStatus2& status);
   void forwardDriverControl(std::uint32_t code, std::uint32_t line, nWenda100::tStatus2& status);
-  bool isNetworkCarrier() const noexcept;
 
   const tDeviceDescription* _record = nullptr;
   nTrell100::tGUID _deviceGUID;
-  nPavo100::iDriver* _driver = nullptr;
+  std::unique_ptr<nPavo100::iDriver> _driver;
   nTosk110::iCalibrationManager* _calibrationManager = nullptr;
   tAttributeReflector _reflector;
   std::uint32_t _reflectorInitialised = 0;
-  tTEDSRuntimeManager* _tedsRuntimeManager = nullptr;
+  std::unique_ptr<tTEDSRuntimeManager> _tedsRuntimeManager;
   std::int32_t _simulated = 1;
 };
 

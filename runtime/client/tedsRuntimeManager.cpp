@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/client/k401FirmwareFunctions.h"
-#include "runtime/client/privateRuntime.h"
+#include "runtime/core/privateRuntime.h"
 #include "runtime/core/status.h"
 
 namespace nHolvar100 {
@@ -66,46 +65,23 @@ void tTEDSRuntimeManager::openRuntime(tStatus2& status) {
     raiseStatus(status, kDeviceRecordMissing, kSource, 120);
     return;
   }
-  _runtime = nPavo110::tRuntimeFactory::createRuntime(_hostName.c_str(), status);
-  _changeList = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  createPrivateRuntime(_hostName.c_str(), _runtime, _changeList, status);
   if (status.isFatal()) return;
 
   releaseSettings(_tedsSettings, status);
   _tedsSettings = createSettings<tTEDSSettings>("nHolvar100::tTEDSSettings", status);
-  if (status.isNotFatal()) {
-    _tedsSettings->identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kTEDSPrimitiveName, 0);
-    if (_tedsSettings->allocationFailed()) storeStatus(status, kOutOfMemory);
-  }
-  if (status.isNotFatal()) {
-    const std::uint32_t id = _runtime->newRuntimePrimitiveID(status);
-    if (status.isNotFatal()) _tedsSettings->setRuntimePrimitiveID(id, status.statusWord());
-  }
+  if (status.isNotFatal()) preparePrimitive(*_runtime, *_tedsSettings, _deviceGUID, kTEDSPrimitiveName, status);
   addPrimitive(status);
 
   if (status.isNotFatal() && isNetworkCarrier(_deviceRecord)) {
     releaseSettings(_networkSettings, status);
     _networkSettings =
         createSettings<tNetworkConnectionHandlerSettings>("nHolvar100::tNetworkConnectionHandlerSettings", status);
-    if (status.isNotFatal()) {
-      _networkSettings->identifier = nPavo100::tGeneralIdentifier(_deviceGUID, kNetworkPrimitiveName, 0);
-      if (_networkSettings->allocationFailed()) storeStatus(status, kOutOfMemory);
-    }
     if (status.isNotFatal())
-      _networkSettings->ipAddress = tK401FirmwareFunctions::getIPAddress(_deviceGUID, _simulated, status);
-    if (status.isNotFatal()) {
-      const std::uint32_t id = _runtime->newRuntimePrimitiveID(status);
-      if (status.isNotFatal()) _networkSettings->setRuntimePrimitiveID(id, status.statusWord());
-    }
-    if (status.isNotFatal())
-      _changeList->addPrimitive(*_networkSettings, kNetworkSupervisorClass, _environment, status);
+      addNetworkPrimitive(*_runtime, *_changeList, *_networkSettings, _deviceGUID, _simulated, _environment, status);
   }
 
-  if (status.isNotFatal()) {
-    _runtime->applyChangeList(*_changeList, status);
-    _changeList->finish(status);
-    _runtime->reserve(status);
-    _runtime->commit(status);
-  }
+  if (status.isNotFatal()) bringUpPrivateRuntime(*_runtime, *_changeList, status);
   if (status.isFatal()) return;
   if (!isNetworkCarrier(_deviceRecord) && _driver != nullptr) {
     _driver->control(kDriverControlTEDSRuntimeOpened, nullptr, nullptr, status);
@@ -152,11 +128,7 @@ void tTEDSRuntimeManager::closeRuntime(tStatus2& status) {
   release(_tedsSettings);
   if (isNetworkCarrier(_deviceRecord)) release(_networkSettings);
 
-  step(
-      [this](tStatus2& own) { nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(_changeList, own); });
-  _changeList = nullptr;
-  step([this](tStatus2& own) { nPavo110::tRuntimeFactory::destroyRuntime(_runtime, own); });
-  _runtime = nullptr;
+  destroyPrivateRuntime(_runtime, _changeList, true, status);
 }
 
 // ------------------------------------------------------------ operations

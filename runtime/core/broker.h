@@ -15,7 +15,7 @@
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return bskAllocate(size); } \
   static void* operator new(std::size_t size, void* place) noexcept { return (void)size, place; }           \
   static void operator delete(void* block) noexcept { bskFree(block); }                                     \
-  static constexpr bool kPlatformAllocated = true
+  [[maybe_unused]] static constexpr bool kPlatformAllocated = true
 
 // Declares a broker class: identity, cast chain (own class, then bases in
 // order), class object and platform allocation.

@@ -37,6 +37,16 @@ constexpr bool tagEquals(const tTag& tag, const char* text) noexcept {  // text:
   return tag[0] == text[0] && tag[1] == text[1] && tag[2] == text[2] && tag[3] == text[3];
 }
 
+// The bus, driver and family tags that code compares.
+inline constexpr char kBusTagUDAQ[] = "udaq";  // every record of the table
+inline constexpr char kBusTagLCT[] = " lct";
+inline constexpr char kBusTagNDAQ[] = "ndaq";
+inline constexpr char kDriverTagEM[] = "  em";  // every record of the table
+inline constexpr char kFamilyTagLXXX[] = "Lxxx";
+inline constexpr char kFamilyTagQBAY[] = "qBay";
+inline constexpr char kFamilyTagBRND[] = "Brnd";
+inline constexpr char kFamilyTagXS[] = "  xs";  // no record of the table
+
 // Stable 64-bit token of a wide name (FNV-1a over the UTF-16 units), used
 // where a rule names a text: unlike an address it is the same in every
 // library that computes it.
@@ -62,8 +72,24 @@ inline constexpr std::uint32_t kChannelKindDigital = 4;
 inline constexpr std::uint32_t kTerminalConfigurationEnd = 5;
 inline constexpr std::uint32_t kTerminalConfigurationSkipped = 4;
 inline constexpr std::uint32_t kUsageCodeEnd = 42;
+inline constexpr std::uint32_t kUsageAICurrent = 0;
+inline constexpr std::uint32_t kUsageAIResistance = 2;
+inline constexpr std::uint32_t kUsageAIVoltage = 8;
+inline constexpr std::uint32_t kUsageAIVoltageRatio = 10;
+inline constexpr std::uint32_t kUsageAIBridge = 18;
+inline constexpr std::uint32_t kUsageAOCurrent = 20;
+inline constexpr std::uint32_t kUsageAOVoltage = 21;
 inline constexpr std::uint32_t kUsageDigitalInput = 40;
 inline constexpr std::uint32_t kUsageDigitalOutput = 41;
+// The host usage types of digital input and output lines and ports.
+inline constexpr std::uint32_t kUsageTypeDigitalInput = 1200010420u;
+inline constexpr std::uint32_t kUsageTypeDigitalOutput = 1300010421u;
+// Terminal-configuration codes of the entries' lists; each stands for one
+// host terminal configuration (attributeValues.h).
+inline constexpr std::uint32_t kTerminalCodeDifferential = 0;
+inline constexpr std::uint32_t kTerminalCodePseudoDifferential = 1;
+inline constexpr std::uint32_t kTerminalCodeReferencedSingleEnded = 2;
+inline constexpr std::uint32_t kTerminalCodeNonReferencedSingleEnded = 3;
 inline constexpr std::uint32_t kNoInput = 0xFFFFFFFFu;
 
 // The internal channel an AI channel refers to: kind 0 names the channel
@@ -486,7 +512,7 @@ inline constexpr std::size_t kDeviceDescriptionCount = 39;
 inline constexpr std::size_t kUnsupportedProductCount = 32;
 
 // Terminal-configuration lists of the AI entries, named by the codes they
-// hold (0 -> 10106, 1 -> 12529, 2 -> 10083, 3 -> 10078), and the AI usage
+// hold (kTerminalCode*), and the AI usage
 // lists that the sensor-channel initializers match by identity.
 extern const std::uint32_t kTerminalConfigurationList0[];
 extern const std::uint32_t kTerminalConfigurationList02[];

@@ -59,6 +59,8 @@ using nHolvar100::tSafeVector;
 
 namespace {
 constexpr char kSource[] = "tFileReader";
+// The image goes to the device as it lies in the block.
+constexpr std::size_t kBlockAlignment = 16;
 
 bool append(tSafeVector<char16_t>& out, const char16_t* text) noexcept {
   for (; *text != 0; ++text)
@@ -130,7 +132,7 @@ void* tFileReader::_readWholeFile(const char16_t* fileName, std::uint32_t& size,
   }
   if (status.isNotFatal()) {
     std::int32_t word = 0;
-    _block.allocate(length, word);
+    _block.allocate(length, kBlockAlignment, word);
     if (word < 0) storeStatus(status, word);
   }
   if (status.isNotFatal() && std::fread(_block.getPointer(), 1, length, _file) != length)

@@ -1,5 +1,6 @@
 #include "runtime/core/textFormatting.h"
 
+#include <climits>
 #include <cstdarg>
 
 namespace nHolvar100::nQVGarrow_1_0 {
@@ -17,8 +18,9 @@ class tWideWriter {
       _cut = true;
     }
   }
+  // Stops once the buffer is full: a width may ask for far more than fits.
   void repeat(char16_t unit, std::size_t count) noexcept {
-    for (std::size_t i = 0; i < count; ++i) put(unit);
+    for (std::size_t i = 0; i < count && !_cut; ++i) put(unit);
   }
   int finish() noexcept {
     if (_capacity == 0) return -1;
@@ -42,6 +44,7 @@ struct tConversion {
   bool alternate = false;
   std::size_t width = 0;
   int precision = -1;
+  int bits = 32;  // argument width: h 16, ll 64
 };
 
 void putPadded(tWideWriter& out, const tConversion& conversion, std::size_t length, const char16_t* prefix,
@@ -88,13 +91,66 @@ void putInteger(tWideWriter& out, const tConversion& conversion, std::uint64_t m
   putPadded(out, conversion, n, prefix, prefixLength, zeros, digits);
 }
 
+// Widths and precisions saturate here, past any buffer a caller can pass.
+constexpr std::size_t kNumberBound = INT_MAX;
+
 std::size_t readNumber(const char16_t*& f) noexcept {
   std::size_t value = 0;
   while (*f >= u'0' && *f <= u'9') {
-    if (value < 100000) value = value * 10 + static_cast<std::size_t>(*f - u'0');
+    value = value * 10 + static_cast<std::size_t>(*f - u'0');
+    if (value > kNumberBound) value = kNumberBound;
     ++f;
   }
   return value;
+}
+
+// Reads the flags, width, precision and length of a conversion, taking '*'
+// values from the arguments; f is left on the conversion letter.
+tConversion readConversion(const char16_t*& f, va_list& args) noexcept {
+  tConversion conversion;
+  for (;; ++f) {
+    if (*f == u'-')
+      conversion.left = true;
+    else if (*f == u'+')
+      conversion.plus = true;
+    else if (*f == u' ')
+      conversion.space = true;
+    else if (*f == u'0')
+      conversion.zero = true;
+    else if (*f == u'#')
+      conversion.alternate = true;
+    else
+      break;
+  }
+  if (*f == u'*') {
+    const int w = va_arg(args, int);
+    if (w < 0) conversion.left = true;
+    conversion.width = w < 0 ? 0u - static_cast<unsigned>(w) : static_cast<unsigned>(w);
+    ++f;
+  } else {
+    conversion.width = readNumber(f);
+  }
+  if (*f == u'.') {
+    ++f;
+    if (*f == u'*') {
+      conversion.precision = va_arg(args, int);
+      if (conversion.precision < 0) conversion.precision = -1;
+      ++f;
+    } else {
+      conversion.precision = static_cast<int>(readNumber(f));
+    }
+  }
+  if (*f == u'h') {
+    conversion.bits = 16;
+    ++f;
+  } else if (*f == u'l') {
+    ++f;
+    if (*f == u'l') {
+      conversion.bits = 64;
+      ++f;
+    }
+  }
+  return conversion;
 }
 
 }  // namespace
@@ -110,50 +166,8 @@ int formatWide(char16_t* buffer, std::size_t capacity, const char16_t* format, .
       continue;
     }
     const char16_t* const start = f++;
-    tConversion conversion;
-    for (;; ++f) {
-      if (*f == u'-')
-        conversion.left = true;
-      else if (*f == u'+')
-        conversion.plus = true;
-      else if (*f == u' ')
-        conversion.space = true;
-      else if (*f == u'0')
-        conversion.zero = true;
-      else if (*f == u'#')
-        conversion.alternate = true;
-      else
-        break;
-    }
-    if (*f == u'*') {
-      const int w = va_arg(args, int);
-      if (w < 0) conversion.left = true;
-      conversion.width = w < 0 ? 0u - static_cast<unsigned>(w) : static_cast<unsigned>(w);
-      ++f;
-    } else {
-      conversion.width = readNumber(f);
-    }
-    if (*f == u'.') {
-      ++f;
-      if (*f == u'*') {
-        conversion.precision = va_arg(args, int);
-        if (conversion.precision < 0) conversion.precision = -1;
-        ++f;
-      } else {
-        conversion.precision = static_cast<int>(readNumber(f));
-      }
-    }
-    int bits = 32;
-    if (*f == u'h') {
-      bits = 16;
-      ++f;
-    } else if (*f == u'l') {
-      ++f;
-      if (*f == u'l') {
-        bits = 64;
-        ++f;
-      }
-    }
+    const tConversion conversion = readConversion(f, args);
+    const int bits = conversion.bits;
     switch (*f) {
       case u'd':
       case u'i': {

@@ -8,8 +8,8 @@ HOLVARU_DEFINE_SETTINGS_RECORD(tAI_ADCSettings)
 HOLVARU_DEFINE_SETTINGS_RECORD(tAIScanningFrontEndSettings)
 HOLVARU_DEFINE_SETTINGS_RECORD(tAITimingControllerSettings)
 
-bool tAIScanningFrontEndSettings::allocationFailed() const noexcept {
-  if (channels.allocationFailed() || identifier.allocationFailed()) return true;
+bool tAIScanningFrontEndSettings::contentsAllocationFailed() const noexcept {
+  if (channels.allocationFailed()) return true;
   for (const tAIFrontEndChannelRecord& channel : channels) {
     if (channel.words.allocationFailed()) return true;
   }

@@ -13,7 +13,6 @@ namespace nHolvar100 {
 class tAISubsystemSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAISubsystemSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.i32(r.field1);
@@ -29,7 +28,6 @@ class tAISubsystemSettings final : public nPavo100::tPrimitiveSettings {
 class tAIDeviceFIFOSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIDeviceFIFOSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.i32(r.field1);
@@ -53,7 +51,6 @@ class tAIDeviceFIFOSettings final : public nPavo100::tPrimitiveSettings {
 class tAI_ADCSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAI_ADCSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.identifier(r.identifier);
@@ -123,7 +120,7 @@ struct tAIFrontEndChannelRecord {
 class tAIScanningFrontEndSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIScanningFrontEndSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept;
+  bool contentsAllocationFailed() const noexcept;
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.sequence(r.channels, tAIFrontEndChannelRecord::kMinimumStreamValues,
@@ -157,7 +154,6 @@ class tAIScanningFrontEndSettings final : public nPavo100::tPrimitiveSettings {
 class tAITimingControllerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAITimingControllerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u64(r.ownerProcessID);

@@ -12,7 +12,6 @@ namespace nHolvar100 {
 class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIImmediateTransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   // Fields 11 and 12 follow 13 to 19 and the period in the stream.
   template <class S, class R>
   static void streamFields(S& s, R& r) {
@@ -67,7 +66,6 @@ class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAIInterruptTransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAIInterruptTransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);
@@ -85,9 +83,7 @@ class tAIInterruptTransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAI_DMATransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAI_DMATransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept {
-    return identifier.allocationFailed() || secondIdentifier.allocationFailed();
-  }
+  bool contentsAllocationFailed() const noexcept { return secondIdentifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);
@@ -119,7 +115,6 @@ class tAI_DMATransferSettings final : public nPavo100::tPrimitiveSettings {
 class tAI_WFNSCSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAI_WFNSCSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.i32(r.field1);
@@ -141,7 +136,6 @@ class tAI_WFNSCSettings final : public nPavo100::tPrimitiveSettings {
 class tAnalogTriggerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAnalogTriggerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   // Field 6 precedes field 5 in the stream.
   template <class S, class R>
   static void streamFields(S& s, R& r) {

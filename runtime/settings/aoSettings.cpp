@@ -24,7 +24,7 @@ tAORefactorDACSettings& tAORefactorDACSettings::operator=(const tAORefactorDACSe
   return *this;
 }
 
-bool tAORefactorDACSettings::allocationFailed() const noexcept {
+bool tAORefactorDACSettings::contentsAllocationFailed() const noexcept {
   if (channels.allocationFailed()) return true;
   for (const tDACChannelRecord& channel : channels) {
     if (channel.identifier.allocationFailed()) return true;

@@ -51,7 +51,7 @@ class tAORefactorDACSettings final : public nPavo100::tPrimitiveSettings {
   // Merges the record's allocation state into status; the device expert
   // calls it after filling the channel list.
   void collectStatus(nWenda100::tStatus2& status) const noexcept;
-  bool allocationFailed() const noexcept;
+  bool contentsAllocationFailed() const noexcept;
 
   template <class S, class R>
   static void streamFields(S& s, R& r) {
@@ -78,7 +78,7 @@ class tAORefactorDACSettings final : public nPavo100::tPrimitiveSettings {
 class tAOImmedTransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tAOImmedTransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return primitiveFactoryClass.allocationFailed(); }
+  bool contentsAllocationFailed() const noexcept { return primitiveFactoryClass.allocationFailed(); }
   // False (and the old name kept) when the name could not be stored; the
   // next write, read or clone reports kOutOfMemory.
   bool setPrimitiveFactoryClass(const char* className) noexcept { return primitiveFactoryClass.assign(className); }
@@ -107,7 +107,6 @@ class tAOImmedTransferSettings final : public nPavo100::tPrimitiveSettings {
 class tOutputDMATransferSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tOutputDMATransferSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.i32(r.field1);
@@ -135,7 +134,7 @@ class tOutputDMATransferSettings final : public nPavo100::tPrimitiveSettings {
 class tOutputTimingControllerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tOutputTimingControllerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return words.allocationFailed() || identifier.allocationFailed(); }
+  bool contentsAllocationFailed() const noexcept { return words.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);

@@ -15,7 +15,6 @@ namespace nHolvar100 {
 class tEEPROMSettings final : public virtual nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tEEPROMSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.identifier(r.identifier);
@@ -29,7 +28,6 @@ class tEEPROMSettings final : public virtual nPavo100::tPrimitiveSettings {
 class tTEDSSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tTEDSSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.field1);
@@ -51,7 +49,6 @@ class tTEDSSettings final : public nPavo100::tPrimitiveSettings {
 class tUSBDAQImmedDigSettings final : public nLumar110::tImmedDigSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tUSBDAQImmedDigSettings, nLumar110::tImmedDigSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.activeDriveLineMask);
@@ -64,7 +61,7 @@ class tUSBDAQImmedDigSettings final : public nLumar110::tImmedDigSettings {
 class tNetworkConnectionHandlerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tNetworkConnectionHandlerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return addressList.allocationFailed() || identifier.allocationFailed(); }
+  bool contentsAllocationFailed() const noexcept { return addressList.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.ipAddress);
@@ -82,7 +79,6 @@ class tNetworkConnectionHandlerSettings final : public nPavo100::tPrimitiveSetti
 class tK401RouteHandlerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tK401RouteHandlerSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return identifier.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     s.u32(r.pfi0Usage);
@@ -112,7 +108,6 @@ class tK401RouteHandlerSettings final : public nPavo100::tPrimitiveSettings {
 class tC8051CounterSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tC8051CounterSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return false; }
 
   // A counter terminal: line 0 for "PFI0", 1 for "_PFI1", 255 for none.
   struct tTerminal {
@@ -205,7 +200,6 @@ struct tC8051TimebaseResolverParameters {
 class tC8051TimebaseResolverSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tC8051TimebaseResolverSettings, nPavo100::tPrimitiveSettings);
-  bool allocationFailed() const noexcept { return false; }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
     tC8051TimebaseResolverParameters::streamFields(s, r.parameters);

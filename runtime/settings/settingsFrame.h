@@ -59,7 +59,7 @@ class tFieldWriter {
     if (ok()) _writer.writeGUID(v, _status);
   }
   void string(const tSafeString& v) {
-    if (ok()) _writer.writeString(v.c_str(), _status);
+    if (ok()) _writer.writeString(v.c_str(), static_cast<std::uint32_t>(v.size()), _status);
   }
   void identifier(const nPavo100::tGeneralIdentifier& v) {
     if (ok()) v.writeExternal(_writer, _status);
@@ -218,13 +218,29 @@ nTrell100::iCloneable* cloneRecord(const T& record, std::int32_t& status) {
 
 }  // namespace nHolvar100
 
+namespace nHolvar100 {
+
+// A record's allocation state: its identifier's (when it has one) and that
+// of whatever else it holds (contentsAllocationFailed, when it defines one).
+template <class T>
+bool recordAllocationFailed(const T& record) noexcept {
+  bool failed = false;
+  if constexpr (requires { record.identifier.allocationFailed(); }) failed = record.identifier.allocationFailed();
+  if constexpr (requires { record.contentsAllocationFailed(); }) failed = failed || record.contentsAllocationFailed();
+  return failed;
+}
+
+}  // namespace nHolvar100
+
 // Declares the interface every record overrides: cast chain, class object,
-// platform allocation, clone and the two stream operations.
-#define HOLVARU_SETTINGS_RECORD(Self, Base)                                                    \
-  HOLVARU_BROKER_CLASS(Self, Base);                                                            \
-  using tBase = Base;                                                                          \
-  ::nTrell100::iCloneable* clone(std::int32_t& status) const override;                         \
-  void writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const override; \
+// platform allocation, clone and the two stream operations, and the
+// record's allocation state.
+#define HOLVARU_SETTINGS_RECORD(Self, Base)                                                      \
+  HOLVARU_BROKER_CLASS(Self, Base);                                                              \
+  using tBase = Base;                                                                            \
+  bool allocationFailed() const noexcept { return ::nHolvar100::recordAllocationFailed(*this); } \
+  ::nTrell100::iCloneable* clone(std::int32_t& status) const override;                           \
+  void writeExternal(::nTrell100::iObjectWriter& writer, std::int32_t& status) const override;   \
   void readExternal(::nTrell100::iObjectReader& reader, std::int32_t& status) override
 
 namespace nHolvar100 {

@@ -18,8 +18,36 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nWenda100/description.h"
+#include "privateRuntimeLog.h"
+#include "runtime/client/driverClient.h"
+#include "runtime/core/attributeIDs.h"
 #include "simulatedDevice.h"
 #include "win32/loader.h"
+
+namespace nHolvar100 {
+
+// Gives a client of the loaded module a record of the test's own; the client
+// is reached through the cast its class answers, as the module's own
+// identity is not visible from outside (nor its type information, which the
+// sanitizer's type check would look for).
+class tDriverClientTestAccess {
+ public:
+  __attribute__((no_sanitize("vptr"))) static const tDeviceDescription* record(nTrell100::tObject* object) {
+    return of(object)->_record;
+  }
+  __attribute__((no_sanitize("vptr"))) static void useRecord(nTrell100::tObject* object,
+                                                             const tDeviceDescription* record) {
+    of(object)->_record = record;
+  }
+
+ private:
+  static tDriverClient* of(nTrell100::tObject* object) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
+    return static_cast<tDriverClient*>(object->___KeshDynamicCast(cls->getClassID()));
+  }
+};
+
+}  // namespace nHolvar100
 
 namespace {
 
@@ -93,31 +121,13 @@ TEST_F(DriverClientThroughTheModule, VerifyReadsTheIdentityInOneEEPROMSession) {
 
   // The client's own two controls, then the EEPROM manager's attach, one
   // read session on the EEPROM primitive, and the runtime taken down again.
-  const std::vector<std::string> expected{"driver.control 11",
-                                          "driver.control 19",
-                                          "driver.control 19",
-                                          "driver.control 11",
-                                          "runtime.create sim-host",
-                                          "changeList.create",
-                                          "runtime.newPrimitiveID 1",
-                                          "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor "
-                                          "nHolvar100::tEEPROMSettings env 2,0,sim-host",
-                                          "runtime.apply",
-                                          "changeList.finish",
-                                          "runtime.reserve",
-                                          "runtime.commit",
-                                          "runtime.control 1 1",
-                                          "runtime.control 1 261",
-                                          "runtime.control 1 266",
-                                          "runtime.control 1 266",
-                                          "runtime.control 1 263",
-                                          "runtime.control 1 4",
-                                          "runtime.state 4",
-                                          "runtime.uncommit",
-                                          "runtime.unreserve",
-                                          "runtime.remove 1",
-                                          "runtime.destroy",
-                                          "changeList.destroy"};
+  using namespace holvaruTest;
+  const std::vector<std::string> expected =
+      joined({{"driver.control 11", "driver.control 19", "driver.control 19", "driver.control 11"},
+              runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive}),
+              {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 266", "runtime.control 1 266",
+               "runtime.control 1 263"},
+              eepromRuntimeTakenDown(1, {1})});
   std::vector<std::string> log = gantuControl::callLog();
   ASSERT_GE(log.size(), expected.size());
   log.resize(expected.size());
@@ -144,7 +154,7 @@ TEST_F(DriverClientThroughTheModule, AFailingReadEndsTheSessionAndClosesTheRunti
   tObjectPtr object = create("nHolvar100::tDriverClient");
   tStatus2 status;
   nPavo120::iDriverClient* client = attached(object, 29146, 0, status);
-  gantuControl::failRuntimeControl(266, -50999);
+  gantuControl::failRuntimeControl(gantuControl::kEEPROMControlReadValue, -50999);
   client->verify(status);
   gantuControl::clearRuntimeFailures();
   EXPECT_EQ(status.getCode(), -50999);
@@ -189,11 +199,11 @@ TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
   EXPECT_EQ(status.getCode(), 0);
 
   halmuControl::tRecordingValue value;
-  attributes->getDeviceAttribute(10740, u"", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrMasterTimebaseRate, u"", value, status);
   EXPECT_EQ(value.value().getF64(), 12000000.0);
-  attributes->getDeviceAttribute(10639, u"", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrAIMultipleConverters, u"", value, status);
   EXPECT_EQ(value.value().getU32(), 1u);  // four converters
-  attributes->getDeviceAttribute(9022, u"AI1", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrAIChannelRangeHighs, u"AI1", value, status);
   EXPECT_EQ(value.value().getF64List(), std::vector<double>{10});
   EXPECT_EQ(status.getCode(), 0);
 
@@ -203,10 +213,22 @@ TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
   EXPECT_EQ(status.getCode(), 0);
 }
 
-// A class under the calibration manager's name that lacks the interface.
+// A class of the test's own, named by a synthetic calibration description,
+// that lacks the calibration-manager interface.
 int gDeleted = 0;
-class tNotAManager : public virtual nTrell100::tObject {};
+class tNotAManager : public virtual nTrell100::tObject {
+ public:
+  const nTrell100::tClass* getClass() const noexcept override {
+    return nTrell100::tClass::forName("e2e::tNotAManager");
+  }
+};
 const nTrell100::tClassID kNotAManagerID{"e2e::tNotAManager"};
+const nTrell100::tClassImplementation gNotAManager{
+    "e2e::tNotAManager", kNotAManagerID, [](std::int32_t&) -> nTrell100::tObject* { return new tNotAManager(); },
+    [](nTrell100::tObject* object, std::int32_t&) {
+      ++gDeleted;
+      delete object;
+    }};
 
 TEST_F(DriverClientThroughTheModule, CalibrationManagerErrors) {
   tObjectPtr digital = create("nHolvar100::tDriverClient");
@@ -217,18 +239,15 @@ TEST_F(DriverClientThroughTheModule, CalibrationManagerErrors) {
   EXPECT_EQ(status.getCode(), -200445);
   EXPECT_EQ(status.getLine(), 439u);
 
-  const char* name = "nHolvar100::tEmbeddedCalibrationManager";
-  if (nTrell100::tClass::forName(name) != nullptr) GTEST_SKIP() << "the module has its own " << name;
-  const nTrell100::tClassImplementation impostor{
-      name, kNotAManagerID, [](std::int32_t&) -> nTrell100::tObject* { return new tNotAManager(); },
-      [](nTrell100::tObject* object, std::int32_t&) {
-        ++gDeleted;
-        delete object;
-      }};
   tObjectPtr module = create("nHolvar100::tDriverClient");
   tStatus2 wrong;
   auto* moduleBroker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(module.get());
   attached(module, 29146, 0, wrong);
+  nHolvar100::tDeviceDescription record = *nHolvar100::tDriverClientTestAccess::record(module.get());
+  nHolvar100::tCalibrationDescription calibration = *record.calibration;
+  calibration.calibrationManagerClass = "e2e::tNotAManager";
+  record.calibration = &calibration;
+  nHolvar100::tDriverClientTestAccess::useRecord(module.get(), &record);
   gDeleted = 0;
   EXPECT_EQ(moduleBroker->getCalibrationManager(wrong), nullptr);
   EXPECT_EQ(wrong.getCode(), -89000);

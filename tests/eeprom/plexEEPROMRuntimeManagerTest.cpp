@@ -5,9 +5,21 @@
 #include <vector>
 
 #include "eeprom/plexEEPROMRuntimeManager.h"
+#include "ferrouControl/hwConfiguration.h"
+#include "privateRuntimeLog.h"
 #include "simulatedDevice.h"
+#include "tessaControl/control.h"
 
 namespace nHolvar100 {
+
+// Gives a manager a record that the table does not hold.
+class tEEPROMRuntimeManagerTestAccess {
+ public:
+  static void useRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
+    manager._deviceRecord = record;
+  }
+};
+
 namespace {
 
 using gantuControl::callLog;
@@ -53,30 +65,13 @@ TEST_F(EEPROMRuntimeManager, ReadSessionBringsTheRuntimeUpThenDownInReverse) {
     EXPECT_EQ(manager.getDeviceRecord()->productNumber, kUSBModuleCarrier);
     EXPECT_EQ(manager.getSimulated(), 0u);
   }
-  const std::vector<std::string> expected = {
-      "driver.control 19",
-      "driver.control 11",
-      "runtime.create sim-host",
-      "changeList.create",
-      "runtime.newPrimitiveID 1",
-      "changeList.add 1 nHolvar100::tEmbeddedEEPROMSupervisor nHolvar100::tEEPROMSettings env 2,0,sim-host",
-      "runtime.apply",
-      "changeList.finish",
-      "runtime.reserve",
-      "runtime.commit",
-      "runtime.control 1 1",
-      "runtime.control 1 261",
-      "runtime.control 1 263",
-      "runtime.control 1 4",
-      "runtime.state 4",
-      "runtime.uncommit",
-      "runtime.unreserve",
-      "runtime.remove 1",
-      "runtime.destroy",
-      "changeList.destroy",
-      // the destructor's close finds nothing open
-      "runtime.destroy null",
-  };
+  using namespace holvaruTest;
+  const std::vector<std::string> expected =
+      joined({{"driver.control 19", "driver.control 11"},
+              runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive}),
+              {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 263"},
+              eepromRuntimeTakenDown(1, {1}),
+              {"runtime.destroy null"}});  // the destructor's close finds nothing open
   EXPECT_EQ(callLog(), expected);
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   EXPECT_EQ(gantuControl::liveChangeLists(), 0);
@@ -115,6 +110,44 @@ TEST_F(EEPROMRuntimeManager, FailureWhileOpeningSendsNoControlAndLeavesNothingOp
     EXPECT_EQ(again.getCode(), 0);
     EXPECT_EQ(byte, 7);
     _manager.closeRuntime(again);
+    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+  }
+}
+
+// The teardown follows the state the runtime is left in (the state query
+// failing leaves it unknown).
+TEST_F(EEPROMRuntimeManager, CloseTakesDownWhatTheStateCalls) {
+  struct tCase {
+    const char* what;
+    const char* failingStep;
+    bool whileOpening;
+    std::vector<std::string> teardown;  // after the state query
+  } cases[] = {
+      {"reserved", "commit", true, {"runtime.unreserve", "runtime.remove 1"}},
+      {"specified", "reserve", true, {"runtime.remove 1"}},
+      {"unknown", "state", false, {"runtime.unreserve", "runtime.remove 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gantuControl::clearCallLog();
+    if (c.whileOpening) gantuControl::failRuntimeStep(c.failingStep, -52090);
+    nWenda100::tStatus2 status;
+    _manager.openRuntime(status);
+    if (!c.whileOpening) {
+      gantuControl::failRuntimeStep(c.failingStep, -52090);
+      _manager.closeRuntime(status);
+    }
+    gantuControl::clearRuntimeFailures();
+    EXPECT_EQ(status.getCode(), -52090);
+    const auto log = callLog();
+    std::size_t state = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i)
+      if (log[i].rfind("runtime.state", 0) == 0) state = i;
+    ASSERT_LT(state, log.size());
+    std::vector<std::string> expected = c.teardown;
+    expected.insert(expected.end(), {"runtime.destroy", "changeList.destroy"});
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(state) + 1, log.end()), expected);
+    EXPECT_EQ(_manager.getRuntime(), nullptr);
     EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   }
 }
@@ -327,6 +360,61 @@ TEST_F(EEPROMRuntimeManager, ErrorStatusDefaultsAndUnsupportedSlots) {
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_STREQ(status.getFile(), "tPlexEEPROMRuntimeManager");
     EXPECT_EQ(status.getLine(), c.line);
+  }
+}
+
+TEST_F(EEPROMRuntimeManager, ANetworkCarrierKeepsTheHandlerRecordUntilClosed) {
+  tDeviceDescription carrier = *_manager.getDeviceRecord();
+  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0};
+  carrier.family = &family;
+  tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &carrier);
+  tessaControl::reset();
+  ferrouControl::resetConfiguration();
+  ferrouControl::setResolvedAddress(_device.simulation->script.deviceGUID, 0x0A000001u);
+  nWenda100::tStatus2 status;
+  _manager.openRuntime(status);  // the host reads the handler's record when it applies the list
+  _manager.beginRead(status);
+  std::uint8_t byte = 0;
+  _manager.readValue(kEEPROMControlReadValue, byte, 7, status);
+  _manager.endSession(status);
+  EXPECT_EQ(_manager.getNetworkPrimitiveID(), 2u);
+  _manager.closeRuntime(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(byte, 7);
+  using namespace holvaruTest;
+  const tLoggedPrimitive handler{2, "nHolvar100::tNetworkConnectionHandlerSupervisor",
+                                 "nHolvar100::tNetworkConnectionHandlerSettings"};
+  EXPECT_EQ(callLog(),
+            joined({runtimeBroughtUp("sim-host", "sim-host", {kEEPROMPrimitive, handler}),
+                    {"runtime.control 1 1", "runtime.control 1 261", "runtime.control 1 266", "runtime.control 1 263"},
+                    eepromRuntimeTakenDown(1, {1, 2})}));
+  EXPECT_EQ(tessaControl::liveServicesObjects(), 0);
+  ferrouControl::resetConfiguration();
+}
+
+TEST_F(EEPROMRuntimeManager, AFailedSecondAttachLeavesTheManagerAsItWas) {
+  holvaruTest::tSimulatedDevice other(29050);  // resets the runtime simulation; the fixture's driver stays
+  other.simulation->script.hostName = "other-host";
+  for (std::uint32_t failing : {kDriverControlGetSimulated, kDriverControlGetProductNumber}) {
+    SCOPED_TRACE(failing);
+    other.simulation->script.failingControls[failing] = -50999;
+    const std::int64_t drivers = _device.simulation->liveDrivers();
+    nWenda100::tStatus2 status;
+    _manager.attach(other.driver.get(), status);
+    EXPECT_EQ(status.getCode(), -50999);
+    other.simulation->script.failingControls.clear();
+    EXPECT_EQ(_manager.getDeviceRecord()->productNumber, kUSBModuleCarrier);
+    EXPECT_EQ(_manager.getSimulated(), 0u);
+    EXPECT_EQ(_device.simulation->liveDrivers(), drivers);  // still holds its clone of the first driver
+    EXPECT_EQ(other.simulation->liveDrivers(), 1);          // the new clone is gone
+
+    // What opens is the first device, on its own host.
+    gantuControl::clearCallLog();
+    nWenda100::tStatus2 opened;
+    _manager.openRuntime(opened);
+    EXPECT_EQ(opened.getCode(), 0);
+    EXPECT_EQ(callLog().front(), "runtime.create sim-host");
+    _manager.closeRuntime(opened);
   }
 }
 

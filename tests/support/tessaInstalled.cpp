@@ -16,7 +16,7 @@ class tTessaInstalled final : public ::testing::Environment {
   void SetUp() override {
     win32Control::registrySetString(
         win32Control::tView::k64, "Software\\Qorvane\\Haldor", "SelfRegisteredTessaPath",
-        std::u16string(HOLVARU_LIBRARY_DIR, HOLVARU_LIBRARY_DIR + sizeof HOLVARU_LIBRARY_DIR - 1));
+        std::u16string(HOLVARU_LIBRARY_DIR, &HOLVARU_LIBRARY_DIR[sizeof HOLVARU_LIBRARY_DIR - 1]));
     loadTessaLibraries();
     win32Control::registryReset();
   }

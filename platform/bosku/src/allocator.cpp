@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 
@@ -21,6 +22,18 @@ void* bskAllocate(std::size_t size) noexcept {
   return block;
 }
 
+void* bskAllocateAligned(std::size_t size, std::size_t alignment) noexcept {
+  if (alignment <= alignof(std::max_align_t)) return bskAllocate(size);
+  const std::uint64_t n = ++gCount;
+  const std::uint64_t failAt = gFailAt.load();
+  if (failAt != 0 && (n == failAt || (gFailOnward.load() && n > failAt))) return nullptr;
+  const std::size_t rounded = (size == 0 ? 1 : size) + alignment - 1;
+  if (rounded < size) return nullptr;
+  void* block = std::aligned_alloc(alignment, rounded - rounded % alignment);
+  if (block != nullptr) ++gLive;
+  return block;
+}
+
 void bskFree(void* block) noexcept {
   if (block == nullptr) return;
   --gLive;
@@ -38,6 +51,11 @@ void failAllocationsFrom(std::uint64_t n) {
 }
 std::uint64_t allocationCount() { return gCount.load(); }
 std::int64_t liveAllocations() { return gLive.load(); }
+namespace {
+std::atomic<std::size_t> gLastBlockAlignment{0};
+}
+void noteBlockAlignment(std::size_t alignment) { gLastBlockAlignment = alignment; }
+std::size_t lastBlockAlignment() { return gLastBlockAlignment.load(); }
 void resetAllocator() {
   gFailAt = 0;
   gFailOnward = false;

@@ -1,13 +1,15 @@
 #include "bosku/memBlock.h"
 
 #include "bosku/allocator.h"
+#include "boskuControl/control.h"
 
 tMemBlockReferenceBase::~tMemBlockReferenceBase() { free(); }
 
-void tMemBlockReferenceBase::allocate(std::size_t size, std::int32_t& status) noexcept {
+void tMemBlockReferenceBase::allocate(std::size_t size, std::size_t alignment, std::int32_t& status) noexcept {
   if (status < 0) return;
   free();
-  _block = bskAllocate(size);
+  boskuControl::noteBlockAlignment(alignment);
+  _block = bskAllocateAligned(size, alignment);
   if (_block == nullptr) {
     status = -50352;
     return;

@@ -319,6 +319,6 @@ void clearConfigurationObjects() {
 
 }  // namespace ferrouControl
 
-namespace nFerro100::detail {
+namespace nFerro100::ferrouDetail {
 ItessaStorage* configurationStorage() noexcept { return &objects().storage; }
-}  // namespace nFerro100::detail
+}  // namespace nFerro100::ferrouDetail

@@ -18,8 +18,11 @@ tDevices& devices() {
   return *instance;
 }
 
-void fail(nWenda100::tStatus2& status, std::int32_t code) {
-  if (status.isNotFatal()) status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", 1, nullptr);
+// The line is the one of the failure in this source.
+void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line = __builtin_LINE()) {
+  if (status.isNotFatal()) {
+    status._allocateImplementationObject(code, "ferrou", "tDeviceConfiguration", line, nullptr);
+  }
 }
 
 // Runs query on the first device that match accepts, under the lock.

@@ -31,8 +31,11 @@ tState& state() {
   return *s;
 }
 
-void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line) {
-  if (status.isNotFatal()) status._allocateImplementationObject(code, "ferrou", "tMHWConfiguration", line, nullptr);
+// The line is the one of the failure in this source.
+void fail(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line = __builtin_LINE()) {
+  if (status.isNotFatal()) {
+    status._allocateImplementationObject(code, "ferrou", "tMHWConfiguration", line, nullptr);
+  }
 }
 
 constexpr std::int32_t kNullPointer = -50004;
@@ -44,7 +47,7 @@ namespace nFerro100 {
 tMHWConfiguration* tMHWConfiguration::initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return nullptr;
   if (services == nullptr) {
-    fail(status, kNullPointer, 1);
+    fail(status, kNullPointer);
     return nullptr;
   }
   tMHWConfiguration* configuration = initialize(u"", 0, status);
@@ -60,19 +63,19 @@ tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::
   if (status.isFatal()) return nullptr;
   std::lock_guard lock(state().mutex);
   if (state().initializeFailure != 0) {
-    fail(status, state().initializeFailure, 2);
+    fail(status, state().initializeFailure);
     return nullptr;
   }
   auto* configuration = new (std::nothrow) tMHWConfiguration();
   if (configuration == nullptr) {
-    fail(status, -50352, 3);
+    fail(status, -50352);
     return nullptr;
   }
   try {
     configuration->_hostName = hostName != nullptr ? hostName : u"";
   } catch (...) {
     delete configuration;
-    fail(status, -50352, 4);
+    fail(status, -50352);
     return nullptr;
   }
   ++state().counts.initializations;
@@ -82,7 +85,7 @@ tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::
 
 void tMHWConfiguration::revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return;
-  if (configuration == nullptr) return fail(status, kNullPointer, 5);
+  if (configuration == nullptr) return fail(status, kNullPointer);
   std::lock_guard lock(state().mutex);
   ++state().counts.reverts;
 }
@@ -98,7 +101,7 @@ void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tS
 
 ItessaStorage* tMHWConfiguration::getStorage(nWenda100::tStatus2& status) const noexcept {
   if (status.isFatal()) return nullptr;
-  return detail::configurationStorage();
+  return ferrouDetail::configurationStorage();
 }
 
 tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,
@@ -106,7 +109,7 @@ tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const
     : _configuration(configuration), _device(device) {
   std::lock_guard lock(state().mutex);
   ++state().counts.liveResolvers;
-  if (configuration == nullptr) fail(status, kNullPointer, 6);
+  if (configuration == nullptr) fail(status, kNullPointer);
 }
 
 tAddressResolver::~tAddressResolver() {
@@ -117,19 +120,19 @@ tAddressResolver::~tAddressResolver() {
 std::uint32_t tAddressResolver::resolve(std::uint32_t timeoutMs, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return 0;
   if (_configuration == nullptr) {
-    fail(status, kNullPointer, 7);
+    fail(status, kNullPointer);
     return 0;
   }
   std::lock_guard lock(state().mutex);
   ++state().counts.resolves;
   state().counts.lastResolveTimeout = timeoutMs;
   if (state().resolveFailure != 0) {
-    fail(status, state().resolveFailure, 8);
+    fail(status, state().resolveFailure);
     return 0;
   }
   auto found = state().addresses.find(_device);
   if (found == state().addresses.end()) {
-    fail(status, ferrouControl::kAddressNotFound, 9);
+    fail(status, ferrouControl::kAddressNotFound);
     return 0;
   }
   return found->second;

@@ -74,7 +74,8 @@ void tGeneralIdentifier::copyLinkFrom(const tGeneralIdentifier& other) noexcept 
   _guid = other._guid;
   _name = other._name;
   _number = other._number;
-  _failed = _failed || other._failed;
+  // A good copy is as sound as its source; the name keeps its own flag.
+  _failed = other._failed;
 }
 
 void tGeneralIdentifier::setNext(const tGeneralIdentifier& next) noexcept {
@@ -121,7 +122,7 @@ void tGeneralIdentifier::clearAllocationFailed() noexcept {
 void tGeneralIdentifier::writeExternal(nTrell100::iObjectWriter& writer, std::int32_t& status) const {
   for (const tGeneralIdentifier* link = this; link != nullptr && status >= 0; link = link->_next) {
     writer.writeGUID(link->_guid, status);
-    writer.writeString(link->_name.c_str(), status);
+    writer.writeString(link->_name.c_str(), static_cast<std::uint32_t>(link->_name.size()), status);
     writer.writeI32(link->_number, status);
     writer.writeU8(link->_next != nullptr ? 1 : 0, status);
   }

@@ -24,7 +24,7 @@ class tSimulatedDriver final : public nPavo100::iDriver {
   nPavo100::iDriver* clone(nWenda100::tStatus2& status) const override {
     if (status.isFatal()) return nullptr;
     if (_simulation->script.failClone != 0) {
-      simRaise(status, _simulation->script.failClone, kFile, 30);
+      simRaise(status, _simulation->script.failClone, kFile);
       return nullptr;
     }
     return new (std::nothrow) tSimulatedDriver(_simulation);
@@ -44,7 +44,7 @@ class tSimulatedDriver final : public nPavo100::iDriver {
 
     const tDriverScript& script = _simulation->script;
     if (auto failing = script.failingControls.find(code); failing != script.failingControls.end()) {
-      simRaise(status, failing->second, kFile, 50);
+      simRaise(status, failing->second, kFile);
       return;
     }
     std::vector<std::uint8_t> reply;
@@ -59,7 +59,7 @@ class tSimulatedDriver final : public nPavo100::iDriver {
     }
     if (reply.empty()) return;
     if (out == nullptr || out->getSize() < reply.size() || out->getBytes() == nullptr) {
-      simRaise(status, kDriverReplyTooLarge, kFile, 67);
+      simRaise(status, kDriverReplyTooLarge, kFile);
       return;
     }
     std::memcpy(out->getBytes(), reply.data(), reply.size());

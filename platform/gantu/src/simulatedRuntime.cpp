@@ -48,12 +48,14 @@ tSimulation& sim() {
 bool failing(const std::string& step, tStatus2& status) {
   auto f = sim().stepFailures.find(step);
   if (f == sim().stepFailures.end()) return false;
-  simRaise(status, f->second, kFile, 60);
+  simRaise(status, f->second, kFile);
   return true;
 }
 
+// A host change list keeps the record it was given and reads it when the
+// list is applied, so the record must outlive the apply.
 struct tEntry {
-  std::uint32_t id;
+  const nPavo100::iPrimitiveSettings* settings;
   std::string className;
 };
 
@@ -75,8 +77,8 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
             " env " + std::to_string(environment.getFirst()) + "," + std::to_string(environment.getSecond()) + "," +
             environment.getHostName());
     if (failing("add", status)) return;
-    if (word < 0) return simRaise(status, word, kFile, 311);
-    entries.push_back({id, name});
+    if (word < 0) return simRaise(status, word, kFile);
+    entries.push_back({&settings, name});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -98,12 +100,15 @@ class tRuntime final : public nPavo110::iRuntime {
   void applyChangeList(nPavo100::iRuntimeSpecificationChangeList& list, tStatus2& status) override {
     if (!begin("apply", status)) return;
     auto& entries = static_cast<tChangeList&>(list).entries;
+    std::vector<std::uint32_t> ids;
     for (const auto& e : entries) {
-      if (_issued.count(e.id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 337);
+      std::int32_t word = 0;
+      ids.push_back(e.settings->getRuntimePrimitiveID(word));
+      if (_issued.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile);
       auto cls = sim().classes.find(e.className);
-      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile, 339);
+      if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
-    for (const auto& e : entries) _primitives[e.id] = sim().classes[e.className].make();
+    for (std::size_t i = 0; i < entries.size(); ++i) _primitives[ids[i]] = sim().classes[entries[i].className].make();
     _state = nPavo110::kRuntimeStateSpecified;
   }
   void reserve(tStatus2& status) override {
@@ -133,11 +138,11 @@ class tRuntime final : public nPavo110::iRuntime {
     logCall("runtime.control " + std::to_string(operation.runtimePrimitiveID) + " " +
             std::to_string(operation.operationCode));
     if (auto f = sim().controlFailures.find(operation.operationCode); f != sim().controlFailures.end())
-      return simRaise(status, f->second, kFile, 384);
+      return simRaise(status, f->second, kFile);
     if (_state != nPavo110::kRuntimeStateCommitted && _state != nPavo110::kRuntimeStateRunning)
-      return simRaise(status, kRuntimeWrongState, kFile, 386);
+      return simRaise(status, kRuntimeWrongState, kFile);
     auto p = _primitives.find(operation.runtimePrimitiveID);
-    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile, 388);
+    if (p == _primitives.end()) return simRaise(status, kUnknownPrimitive, kFile);
     tBlocks blocks{in, out, status};
     p->second->control(operation.operationCode, blocks);
   }
@@ -162,7 +167,7 @@ class tRuntime final : public nPavo110::iRuntime {
     if (status.isFatal()) return;
     logCall("runtime.remove " + std::to_string(id));
     if (failing("remove", status)) return;
-    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile, 412);
+    if (_issued.erase(id) == 0) return simRaise(status, kUnknownPrimitive, kFile);
     _primitives.erase(id);
     if (_primitives.empty()) _state = nPavo110::kRuntimeStateEmpty;
   }
@@ -177,8 +182,7 @@ class tRuntime final : public nPavo110::iRuntime {
   }
   void move(const char* step, std::initializer_list<std::uint32_t> from, std::uint32_t to, tStatus2& status) {
     if (!begin(step, status)) return;
-    if (std::find(from.begin(), from.end(), _state) == from.end())
-      return simRaise(status, kRuntimeWrongState, kFile, 427);
+    if (std::find(from.begin(), from.end(), _state) == from.end()) return simRaise(status, kRuntimeWrongState, kFile);
     _state = to;
   }
 

@@ -27,13 +27,13 @@ struct tBlocks {
     std::int32_t word = 0;
     const std::uint32_t value = in != nullptr ? in->readU32(offset, word) : 0;
     if (in == nullptr) word = nPavo100::kParameterBlockTooSmall;
-    if (word < 0) simRaise(status, word, kSimulatedRuntimeFile, 80);
+    if (word < 0) simRaise(status, word, kSimulatedRuntimeFile);
     return value;
   }
   // Bytes [offset, offset + count) of the in block, or null.
   const std::uint8_t* inBytes(std::size_t offset, std::size_t count) {
     if (in == nullptr || offset > in->getSize() || in->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kSimulatedRuntimeFile, 86);
+      simRaise(status, nPavo100::kParameterBlockTooSmall, kSimulatedRuntimeFile);
       return nullptr;
     }
     return in->getBytes() + offset;
@@ -43,7 +43,7 @@ struct tBlocks {
     static std::uint8_t nothing;
     if (count == 0 && out != nullptr) return &nothing;  // an empty reply needs no room
     if (out == nullptr || out->getBytes() == nullptr || offset > out->getSize() || out->getSize() - offset < count) {
-      simRaise(status, nPavo100::kParameterBlockTooSmall, kSimulatedRuntimeFile, 94);
+      simRaise(status, nPavo100::kParameterBlockTooSmall, kSimulatedRuntimeFile);
       return nullptr;
     }
     return out->getBytes() + offset;
@@ -57,16 +57,16 @@ class tSupervisor {
  public:
   virtual ~tSupervisor() = default;
   void control(std::uint32_t code, tBlocks& blocks) {
-    if (code == 1) {
+    if (code == kPrimitiveControlStart) {
       _started = true;
       return;
     }
-    if (code == 4) {
+    if (code == kPrimitiveControlStop) {
       _started = false;
       return;
     }
     if (!_started) {
-      simRaise(blocks.status, kPrimitiveNotStarted, kSimulatedRuntimeFile, 114);
+      simRaise(blocks.status, kPrimitiveNotStarted, kSimulatedRuntimeFile);
       return;
     }
     handle(code, blocks);

@@ -19,11 +19,11 @@ class tTEDSSupervisor final : public tSupervisor {
   }
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedTEDS& t = simulatedTEDS();
-    if (code < 410 || code > 415) return simRaise(b.status, kUnknownControl, kFile, 244);
+    if (code < kTEDSControlRead || code > kTEDSControlReadWord) return simRaise(b.status, kUnknownControl, kFile);
     const std::uint32_t selector = b.inU32(0);
     if (b.status.isFatal()) return;
     switch (code) {
-      case 410: {
+      case kTEDSControlRead: {
         const std::uint32_t count = b.inU32(4), offset = b.inU32(8);
         std::uint8_t* room = b.status.isNotFatal() ? b.outBytes(0, count) : nullptr;
         if (room == nullptr) return;
@@ -32,7 +32,7 @@ class tTEDSSupervisor final : public tSupervisor {
           room[i] = offset + i < memory.size() ? memory[static_cast<std::size_t>(offset + i)] : 0;
         return;
       }
-      case 411: {
+      case kTEDSControlWrite: {
         const std::uint32_t offset = b.inU32(4), count = b.inU32(8);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(12, count) : nullptr;
         if (bytes == nullptr) return;
@@ -41,17 +41,17 @@ class tTEDSSupervisor final : public tSupervisor {
         std::copy_n(bytes, count, memory.begin() + offset);
         return;
       }
-      case 412:
+      case kTEDSControlReadFirst:
         return put64(b, t.first[selector]);
-      case 413:
+      case kTEDSControlReadSecond:
         return put64(b, t.second[selector]);
-      case 414:
+      case kTEDSControlWriteEight:
         if (const std::uint8_t* bytes = b.inBytes(4, 8)) std::memcpy(&t.first[selector], bytes, 8);
         return;
-      case 415:
+      case kTEDSControlReadWord:
         return b.outU32(0, t.words[selector]);
       default:
-        return simRaise(b.status, kUnknownControl, kFile, 276);
+        return simRaise(b.status, kUnknownControl, kFile);
     }
   }
 };

@@ -34,7 +34,7 @@ void tRecordingValue::assign(const nDova100::tValue& value, nWenda100::tStatus2&
   if (status.isFatal()) return;
   ++_assignments;
   if (_failureCode != 0) {
-    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue", 1, nullptr);
+    status._allocateImplementationObject(_failureCode, "halmu", "tRecordingValue", __LINE__, nullptr);
     _failureCode = 0;
     return;
   }

@@ -20,6 +20,7 @@ struct tState {
   std::uint32_t initializeCalls = 0;
   std::uint32_t lastInitializeFlags = 0;
   HRESULT getConfigurationResult = S_OK;
+  HRESULT registrationResult = S_OK;
   bool noObject = false;
   HRESULT queryResult = S_OK;
   std::vector<tessaControl::tRequest> requests;
@@ -83,6 +84,7 @@ std::uint32_t u32At(const unsigned char* request, std::size_t offset) {
 }
 
 constexpr std::size_t kRequestSize = 88;
+constexpr std::uint32_t kRegistrationKind = 2;
 
 HRESULT getConfiguration(const void* request, IUnknown** services) noexcept {
   if (services == nullptr || request == nullptr) return E_POINTER;
@@ -107,7 +109,7 @@ HRESULT getConfiguration(const void* request, IUnknown** services) noexcept {
     } catch (...) {
       return E_FAIL;
     }
-    result = state().getConfigurationResult;
+    result = seen.kind == kRegistrationKind ? state().registrationResult : state().getConfigurationResult;
     noObject = state().noObject;
   }
   if (FAILED(result) || noObject) return result;
@@ -144,6 +146,7 @@ void reset() {
   state().initializeCalls = 0;
   state().lastInitializeFlags = 0;
   state().getConfigurationResult = S_OK;
+  state().registrationResult = S_OK;
   state().noObject = false;
   state().queryResult = S_OK;
   state().requests.clear();
@@ -163,6 +166,10 @@ std::uint32_t lastInitializeFlags() {
 void setGetConfigurationResult(HRESULT result) {
   std::lock_guard lock(state().mutex);
   state().getConfigurationResult = result;
+}
+void setRegistrationResult(HRESULT result) {
+  std::lock_guard lock(state().mutex);
+  state().registrationResult = result;
 }
 void setHandOutNoObject(bool none) {
   std::lock_guard lock(state().mutex);

@@ -13,8 +13,11 @@ void tMemoryObjectWriter::put(tStreamKind kind, const void* data, std::size_t si
 }
 
 void tMemoryObjectWriter::writeString(const char* value, std::int32_t& status) {
+  writeString(value, value != nullptr ? static_cast<std::uint32_t>(std::strlen(value)) : 0, status);
+}
+void tMemoryObjectWriter::writeString(const char* value, std::uint32_t length, std::int32_t& status) {
   if (status < 0) return;
-  const std::uint32_t length = value != nullptr ? static_cast<std::uint32_t>(std::strlen(value)) : 0;
+  if (value == nullptr) length = 0;
   put(tStreamKind::kString, &length, sizeof length);
   if (length != 0) _bytes.insert(_bytes.end(), value, value + length);
 }

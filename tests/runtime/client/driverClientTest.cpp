@@ -11,6 +11,7 @@
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
+#include "halmuControl/control.h"
 #include "installFolder.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nSabloRPCServer100/networkVersion.h"
@@ -161,13 +162,35 @@ TEST_F(DriverClient, AFailingReadStillEndsTheSessionAndClosesTheRuntime) {
   tDriverClient client;
   tStatus2 status;
   attach(client, 29146, 0, status);
-  gantuControl::failRuntimeControl(266, -50999);
+  gantuControl::failRuntimeControl(gantuControl::kEEPROMControlReadValue, -50999);
   client.verify(status);
   EXPECT_EQ(status.getCode(), -50999);
   const std::vector<std::uint32_t> codes = _device.runtimeControlCodes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 263u), codes.end());
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
   gantuControl::clearRuntimeFailures();
+}
+
+TEST_F(DriverClient, VerifyReportsTheErrorsOfItsCleanup) {
+  struct tCase {
+    const char* what;
+    void (*fail)();
+    std::int32_t code;
+  } cases[] = {
+      {"ending the session", [] { gantuControl::failRuntimeControl(263, -50997); }, -50997},
+      {"closing the runtime", [] { gantuControl::failRuntimeStep("uncommit", -50998); }, -50998},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tDriverClient client;
+    tStatus2 status;
+    attach(client, 29146, 0, status);
+    c.fail();
+    client.verify(status);
+    gantuControl::clearRuntimeFailures();
+    EXPECT_EQ(status.getCode(), c.code);
+    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+  }
 }
 
 TEST_F(DriverClient, ASimulatedDeviceIsNotComparedAndStartSendsControl1) {
@@ -181,7 +204,7 @@ TEST_F(DriverClient, ASimulatedDeviceIsNotComparedAndStartSendsControl1) {
   client.start(status);
   EXPECT_EQ(status.getCode(), 0);
   ASSERT_EQ(_simulation->controls().size(), 1u);
-  EXPECT_EQ(_simulation->controls()[0].code, 1u);
+  EXPECT_EQ(_simulation->controls()[0].code, kDriverControlStart);
   EXPECT_FALSE(_simulation->controls()[0].hadIn);
 
   client.forwardDriverControl2(status);
@@ -242,6 +265,29 @@ TEST_F(DriverClient, ASecondAttachLeavesNoTEDSManagerOnTheReleasedClone) {
   EXPECT_FALSE(_simulation->controls().empty());
 }
 
+TEST_F(DriverClient, ASecondAttachAnswersAttributesForTheNewProduct) {
+  const auto answer = [](tDriverClient& client) {
+    tStatus2 status;
+    auto* attributes = nTrell100::cast<nQuill100::iDeviceAttributes>(
+        client.getInterface(token("nQuill100::iDeviceAttributes"), status));
+    halmuControl::tRecordingValue value;
+    if (attributes != nullptr) attributes->getDeviceAttribute(9018, u"", value, status);
+    EXPECT_EQ(status.getCode(), 0);
+    return value.value().getU32();
+  };
+  tDriverClient fresh;
+  tStatus2 status;
+  attach(fresh, 29050, 1, status);
+  const std::uint32_t expected = answer(fresh);
+
+  tDriverClient client;
+  attach(client, 29146, 1, status);
+  EXPECT_NE(answer(client), expected);
+  attach(client, 29050, 1, status);
+  EXPECT_EQ(answer(client), expected);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 TEST_F(DriverClient, TheReflectorIsInitialisedOnceAlsoWhenThatFailed) {
   tDriverClient client;
   tStatus2 status;
@@ -257,7 +303,8 @@ TEST_F(DriverClient, TheReflectorIsInitialisedOnceAlsoWhenThatFailed) {
   EXPECT_EQ(ferrouControl::configurationCounts().initializations, before);
 }
 
-// Calibration managers of the tests, made by name.
+// Calibration managers of the tests, made by names of their own through a
+// synthetic calibration description.
 struct tManagerCounts {
   int created = 0;
   int deleted = 0;
@@ -266,13 +313,13 @@ struct tManagerCounts {
 };
 tManagerCounts gManagers;
 
+constexpr char kTestManagerName[] = "test::tTestManager";
+
 class tTestManager : public virtual nTosk110::iCalibrationManager, public virtual nTosk100::iCalibrationManager {
  public:
   TRELL_CLASS_ID();
   TRELL_CAST_CHAIN(tTestManager, nTosk110::iCalibrationManager, nTosk100::iCalibrationManager);
-  const nTrell100::tClass* getClass() const noexcept override {
-    return nTrell100::tClass::forName("nHolvar100::tSimulatedCalibrationManager");
-  }
+  const nTrell100::tClass* getClass() const noexcept override { return nTrell100::tClass::forName(kTestManagerName); }
   void attach(nPavo100::iDriver* driver, tStatus2& status) override {
     ++gManagers.attached;
     nPavo100::tFixedSizeControlParameterBlock product(4, status.statusWord());
@@ -281,36 +328,65 @@ class tTestManager : public virtual nTosk110::iCalibrationManager, public virtua
   }
 };
 const nTrell100::tClassID& tTestManager::classID() noexcept {
-  static const nTrell100::tClassID id{"test::tTestManager"};
+  static const nTrell100::tClassID id{kTestManagerName};
   return id;
 }
 class tNotAManager : public virtual nTrell100::tObject {};
-
-nTrell100::tObject* createManager(std::int32_t&) {
-  ++gManagers.created;
-  return new tTestManager();
+// The module's side of a manager only: the host could not take it.
+class tModuleSideOnly : public virtual nTosk110::iCalibrationManager {
+ public:
+  TRELL_CLASS_ID();
+  TRELL_CAST_CHAIN(tModuleSideOnly, nTosk110::iCalibrationManager);
+  const nTrell100::tClass* getClass() const noexcept override {
+    return nTrell100::tClass::forName("test::tModuleSideOnly");
+  }
+  void attach(nPavo100::iDriver*, tStatus2&) override { ++gManagers.attached; }
+};
+const nTrell100::tClassID& tModuleSideOnly::classID() noexcept {
+  static const nTrell100::tClassID id{"test::tModuleSideOnly"};
+  return id;
 }
-nTrell100::tObject* createNotAManager(std::int32_t&) {
+
+template <class T>
+nTrell100::tObject* createObject(std::int32_t&) {
   ++gManagers.created;
-  return new tNotAManager();
+  return new T();
 }
 void deleteObject(nTrell100::tObject* object, std::int32_t&) {
   ++gManagers.deleted;
   delete object;
 }
+const nTrell100::tClassImplementation gTestManager{kTestManagerName, tTestManager::classID(),
+                                                   &createObject<tTestManager>, &deleteObject};
 const nTrell100::tClassID kNotAManagerID{"test::tNotAManager"};
-const nTrell100::tClassImplementation gNotAManager{"test::tNotAManager", kNotAManagerID, &createNotAManager,
+const nTrell100::tClassImplementation gNotAManager{"test::tNotAManager", kNotAManagerID, &createObject<tNotAManager>,
                                                    &deleteObject};
+const nTrell100::tClassImplementation gModuleSideOnly{"test::tModuleSideOnly", tModuleSideOnly::classID(),
+                                                      &createObject<tModuleSideOnly>, &deleteObject};
 
-TEST_F(DriverClient, CalibrationManagerIsMadeOnceByNameAndReleasedByTheHost) {
-  constexpr char kSimulated[] = "nHolvar100::tSimulatedCalibrationManager";
-  if (nTrell100::tClass::forName(kSimulated) != nullptr) GTEST_SKIP() << "the module has its own " << kSimulated;
-  const nTrell100::tClassImplementation simulatedManager{kSimulated, tTestManager::classID(), &createManager,
-                                                         &deleteObject};
-  gManagers = {};
+// A record of the module carrier whose calibration description names the
+// test's manager class.
+class DriverClientCalibration : public DriverClient {
+ protected:
+  DriverClientCalibration() {
+    gManagers = {};
+    _calibration = *kDeviceDescriptions[14]->calibration;
+    _calibration.calibrationManagerClass = kTestManagerName;
+    _record = *kDeviceDescriptions[14];
+    _record.calibration = &_calibration;
+  }
+  void attachSynthetic(tDriverClient& client, tStatus2& status) {
+    attach(client, 29146, 0, status);
+    tDriverClientTestAccess::useRecord(client, &_record);
+  }
+  tCalibrationDescription _calibration{};
+  tDeviceDescription _record{};
+};
+
+TEST_F(DriverClientCalibration, IsMadeOnceByNameAndReleasedByTheHost) {
   tDriverClient client;
   tStatus2 status;
-  attach(client, 29146, 1, status);
+  attachSynthetic(client, status);
   nTosk100::iCalibrationManager* manager = client.getCalibrationManager(status);
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(status.getCode(), 0);
@@ -347,24 +423,44 @@ TEST_F(DriverClient, CalibrationManagerIsMadeOnceByNameAndReleasedByTheHost) {
   EXPECT_EQ(none.getLine(), 439u);
 }
 
-TEST_F(DriverClient, ACalibrationClassWithoutTheInterfaceIsDeleted) {
-  gManagers = {};
-  static tCalibrationDescription calibration = *kDeviceDescriptions[14]->calibration;
-  calibration.calibrationManagerClass = "test::tNotAManager";
-  static tDeviceDescription record = *kDeviceDescriptions[14];
-  record.calibration = &calibration;
+TEST_F(DriverClientCalibration, ASecondAttachDropsTheManagerOfTheReleasedClone) {
   tDriverClient client;
   tStatus2 status;
-  attach(client, 29146, 0, status);
-  tDriverClientTestAccess::useRecord(client, &record);
-  EXPECT_EQ(client.getCalibrationManager(status), nullptr);
-  EXPECT_EQ(status.getCode(), -89000);
-  EXPECT_EQ(gManagers.created, 1);
+  attachSynthetic(client, status);
+  ASSERT_NE(client.getCalibrationManager(status), nullptr);
+  attachSynthetic(client, status);  // the clone the manager was given goes
   EXPECT_EQ(gManagers.deleted, 1);
-  calibration.calibrationManagerClass = "test::tNoSuchClass";
-  tStatus2 unknown;
-  EXPECT_EQ(client.getCalibrationManager(unknown), nullptr);
-  EXPECT_EQ(unknown.getCode(), -50004);
+  EXPECT_EQ(_simulation->liveDrivers(), 2);
+  EXPECT_NE(client.getCalibrationManager(status), nullptr);  // made again on the new clone
+  EXPECT_EQ(gManagers.attached, 2);
+  EXPECT_EQ(status.getCode(), 0);
+  client.releaseCalibrationManager(status);
+  EXPECT_EQ(gManagers.deleted, 2);
+}
+
+TEST_F(DriverClientCalibration, AClassWithoutEitherInterfaceIsDeleted) {
+  for (const char* name : {"test::tNotAManager", "test::tModuleSideOnly"}) {
+    SCOPED_TRACE(name);
+    gManagers = {};
+    _calibration.calibrationManagerClass = name;
+    tDriverClient client;
+    tStatus2 status;
+    attachSynthetic(client, status);
+    for (int call = 0; call < 2; ++call) {
+      tStatus2 again;
+      EXPECT_EQ(client.getCalibrationManager(again), nullptr);
+      EXPECT_EQ(again.getCode(), -89000);
+    }
+    EXPECT_EQ(gManagers.created, 2);
+    EXPECT_EQ(gManagers.deleted, 2);
+    EXPECT_EQ(gManagers.attached, 0);
+  }
+  _calibration.calibrationManagerClass = "test::tNoSuchClass";
+  tDriverClient client;
+  tStatus2 status;
+  attachSynthetic(client, status);
+  EXPECT_EQ(client.getCalibrationManager(status), nullptr);
+  EXPECT_EQ(status.getCode(), -50004);
 }
 
 class DriverClientNetwork : public DriverClient {
@@ -408,6 +504,30 @@ TEST_F(DriverClientNetwork, VerifySendsTheAddressAndStartDownloadsTheFirmware) {
   EXPECT_EQ(_simulation->controls()[1].in, address);
   EXPECT_EQ(_simulation->controls()[2].in, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(gantuControl::runtimeControls().empty());  // no EEPROM check
+}
+
+TEST_F(DriverClientNetwork, StartReportsAFailedDownloadAndAMissingFirmware) {
+  tDriverClient client;
+  tStatus2 status;
+  attach(client, 29146, 0, status);
+  tDriverClientTestAccess::useRecord(client, &_record);
+  _folder.reset();  // no firmware file to read
+  client.start(status);
+  EXPECT_EQ(status.getCode(), -50204);
+  EXPECT_EQ(_simulation->controlCodes(), std::vector<std::uint32_t>{1});
+
+  tDeviceDescription noFirmware = _record;
+  noFirmware.firmware = nullptr;
+  tDriverClientTestAccess::useRecord(client, &noFirmware);
+  tStatus2 missing;
+  client.start(missing);
+  EXPECT_EQ(missing.getCode(), -50004);
+  EXPECT_STREQ(missing.getFile(), "tDriverClient");
+  tDriverClient detached;
+  tStatus2 withoutDriver;
+  detached.start(withoutDriver);
+  EXPECT_NE(missing.getLine(), withoutDriver.getLine());  // each raise has its own line
+  EXPECT_EQ(withoutDriver.getLine(), 259u);
 }
 
 TEST_F(DriverClientNetwork, ASimulatedCarrierStartsWithAddressZeroAndNoFirmware) {

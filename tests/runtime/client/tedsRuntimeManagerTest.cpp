@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ferrouControl/hwConfiguration.h"
+#include "privateRuntimeLog.h"
 #include "runtime/client/tedsRuntimeManager.h"
 #include "simulatedDevice.h"
 #include "tessaControl/control.h"
@@ -53,29 +54,11 @@ TEST_F(TEDSRuntimeManager, ReadBringsARuntimeUpReadsAndTakesItDownInReverse) {
   EXPECT_EQ(status.getCode(), 0);
   const std::uint8_t expected[4] = {12, 13, 14, 15};
   EXPECT_EQ(std::memcmp(buffer, expected, 4), 0);
-  EXPECT_EQ(callLog(), (std::vector<std::string>{
-                           "runtime.create sim-host",
-                           "changeList.create",
-                           "runtime.newPrimitiveID 1",
-                           "changeList.add 1 nHolvar100::tTEDSSupervisor nHolvar100::tTEDSSettings env 2,0,",
-                           "runtime.apply",
-                           "changeList.finish",
-                           "runtime.reserve",
-                           "runtime.commit",
-                           "driver.control 5",
-                           "runtime.start",
-                           "runtime.control 1 1",
-                           "runtime.control 1 410",
-                           "runtime.control 1 4",
-                           "runtime.state 3",
-                           "runtime.uncommit",
-                           "driver.control 6",
-                           "runtime.state 2",
-                           "runtime.unreserve",
-                           "runtime.remove 1",
-                           "changeList.destroy",
-                           "runtime.destroy",
-                       }));
+  using namespace holvaruTest;
+  EXPECT_EQ(callLog(),
+            joined({runtimeBroughtUp("sim-host", "", {{1, "nHolvar100::tTEDSSupervisor", "nHolvar100::tTEDSSettings"}}),
+                    {"driver.control 5", "runtime.start", "runtime.control 1 1", "runtime.control 1 410"},
+                    tedsRuntimeTakenDown(1, {1})}));
   EXPECT_EQ(runtimeControls()[1].in, (std::vector<std::uint8_t>{3, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0}));
   EXPECT_EQ(runtimeControls()[1].outSize, 4u);
   EXPECT_EQ(manager.getRuntime(), nullptr);
@@ -120,7 +103,8 @@ TEST_F(TEDSRuntimeManager, FailureWhileOpeningSendsNoControlAndTheNextOperationS
     std::uint8_t buffer[8] = {};
     manager.readFirstEightBytes(1, buffer, status);
     EXPECT_EQ(status.getCode(), -52090);  // the open step's error, not the close step's
-    for (std::size_t i = before; i < runtimeControls().size(); ++i) EXPECT_NE(runtimeControls()[i].code, 412u);
+    for (std::size_t i = before; i < runtimeControls().size(); ++i)
+      EXPECT_NE(runtimeControls()[i].code, kTEDSControlReadFirst);
     EXPECT_EQ(gantuControl::liveRuntimes(), 0);
     EXPECT_EQ(gantuControl::liveChangeLists(), 0);
     // A driver told of the runtime is told of its end.

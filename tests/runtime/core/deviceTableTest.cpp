@@ -95,10 +95,10 @@ TEST(DeviceTable, TagsFlagsAndWords) {
   for (std::size_t i = 0; i < kDeviceDescriptionCount; ++i) {
     const tDeviceDescription& r = record(i);
     SCOPED_TRACE(r.productName);
-    EXPECT_TRUE(tagEquals(r.busTag, "udaq"));
-    EXPECT_TRUE(tagEquals(r.driverTag, "  em"));
-    EXPECT_TRUE(tagEquals(r.secondDriverTag, "  em"));
-    const char* family = i == 0 ? "Brnd" : (i <= 9 ? "Lxxx" : "qBay");
+    EXPECT_TRUE(tagEquals(r.busTag, kBusTagUDAQ));
+    EXPECT_TRUE(tagEquals(r.driverTag, kDriverTagEM));
+    EXPECT_TRUE(tagEquals(r.secondDriverTag, kDriverTagEM));
+    const char* family = i == 0 ? kFamilyTagBRND : (i <= 9 ? kFamilyTagLXXX : kFamilyTagQBAY);
     EXPECT_TRUE(tagEquals(r.familyTag, family));
     EXPECT_EQ(r.family->familyCode, i == 0 ? kFamilyThermocoupleDevice : kFamilyUSBDevice);
     EXPECT_EQ(r.family->secondWord, 2u);

@@ -47,6 +47,8 @@ TEST_F(FileReader, ReadsWholeFileAndKeepsItUntilDestroyed) {
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(size, bytes.size());
     EXPECT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(boskuControl::lastBlockAlignment(), 16u);  // the image is handed to the device as it lies
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(data) % 16, 0u);
     EXPECT_EQ(win32Control::openFiles(), _files + 1);  // open until the reader goes
   }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/core/numberParsing.h"
 #include "runtime/core/textFormatting.h"
@@ -37,6 +40,38 @@ TEST(FormatWide, Conversions) {
   EXPECT_EQ(text(formatWide(b, 64, u"%*d|%-*d|%.*d", 4, 1, 3, 2, 3, 7)), u"   1|2  |007");
   EXPECT_EQ(text(formatWide(b, 64, u"%d", INT32_MIN)), u"-2147483648");
   EXPECT_EQ(text(formatWide(b, 64, u"%q %", 1)), u"%q %");  // not conversions: printed as they stand
+}
+
+// Widths and precisions of seven or more digits are read whole, as the C
+// runtime does, and a width far past the buffer stops once the buffer is full.
+TEST(FormatWide, LongWidthsAndPrecisions) {
+  constexpr std::size_t kRoom = 1300000;
+  std::vector<char16_t> b(kRoom);
+  struct tCase {
+    const char16_t* format;
+    int value;
+    std::size_t length;
+  } cases[] = {
+      {u"%1234567d", 5, 1234567},
+      {u"%-1234567d|", 5, 1234568},
+      {u"%.1234567d", 5, 1234567},
+      {u"%01234567d", -5, 1234567},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format, c.format + std::char_traits<char16_t>::length(c.format)).c_str());
+    EXPECT_EQ(formatWide(b.data(), kRoom, c.format, c.value), static_cast<int>(c.length));
+    EXPECT_EQ(std::char_traits<char16_t>::length(b.data()), c.length);
+  }
+  EXPECT_EQ(b[1234566], u'5');  // the last case: zero padding after the sign
+  EXPECT_EQ(b[0], u'-');
+  // Beyond any capacity: cut, terminated, and done at once.
+  const auto start = std::chrono::steady_clock::now();
+  char16_t small[16];
+  EXPECT_EQ(formatWide(small, 16, u"%*d", INT_MIN + 1, 1), -1);
+  EXPECT_EQ(std::u16string(small), u"1              ");
+  EXPECT_EQ(formatWide(small, 16, u"%99999999999999999999d", 1), -1);
+  EXPECT_EQ(formatWide(small, 16, u"%*d", INT_MIN, 1), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
 // The buffer is always terminated inside its capacity.

@@ -126,5 +126,44 @@ INSTANTIATE_TEST_SUITE_P(RecordsWithContents, SettingsAllocation, testing::Value
                            return std::string(param.param.name).substr(sizeof("nHolvar100::") - 1);
                          });
 
+// A failed copy is reported until a later copy succeeds; then the record is
+// sound again.
+TEST(SettingsIdentifier, AFailedCopyIsClearedByALaterGoodCopyOrAssignment) {
+  const nPavo100::tGeneralIdentifier named(kDevice, "TEDSCommunicator", 0);
+  const auto writes = [](const iExternalizable& record) {
+    std::int32_t status = 0;
+    nTrell100::tMemoryObjectWriter writer;
+    record.writeExternal(writer, status);
+    return status;
+  };
+  for (int road = 0; road < 2; ++road) {
+    SCOPED_TRACE(road == 0 ? "identifier copied again" : "record assigned from a sound one");
+    tTEDSSettings record;
+    boskuControl::failAllocationAt(1);
+    record.identifier = named;
+    boskuControl::failAllocationAt(0);
+    ASSERT_TRUE(record.allocationFailed());
+    EXPECT_EQ(writes(record), kOutOfMemory);
+    if (road == 0) {
+      record.identifier = named;
+    } else {
+      tTEDSSettings sound;
+      sound.identifier = named;
+      record = sound;
+    }
+    EXPECT_FALSE(record.allocationFailed());
+    EXPECT_EQ(writes(record), 0);
+    EXPECT_STREQ(record.identifier.getName(), "TEDSCommunicator");
+  }
+  // A copy of a record that is not sound is not sound either.
+  tTEDSSettings broken;
+  boskuControl::failAllocationAt(1);
+  broken.identifier = named;
+  boskuControl::failAllocationAt(0);
+  tTEDSSettings copy;
+  copy = broken;
+  EXPECT_TRUE(copy.allocationFailed());
+}
+
 }  // namespace
 }  // namespace nHolvar100

@@ -2,6 +2,9 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +68,119 @@ std::vector<std::int64_t> numbers(const std::vector<nTest::tStreamValue>& values
   for (std::size_t i = from; i < from + count && i < values.size(); ++i) out.push_back(values[i].number);
   return out;
 }
+
+// A stream cut into its values: kind byte and payload.
+struct tToken {
+  K kind;
+  std::vector<std::uint8_t> payload;
+};
+std::vector<tToken> tokens(const std::vector<std::uint8_t>& bytes) {
+  std::vector<tToken> out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const K kind = static_cast<K>(bytes[i++]);
+    std::size_t n = 0;
+    switch (kind) {
+      case K::kString: {
+        std::uint32_t length = 0;
+        std::memcpy(&length, &bytes.at(i + 3) - 3, 4);
+        n = 4 + length;
+        break;
+      }
+      case K::kU8:
+        n = 1;
+        break;
+      case K::kI16:
+      case K::kU16:
+        n = 2;
+        break;
+      case K::kI32:
+      case K::kU32:
+        n = 4;
+        break;
+      case K::kU64:
+      case K::kF64:
+        n = 8;
+        break;
+      case K::kGUID:
+        n = 16;
+        break;
+      default:
+        ADD_FAILURE() << "unexpected kind";
+        return out;
+    }
+    out.push_back({kind, std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   bytes.begin() + static_cast<std::ptrdiff_t>(i + n))});
+    i += n;
+  }
+  return out;
+}
+std::vector<std::uint8_t> joined(const std::vector<tToken>& values) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& t : values) {
+    bytes.push_back(static_cast<std::uint8_t>(t.kind));
+    bytes.insert(bytes.end(), t.payload.begin(), t.payload.end());
+  }
+  return bytes;
+}
+// Another value of the same kind, different from the one there and from
+// those of the other positions.
+void changeValue(tToken& t, std::size_t position) {
+  const auto tag = static_cast<std::uint8_t>(position + 1);
+  switch (t.kind) {
+    case K::kString: {
+      const std::string text = "v" + std::to_string(position);
+      const auto length = static_cast<std::uint32_t>(text.size());
+      t.payload.assign(4, 0);
+      std::memcpy(t.payload.data(), &length, 4);
+      t.payload.insert(t.payload.end(), text.begin(), text.end());
+      break;
+    }
+    case K::kF64: {
+      const double value = 0.25 + static_cast<double>(position);
+      std::memcpy(t.payload.data(), &value, 8);
+      break;
+    }
+    case K::kGUID:
+      std::fill(t.payload.begin(), t.payload.end(), tag);
+      break;
+    default:
+      t.payload[0] = static_cast<std::uint8_t>(t.payload[0] + tag);
+      break;
+  }
+}
+
+template <class T>
+void assignAs(iExternalizable& to, const iExternalizable& from) {
+  *nTrell100::cast<T>(&to) = *nTrell100::cast<T>(&from);
+}
+struct tAssignment {
+  const char* name;
+  void (*assign)(iExternalizable&, const iExternalizable&);
+};
+const tAssignment kAssignments[] = {
+    {"nHolvar100::tAISubsystemSettings", &assignAs<tAISubsystemSettings>},
+    {"nHolvar100::tAIDeviceFIFOSettings", &assignAs<tAIDeviceFIFOSettings>},
+    {"nHolvar100::tAI_ADCSettings", &assignAs<tAI_ADCSettings>},
+    {"nHolvar100::tAIScanningFrontEndSettings", &assignAs<tAIScanningFrontEndSettings>},
+    {"nHolvar100::tAITimingControllerSettings", &assignAs<tAITimingControllerSettings>},
+    {"nHolvar100::tAIImmediateTransferSettings", &assignAs<tAIImmediateTransferSettings>},
+    {"nHolvar100::tAIInterruptTransferSettings", &assignAs<tAIInterruptTransferSettings>},
+    {"nHolvar100::tAI_DMATransferSettings", &assignAs<tAI_DMATransferSettings>},
+    {"nHolvar100::tAI_WFNSCSettings", &assignAs<tAI_WFNSCSettings>},
+    {"nHolvar100::tAnalogTriggerSettings", &assignAs<tAnalogTriggerSettings>},
+    {"nHolvar100::tAORefactorDACSettings", &assignAs<tAORefactorDACSettings>},
+    {"nHolvar100::tAOImmedTransferSettings", &assignAs<tAOImmedTransferSettings>},
+    {"nHolvar100::tOutputDMATransferSettings", &assignAs<tOutputDMATransferSettings>},
+    {"nHolvar100::tOutputTimingControllerSettings", &assignAs<tOutputTimingControllerSettings>},
+    {"nHolvar100::tEEPROMSettings", &assignAs<tEEPROMSettings>},
+    {"nHolvar100::tTEDSSettings", &assignAs<tTEDSSettings>},
+    {"nHolvar100::tUSBDAQImmedDigSettings", &assignAs<tUSBDAQImmedDigSettings>},
+    {"nHolvar100::tNetworkConnectionHandlerSettings", &assignAs<tNetworkConnectionHandlerSettings>},
+    {"nHolvar100::tK401RouteHandlerSettings", &assignAs<tK401RouteHandlerSettings>},
+    {"nHolvar100::tC8051CounterSettings", &assignAs<tC8051CounterSettings>},
+    {"nHolvar100::tC8051TimebaseResolverSettings", &assignAs<tC8051TimebaseResolverSettings>},
+};
 
 // Every record, with the number of values its default stream holds (its
 // fields, an empty identifier being four values, the base one U32) and the
@@ -153,10 +269,64 @@ TEST_P(SettingsRecord, ErrorInDoesNothing) {
   auto record = create<nTrell100::iCloneable>(GetParam().name);
   std::int32_t status = -1;
   EXPECT_EQ(record->clone(status), nullptr);
+  auto* externalizable = nTrell100::cast<iExternalizable>(record.get());
   tMemoryObjectWriter writer;
-  nTrell100::cast<iExternalizable>(record.get())->writeExternal(writer, status);
+  externalizable->writeExternal(writer, status);
   EXPECT_TRUE(writer.bytes().empty());
   EXPECT_EQ(status, -1);
+
+  // A read is not even begun: the record keeps its defaults, the stream its bytes.
+  const auto defaults = streamOf(*externalizable);
+  auto changed = tokens(defaults);
+  for (std::size_t i = 0; i < changed.size(); ++i) changeValue(changed[i], i);
+  const auto bytes = joined(changed);
+  tMemoryObjectReader reader(bytes);
+  externalizable->readExternal(reader, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(reader.getBytesRemaining(), bytes.size());
+  EXPECT_EQ(streamOf(*externalizable), defaults);
+}
+
+// Every value the record reads back as it was written is changed from its
+// default; a copy by clone and by assignment then writes the same stream, so
+// no field is dropped or left at its default by either.
+TEST_P(SettingsRecord, CloneAndAssignmentCarryEveryField) {
+  const char* name = GetParam().name;
+  auto values = tokens(streamOf(*create<iExternalizable>(name)));
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    auto candidate = values;
+    changeValue(candidate[i], i);
+    const auto bytes = joined(candidate);
+    auto probe = create<iExternalizable>(name);
+    std::int32_t status = 0;
+    tMemoryObjectReader reader(bytes);
+    probe->readExternal(reader, status);
+    if (status != 0 || reader.getBytesRemaining() != 0 || streamOf(*probe) != bytes) {
+      // Only counts and link flags cannot take another value on their own.
+      EXPECT_TRUE(values[i].kind == K::kU32 || values[i].kind == K::kU8) << "value " << i;
+      continue;
+    }
+    values = candidate;
+    ++changed;
+  }
+  ASSERT_GE(changed, values.size() / 2);
+  const auto bytes = joined(values);
+  auto record = create<iExternalizable>(name);
+  std::int32_t status = 0;
+  readInto(*record, bytes, status);
+  ASSERT_EQ(status, 0);
+
+  tOwned<nTrell100::iCloneable> copy(nTrell100::cast<nTrell100::iCloneable>(record.get())->clone(status));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(streamOf(*nTrell100::cast<iExternalizable>(copy.get())), bytes);
+
+  const auto* assignment = std::find_if(std::begin(kAssignments), std::end(kAssignments),
+                                        [&](const tAssignment& a) { return std::string(a.name) == name; });
+  ASSERT_NE(assignment, std::end(kAssignments));
+  auto assigned = create<iExternalizable>(name);
+  assignment->assign(*assigned, *record);
+  EXPECT_EQ(streamOf(*assigned), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRecords, SettingsRecord, testing::ValuesIn(kRecords),
@@ -372,9 +542,9 @@ TEST(CountedSequences, APartlyReadElementIsNotAppended) {
 }
 
 TEST(LocalStatusRecords, ACallersWarningSurvives) {
-  for (const char* name :
-       {"nHolvar100::tAIImmediateTransferSettings", "nHolvar100::tAIInterruptTransferSettings",
-        "nHolvar100::tAI_WFNSCSettings", "nHolvar100::tEEPROMSettings", "nHolvar100::tTEDSSettings"}) {
+  // The records that run their calls against a local status of their own.
+  for (const char* name : {"nHolvar100::tAIImmediateTransferSettings", "nHolvar100::tAIInterruptTransferSettings",
+                           "nHolvar100::tAI_WFNSCSettings", "nHolvar100::tEEPROMSettings"}) {
     auto record = create<iExternalizable>(name);
     std::int32_t status = kRateCoercedToMinimum;
     const auto bytes = streamOf(*record, status);
@@ -476,6 +646,49 @@ TEST(USBDAQImmedDig, MaskThenTheBaseRecordsIdentifier) {
   EXPECT_EQ(values[0].number, 0x81);
   EXPECT_EQ(values[2].text, "port0");
   EXPECT_EQ(values.back().number, 12);
+}
+
+// Counted strings are kept whole: what a record reads it writes back, also
+// past an embedded NUL byte.
+TEST(SettingsStrings, EmbeddedNULBytesSurviveReadAndWrite) {
+  const std::string withNUL("class\0name", 10);
+  struct tCase {
+    const char* name;
+    void (*fill)(tMemoryObjectWriter&, const std::string&);
+  } cases[] = {
+      {"nHolvar100::tAOImmedTransferSettings",
+       [](tMemoryObjectWriter& w, const std::string& text) {
+         std::int32_t s = 0;
+         for (int i = 0; i < 5; ++i) w.writeU32(0xFFFFFFFFu, s);
+         w.writeString(text.data(), static_cast<std::uint32_t>(text.size()), s);
+         w.writeU32(0xFFFFFFFFu, s);
+         w.writeU32(0xFFFFFFFFu, s);
+       }},
+      {"nHolvar100::tEEPROMSettings",
+       [](tMemoryObjectWriter& w, const std::string& text) {
+         std::int32_t s = 0;
+         w.writeGUID({}, s);
+         w.writeString(text.data(), static_cast<std::uint32_t>(text.size()), s);
+         w.writeI32(0, s);
+         w.writeU8(0, s);
+         w.writeU32(0xFFFFFFFFu, s);
+         w.writeU32(0xFFFFFFFFu, s);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tMemoryObjectWriter stream;
+    c.fill(stream, withNUL);
+    auto record = create<iExternalizable>(c.name);
+    std::int32_t status = 0;
+    readInto(*record, stream.bytes(), status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(streamOf(*record), stream.bytes());
+    std::int32_t cloned = 0;
+    tOwned<nTrell100::iCloneable> copy(nTrell100::cast<nTrell100::iCloneable>(record.get())->clone(cloned));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(streamOf(*nTrell100::cast<iExternalizable>(copy.get())), stream.bytes());
+  }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ void failAllocationsFrom(std::uint64_t n);
 std::uint64_t allocationCount();  // allocations attempted since the last reset
 std::int64_t liveAllocations();   // allocated minus freed
 void resetAllocator();
+// The alignment the last memory block was asked for (noted by the blocks).
+std::size_t lastBlockAlignment();
+void noteBlockAlignment(std::size_t alignment);
 
 struct tPackageEvent {
   std::int32_t event;

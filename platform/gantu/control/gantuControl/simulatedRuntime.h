@@ -23,6 +23,44 @@ inline constexpr std::int32_t kUnknownControl = -52035;
 inline constexpr std::int32_t kUnknownSupervisorClass = -52036;
 inline constexpr std::int32_t kBadArea = -52037;
 
+// Controls every simulated primitive takes; the others need it started.
+inline constexpr std::uint32_t kPrimitiveControlStart = 1;
+inline constexpr std::uint32_t kPrimitiveControlStop = 4;
+
+// Controls of the EEPROM supervisor.
+inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
+inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
+inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;
+inline constexpr std::uint32_t kEEPROMControlBeginWrite = 262;
+inline constexpr std::uint32_t kEEPROMControlEnd = 263;
+inline constexpr std::uint32_t kEEPROMControlWriteNow = 264;
+inline constexpr std::uint32_t kEEPROMControlWriteBuffered = 265;
+inline constexpr std::uint32_t kEEPROMControlReadValue = 266;
+inline constexpr std::uint32_t kEEPROMControlReadFromStart = 267;
+inline constexpr std::uint32_t kEEPROMControlReadBlock = 268;
+inline constexpr std::uint32_t kEEPROMControlCommit = 269;
+inline constexpr std::uint32_t kEEPROMControlStorage9 = 270;
+inline constexpr std::uint32_t kEEPROMControlCopyExternalToSelf = 271;
+inline constexpr std::uint32_t kEEPROMControlWriteString = 281;
+inline constexpr std::uint32_t kEEPROMControlWriteStringNoId = 282;
+inline constexpr std::uint32_t kEEPROMControlReadString = 283;
+inline constexpr std::uint32_t kEEPROMControlReadString2 = 284;
+inline constexpr std::uint32_t kEEPROMControlReadSize = 286;
+inline constexpr std::uint32_t kEEPROMControlReadInfoBlock = 287;
+// The two areas the EEPROM supervisor selects.
+inline constexpr std::uint32_t kSelfCalibrationArea = 14693;
+inline constexpr std::uint32_t kExternalCalibrationArea = 14694;
+
+// Controls of the TEDS supervisor; the first in word is the selector.
+inline constexpr std::uint32_t kTEDSControlRead = 410;
+inline constexpr std::uint32_t kTEDSControlWrite = 411;
+inline constexpr std::uint32_t kTEDSControlReadFirst = 412;
+inline constexpr std::uint32_t kTEDSControlReadSecond = 413;
+inline constexpr std::uint32_t kTEDSControlWriteEight = 414;
+inline constexpr std::uint32_t kTEDSControlReadWord = 415;
+
+// The network connection handler takes start and stop only.
+
 // One kind per simulated supervisor, each in a file of its own under src/.
 enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler };
 
@@ -35,22 +73,24 @@ void hostSupervisor(const std::string& className, tSupervisorKind kind);
 struct tSimulatedEEPROM {
   std::vector<std::uint8_t> image;
   std::vector<std::uint8_t> infoBlock;
-  std::optional<std::uint32_t> reportedInfoLength;             // answer to 287 in place of infoBlock's size
-  std::optional<std::uint32_t> reportedSize;                   // answer to 286 in place of image's size
-  std::map<std::uint32_t, std::vector<std::uint8_t>> strings;  // field -> stored bytes (281/282)
-  std::uint32_t selectedArea = 14693;
+  std::optional<std::uint32_t>
+      reportedInfoLength;                     // answer to kEEPROMControlReadInfoBlock in place of infoBlock's size
+  std::optional<std::uint32_t> reportedSize;  // answer to kEEPROMControlReadSize in place of image's size
+  std::map<std::uint32_t, std::vector<std::uint8_t>> strings;  // field -> stored bytes (WriteString, WriteStringNoId)
+  std::uint32_t selectedArea = kSelfCalibrationArea;
   std::uint32_t commits = 0;
 };
-inline constexpr std::uint32_t kStringWithoutField = 0xFFFFFFFFu;  // key of strings written with 282
+inline constexpr std::uint32_t kStringWithoutField =
+    0xFFFFFFFFu;  // key of strings written with kEEPROMControlWriteStringNoId
 tSimulatedEEPROM& simulatedEEPROM();
 
 // The simulated TEDS memory per selector.
 struct tSimulatedTEDS {
   std::map<std::uint32_t, std::vector<std::uint8_t>>
-      memory;                                    // 410 reads at offset (third word), 411 writes at offset (second word)
-  std::map<std::uint32_t, std::uint64_t> first;  // 412 reads, 414 writes
-  std::map<std::uint32_t, std::uint64_t> second;  // 413 reads
-  std::map<std::uint32_t, std::uint32_t> words;   // 415 reads
+      memory;  // Read reads at offset (third word), Write writes at offset (second word)
+  std::map<std::uint32_t, std::uint64_t> first;   // ReadFirst reads, WriteEight writes
+  std::map<std::uint32_t, std::uint64_t> second;  // ReadSecond reads
+  std::map<std::uint32_t, std::uint32_t> words;   // ReadWord reads
 };
 tSimulatedTEDS& simulatedTEDS();
 

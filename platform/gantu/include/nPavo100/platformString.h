@@ -17,18 +17,20 @@ class tPlatformString {
   ~tPlatformString() { bskFree(_text); }
   tPlatformString(const tPlatformString& other) noexcept { *this = other; }
   tPlatformString(tPlatformString&& other) noexcept
-      : _text(std::exchange(other._text, nullptr)), _failed(std::exchange(other._failed, false)) {}
+      : _text(std::exchange(other._text, nullptr)),
+        _length(std::exchange(other._length, 0)),
+        _failed(std::exchange(other._failed, false)) {}
+  // A copy that succeeds is as sound as its source; one that fails keeps
+  // the old text and the flag.
   tPlatformString& operator=(const tPlatformString& other) noexcept {
-    if (this != &other) {
-      assign(other.c_str());
-      _failed = _failed || other._failed;
-    }
+    if (this != &other && assign(other.c_str(), other.size())) _failed = other._failed;
     return *this;
   }
   tPlatformString& operator=(tPlatformString&& other) noexcept {
     if (this != &other) {
       bskFree(_text);
       _text = std::exchange(other._text, nullptr);
+      _length = std::exchange(other._length, 0);
       _failed = std::exchange(other._failed, false);
     }
     return *this;
@@ -40,6 +42,7 @@ class tPlatformString {
     if (length == 0) {
       bskFree(_text);
       _text = nullptr;
+      _length = 0;
       return true;
     }
     auto* fresh = length < SIZE_MAX ? static_cast<char*>(bskAllocate(length + 1)) : nullptr;
@@ -51,19 +54,23 @@ class tPlatformString {
     fresh[length] = '\0';
     bskFree(_text);
     _text = fresh;
+    _length = length;
     return true;
   }
 
   const char* c_str() const noexcept { return _text != nullptr ? _text : ""; }
+  // Bytes held, NUL bytes inside the text included.
+  std::size_t size() const noexcept { return _length; }
   bool empty() const noexcept { return _text == nullptr; }
   bool allocationFailed() const noexcept { return _failed; }
   void clearAllocationFailed() noexcept { _failed = false; }
   friend bool operator==(const tPlatformString& a, const tPlatformString& b) noexcept {
-    return std::strcmp(a.c_str(), b.c_str()) == 0;
+    return a._length == b._length && std::memcmp(a.c_str(), b.c_str(), a._length) == 0;
   }
 
  private:
   char* _text = nullptr;
+  std::size_t _length = 0;
   bool _failed = false;
 };
 

@@ -18,6 +18,8 @@ std::uint32_t lastInitializeFlags();
 // successful call hands out an object.
 void setGetConfigurationResult(HRESULT result);
 void setHandOutNoObject(bool none);
+// What a registration request (kind 2) answers, apart from the others.
+void setRegistrationResult(HRESULT result);
 // What the services object answers to a query for the configuration interface.
 void setQueryInterfaceResult(HRESULT result);
 

@@ -37,6 +37,8 @@ class iCloneableExternalizable : public virtual iCloneable, public virtual iExte
 class iObjectWriter {
  public:
   virtual void writeString(const char* value, std::int32_t& status) = 0;
+  // The length bytes at value, NUL bytes included, as one string.
+  virtual void writeString(const char* value, std::uint32_t length, std::int32_t& status) = 0;
   virtual void writeU8(std::uint8_t value, std::int32_t& status) = 0;
   virtual void writeI16(std::int16_t value, std::int32_t& status) = 0;
   virtual void writeU16(std::uint16_t value, std::int32_t& status) = 0;

@@ -30,6 +30,7 @@ enum class tStreamKind : std::uint8_t {
 class tMemoryObjectWriter final : public iObjectWriter {
  public:
   void writeString(const char* value, std::int32_t& status) override;
+  void writeString(const char* value, std::uint32_t length, std::int32_t& status) override;
   void writeU8(std::uint8_t value, std::int32_t& status) override;
   void writeI16(std::int16_t value, std::int32_t& status) override;
   void writeU16(std::uint16_t value, std::int32_t& status) override;

@@ -15,6 +15,7 @@ class tRecordingWriter final : public nTrell100::iObjectWriter {
     double value;
   };
   void writeString(const char*, std::int32_t& s) override { put(0, 0, s); }
+  void writeString(const char*, std::uint32_t, std::int32_t& s) override { put(0, 0, s); }
   void writeU8(std::uint8_t v, std::int32_t& s) override { put(1, v, s); }
   void writeI16(std::int16_t v, std::int32_t& s) override { put(2, v, s); }
   void writeU16(std::uint16_t v, std::int32_t& s) override { put(2, v, s); }

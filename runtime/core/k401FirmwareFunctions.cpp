@@ -1,4 +1,4 @@
-#include "runtime/client/k401FirmwareFunctions.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 
 #include <atomic>
 
@@ -20,17 +20,23 @@ std::atomic<bool> gRegistered{false};
 
 IUnknown* tK401FirmwareFunctions::createServicesObject(tConfigurationSessionDescriptor& descriptor,
                                                        nWenda100::tStatus2& status) noexcept {
+  return createServicesObject(descriptor, gRegistered, status);
+}
+
+IUnknown* tK401FirmwareFunctions::createServicesObject(tConfigurationSessionDescriptor& descriptor,
+                                                       std::atomic<bool>& registered,
+                                                       nWenda100::tStatus2& status) noexcept {
   tessaInitializeOnce();
   if (status.isFatal()) return nullptr;
   descriptor.flags |= kDescriptorFlagAlways;
   std::uint32_t result = 0;
   IUnknown* services = tessaGetConfigurationEx(&descriptor, &result);
-  if (static_cast<std::int32_t>(result) >= 0 && !gRegistered.exchange(true)) {
+  if (static_cast<std::int32_t>(result) >= 0 && !registered.exchange(true)) {
     tConfigurationSessionDescriptor registration;
     registration.kind = kDescriptorKindRegistration;
     registration.flags = kDescriptorFlagAlways;
     // Registering is all that is wanted; the object it hands out is released.
-    if (IUnknown* registered = tessaGetConfigurationEx(&registration, &result)) registered->Release();
+    if (IUnknown* handedOut = tessaGetConfigurationEx(&registration, &result)) handedOut->Release();
   }
   if (static_cast<std::int32_t>(result) < 0) {
     storeStatus(status, static_cast<std::int32_t>(result));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -7,9 +8,8 @@
 #include "ferrouControl/hwConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "installFolder.h"
-#include "runtime/client/k401FirmwareFunctions.h"
-#include "runtime/client/networkVersion.h"
 #include "runtime/core/driverParameters.h"
+#include "runtime/core/k401FirmwareFunctions.h"
 #include "tessaControl/control.h"
 #include "win32Control/control.h"
 
@@ -84,6 +84,34 @@ TEST_F(NetworkFunctions, AddressIsTheResolversWithItsBytesReversed) {
     }
   }
   EXPECT_LE(registrations, 1);
+}
+
+TEST_F(NetworkFunctions, TheFirstSuccessRegistersExactlyOnce) {
+  std::atomic<bool> registered{false};
+  for (int call = 0; call < 3; ++call) {
+    tConfigurationSessionDescriptor descriptor;
+    descriptor.kind = kDescriptorKindSession;
+    nWenda100::tStatus2 status;
+    IUnknown* services = tFunctions::createServicesObject(descriptor, registered, status);
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(status.getCode(), 0);
+    services->Release();
+  }
+  std::vector<std::uint32_t> kinds;
+  for (const auto& r : tessaControl::requests()) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<std::uint32_t>{34, kDescriptorKindRegistration, 34, 34}));
+}
+
+TEST_F(NetworkFunctions, AFailedRegistrationReleasesTheServicesObject) {
+  std::atomic<bool> registered{false};
+  tessaControl::setRegistrationResult(static_cast<HRESULT>(0x80004005));
+  tConfigurationSessionDescriptor descriptor;
+  descriptor.kind = kDescriptorKindSession;
+  nWenda100::tStatus2 status;
+  EXPECT_EQ(tFunctions::createServicesObject(descriptor, registered, status), nullptr);
+  EXPECT_EQ(status.getCode(), static_cast<std::int32_t>(0x80004005));
+  EXPECT_EQ(tessaControl::requests().size(), 2u);
+  EXPECT_EQ(tessaControl::liveServicesObjects(), 0);  // the session's object went back
 }
 
 TEST_F(NetworkFunctions, SimulatedOrFailedStatusTouchesNothing) {
@@ -183,7 +211,7 @@ TEST_F(FirmwareDownload, SendsTheFileByteForByteThroughControl29) {
   tFunctions::downloadFirmware("k401.bin", _driver.get(), status);
   EXPECT_EQ(status.getCode(), 0);
   ASSERT_EQ(_simulation->controls().size(), 1u);
-  EXPECT_EQ(_simulation->controls()[0].code, 29u);
+  EXPECT_EQ(_simulation->controls()[0].code, kDriverControlDownloadFirmware);
   EXPECT_EQ(_simulation->controls()[0].in, image);
   EXPECT_FALSE(_simulation->controls()[0].hadOut);
   EXPECT_EQ(win32Control::openFiles(), 0);
@@ -219,32 +247,6 @@ TEST_F(FirmwareDownload, FailuresSendNothing) {
   tFunctions::downloadFirmware("k401.bin", _driver.get(), refused);
   EXPECT_EQ(refused.getCode(), -50103);
   EXPECT_EQ(_simulation->controlCodes(), (std::vector<std::uint32_t>{29}));
-}
-
-TEST(NetworkVersion, AnswersVersionAndProductName) {
-  std::int32_t status = 0;
-  std::uint32_t version = 0, word = 0;
-  tNetworkVersion& instance = tNetworkVersion::instance();
-  EXPECT_EQ(&instance, &tNetworkVersion::instance());
-  instance.getVersion(version, status);
-  instance.getVersionWord(word, status);
-  EXPECT_EQ(version, 0x1260C000u);
-  EXPECT_EQ(word, 0x1260C000u);
-  std::string name;
-  instance.getProductName(name, status);
-  EXPECT_EQ(name, "QV-DAQ");
-  EXPECT_EQ(status, 0);
-
-  std::int32_t error = -3;
-  std::uint32_t untouched = 77;
-  instance.getVersion(untouched, error);
-  EXPECT_EQ(untouched, 77u);
-
-  std::int32_t created = 0;
-  auto* byName = createByName<nSabloRPCServer100::iNetworkVersion>("nHolvar100::tNetworkVersion", created);
-  ASSERT_NE(byName, nullptr);
-  EXPECT_EQ(byName->getClass()->getName(), std::string("nHolvar100::tNetworkVersion"));
-  byName->getClass()->deleteInstance(byName->___VlkGetTObject(), created);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,8 +52,12 @@ class tK401FirmwareFunctions {
   };
 
   // A services object for the descriptor, or null with the services' result
-  // in status.
+  // in status. The first success in the process also registers once.
   static IUnknown* createServicesObject(tConfigurationSessionDescriptor& descriptor,
+                                        nWenda100::tStatus2& status) noexcept;
+  // The same against a registration flag of the caller's, so tests start
+  // from an unregistered process.
+  static IUnknown* createServicesObject(tConfigurationSessionDescriptor& descriptor, std::atomic<bool>& registered,
                                         nWenda100::tStatus2& status) noexcept;
   static void openConfigurationSession(tConfigurationSession& session, const char16_t* name,
                                        nWenda100::tStatus2& status) noexcept;

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+
+// Named IDs of the host's attributes that the module answers or reads. Every
+// comparison with an attribute ID (reflector, maps, hashes, initializers,
+// experts, their tests) uses these names; the numbers are the host's.
+// Where a description field is all that gives an answer its meaning, the name
+// says which field it is.
+namespace nHolvar100 {
+
+// Device capabilities answered from the record, channel name ignored unless
+// marked per channel.
+
+// Device and timebase.
+inline constexpr std::uint32_t kAttrFamilyValue = 9020;
+inline constexpr std::uint32_t kAttrAIRangesPresent = 10628;
+inline constexpr std::uint32_t kAttrTriggersSupported = 10629;
+inline constexpr std::uint32_t kAttrTimebaseCount = 10739;
+inline constexpr std::uint32_t kAttrMasterTimebaseRate = 10740;
+inline constexpr std::uint32_t kAttrSecondTimebaseRatePresent = 10741;
+inline constexpr std::uint32_t kAttrSecondTimebaseRate = 10742;
+inline constexpr std::uint32_t kAttrTimebaseReservedFlag = 10743;
+inline constexpr std::uint32_t kAttrThirdDeviceValue = 9042;
+
+// Analog input.
+inline constexpr std::uint32_t kAttrAIDeviceValueList = 9016;
+inline constexpr std::uint32_t kAttrAIFIFOSize = 9017;
+inline constexpr std::uint32_t kAttrAIPFISupported = 9018;
+inline constexpr std::uint32_t kAttrAIPFITerminals = 9019;
+inline constexpr std::uint32_t kAttrAIMaximumRate = 9021;
+inline constexpr std::uint32_t kAttrAIChannelRangeHighs = 9022;  // per channel
+inline constexpr std::uint32_t kAttrAIChannelRangeLows = 9023;   // per channel
+inline constexpr std::uint32_t kAttrAIResolution = 9025;
+inline constexpr std::uint32_t kAttrAIChannelTerminalConfigurations = 9026;  // per channel
+inline constexpr std::uint32_t kAttrAIDeviceValue = 9038;
+inline constexpr std::uint32_t kAttrAIDataTransferMechanisms = 9043;
+inline constexpr std::uint32_t kAttrAIScanListCapacity = 9047;
+inline constexpr std::uint32_t kAttrAITriggerUsages = 10630;
+inline constexpr std::uint32_t kAttrAIMaximumConvertRate = 10636;
+inline constexpr std::uint32_t kAttrAIMaximumSampleRate = 10637;
+inline constexpr std::uint32_t kAttrAIMinimumRate = 10638;
+inline constexpr std::uint32_t kAttrAIMultipleConverters = 10639;
+inline constexpr std::uint32_t kAttrAIVoltageRanges = 10640;
+inline constexpr std::uint32_t kAttrAICurrentRanges = 10641;
+inline constexpr std::uint32_t kAttrAICouplings = 10644;
+inline constexpr std::uint32_t kAttrAILowpassCutoffFrequencies = 10645;
+inline constexpr std::uint32_t kAttrAIVoltageRangeRecords = 10697;
+inline constexpr std::uint32_t kAttrAICurrentRangeRecords = 10699;
+inline constexpr std::uint32_t kAttrAIResistanceRanges = 10773;
+inline constexpr std::uint32_t kAttrAIVoltageRatioRanges = 10774;
+inline constexpr std::uint32_t kAttrAIBridgeRanges = 12240;
+inline constexpr std::uint32_t kAttrAIFrontEndNames = 12248;
+inline constexpr std::uint32_t kAttrAISampleModes = 12252;
+
+// Analog output.
+inline constexpr std::uint32_t kAttrAOWord3 = 9027;
+inline constexpr std::uint32_t kAttrAOSampleTimingTypes = 9028;
+inline constexpr std::uint32_t kAttrAOClockRate = 9029;
+inline constexpr std::uint32_t kAttrAOResolution = 9030;
+inline constexpr std::uint32_t kAttrAOSecondValueList = 9031;
+inline constexpr std::uint32_t kAttrAORangeMaxima = 9032;
+inline constexpr std::uint32_t kAttrAODeviceValue = 9039;
+inline constexpr std::uint32_t kAttrAODataTransferMechanisms = 9044;
+inline constexpr std::uint32_t kAttrAOOutputMaximum = 9045;
+inline constexpr std::uint32_t kAttrAOOutputMinimum = 9046;
+inline constexpr std::uint32_t kAttrAOTriggerUsages = 10631;
+inline constexpr std::uint32_t kAttrAOSampleClockSupported = 10646;
+inline constexpr std::uint32_t kAttrAOMaximumRate = 10647;
+inline constexpr std::uint32_t kAttrAOMinimumRate = 10648;
+inline constexpr std::uint32_t kAttrAOVoltageRanges = 10651;
+inline constexpr std::uint32_t kAttrAOCurrentRanges = 10652;
+inline constexpr std::uint32_t kAttrAOChannelTerminalConfigurations = 10659;  // per channel
+inline constexpr std::uint32_t kAttrAOSampleModes = 12253;
+
+// Digital ports and lines.
+inline constexpr std::uint32_t kAttrDigitalDeviceWord1 = 9033;
+inline constexpr std::uint32_t kAttrDigitalDeviceWord2 = 9034;
+inline constexpr std::uint32_t kAttrDigitalDeviceWord3 = 9050;
+inline constexpr std::uint32_t kAttrDigitalDeviceValue1 = 9040;
+inline constexpr std::uint32_t kAttrDigitalDeviceValue2 = 9041;
+inline constexpr std::uint32_t kAttrDIMaximumRate = 10649;
+inline constexpr std::uint32_t kAttrDOMaximumRate = 10650;
+inline constexpr std::uint32_t kAttrDIPortLineCount = 10660;          // per channel
+inline constexpr std::uint32_t kAttrDIPortSupported = 10661;          // per channel
+inline constexpr std::uint32_t kAttrDIPortSupportedOnLCTBus = 10662;  // per channel
+inline constexpr std::uint32_t kAttrDOPortLineCount = 10663;          // per channel
+inline constexpr std::uint32_t kAttrDOPortSupported = 10664;          // per channel
+inline constexpr std::uint32_t kAttrDISampleModes = 12256;            // per channel
+inline constexpr std::uint32_t kAttrDOSampleModes = 12257;            // per channel
+inline constexpr std::uint32_t kAttrDigitalFlag1 = 12362;
+inline constexpr std::uint32_t kAttrDigitalFlag2 = 12363;
+
+// Counters.
+inline constexpr std::uint32_t kAttrCounterWidth = 9036;
+inline constexpr std::uint32_t kAttrCounterFlag1 = 10654;
+inline constexpr std::uint32_t kAttrCounterSecondWidth = 10655;
+inline constexpr std::uint32_t kAttrCounterFlag2 = 12123;
+inline constexpr std::uint32_t kAttrCounterFlag3 = 12138;
+
+}  // namespace nHolvar100
