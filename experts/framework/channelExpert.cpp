@@ -13,8 +13,8 @@ using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tChannelExpert";
 constexpr std::uint32_t kLineNameAllocation = 61;
-constexpr std::int32_t kReportChannel = 0;
-constexpr std::int32_t kReportDevice = 1;
+using nHolvar100::nQVGarrow_1_0::kTagChannelName;
+using nHolvar100::nQVGarrow_1_0::kTagDeviceName;
 
 }  // namespace
 
@@ -71,18 +71,18 @@ void tChannelExpert::addChannelNameToStatus(tStatus2& status) const {
   const nWenda100::tStatus2Description* existing = status.getDescription();
   if (existing == nullptr) {
     nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
-    description.addStringItem(kReportChannel, name);
+    description.addStringItem(kTagChannelName, name);
     status._allocateImplementationObject(status.getCode(), component.c_str(), file.c_str(), line, &description);
     return;
   }
   const auto* description = nTrell100::cast<nWenda100::tStatus2Description>(existing->___VlkGetTObject());
   if (description == nullptr) return;
   for (const auto& item : description->getReportItems()) {
-    if (item.tag == kReportChannel || item.tag == kReportDevice) return;
+    if (item.tag == kTagChannelName || item.tag == kTagDeviceName) return;
   }
   nWenda100::tStatus2Description named(*description);
   tStatus2 ignored;
-  named.addReportItem(kReportChannel, nWenda100::tIntrinsicTypeReportable<std::u16string>(name), ignored);
+  named.addReportItem(kTagChannelName, nWenda100::tIntrinsicTypeReportable<std::u16string>(name), ignored);
   status._allocateImplementationObject(status.getCode(), component.c_str(), file.c_str(), line, &named);
 }
 

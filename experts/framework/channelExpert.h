@@ -13,6 +13,7 @@ namespace nHoldex100 {
 // What every channel expert has: its channel's name, the task it was made
 // for, and its place in the channel's chain of experts (parent nearer the
 // device, child refining this one). Links are not owned.
+// NOLINTNEXTLINE(readability-identifier-naming): the host names this abstract base with a t
 class tChannelExpert : public nArbo200::iChannelExpert {
  public:
   tChannelExpert() noexcept = default;

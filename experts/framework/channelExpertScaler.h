@@ -10,6 +10,7 @@ namespace nHoldex100 {
 // Carries a value through the scaling of every expert of a channel's chain,
 // each applying its own conversion once. The neighbouring scalers are found
 // through the chain: the parent's at attach, the child's on first use.
+// NOLINTNEXTLINE(readability-identifier-naming): the host names this abstract base with a t
 class tChannelExpertScaler : public virtual nArbo200::iChannelExpertScaler {
  public:
   HOLVARU_BROKER_CLASS(tChannelExpertScaler, nArbo200::iChannelExpertScaler);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "experts/framework/scalingAttributeIDs.h"
 #include "runtime/core/approximateDouble.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
 
@@ -12,6 +12,8 @@ namespace {
 
 using nArbo200::iChannelExpertScaler;
 using nArbo200::tAttributeID;
+using nHolvar100::kAttrAICustomScaleName;
+using nHolvar100::kAttrAOCustomScaleName;
 using nHolvar100::raiseStatus;
 using nHolvar100::nQVGarrow_1_0::tContinuousRangeErrorDescription;
 using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
@@ -30,7 +32,6 @@ constexpr std::uint32_t kLineBeyondScaled = 250;
 constexpr std::uint32_t kLineWrongScaleNameClass = 101;
 
 constexpr double kCompareTolerance = 1e-7;
-constexpr std::int32_t kReportScaleName = 145;
 
 // Ends read after the first check: unset ends are 0 and raise nothing.
 double endOrZero(const f64k& end) { return end.isSet() ? end.value : 0.0; }
@@ -169,7 +170,7 @@ void tScalingChannelExpert::reportLimitError(nArbo200::tAttribute<double>& limit
     tStatus2 descriptionStatus;
     tContinuousRangeErrorDescription<double> description(value, limit.getID(), scaledLower, scaledUpper,
                                                          descriptionStatus);
-    description.addStringItem(kReportScaleName, name.toU16String());
+    description.addStringItem(nHolvar100::nQVGarrow_1_0::kTagCustomScaleName, name.toU16String());
     raiseStatus(status, kLimitBeyondCustomScaledRange, kSource, kLineCustomScale, &description);
     return;
   }

@@ -23,6 +23,7 @@ using tScaleNameAttribute = nArbo200::tAttribute<nArbo200::tString, nArbo200::tS
 // both a link of the channel's expert chain and a scaler of it, and that
 // checks a user's limit against what the channel can reach, in the user's
 // units when a custom scale lies between.
+// NOLINTNEXTLINE(readability-identifier-naming): the host names this abstract base with a t
 class tScalingChannelExpert : public tChannelExpert, public tChannelExpertScaler {
  public:
   HOLVARU_BROKER_CLASS(tScalingChannelExpert, tChannelExpertScaler);

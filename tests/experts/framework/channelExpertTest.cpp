@@ -8,6 +8,7 @@
 #include "experts/framework/scalingChannelExpert.h"
 #include "halmuControl/experts.h"
 #include "nTrell100/class.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 #include "runtime/core/statusDescriptions.h"
 
@@ -217,7 +218,7 @@ TEST(ChannelExpert, AddChannelNameToStatus) {
   EXPECT_EQ(tagsOf(named), std::vector<std::int32_t>{1});
 
   nHolvar100::nQVGarrow_1_0::tGenericStatusDescription other;
-  other.addIntegerItem(43, 6109);
+  other.addIntegerItem(43, nHolvar100::kAttrAIMaximumValue);
   tStatus2 described;
   nHolvar100::raiseStatus(described, -1, "f", 1, &other);
   expert.addChannelNameToStatus(described);

@@ -9,6 +9,7 @@
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
@@ -41,6 +42,9 @@ class tFailingWriter final : public nTrell100::iObjectWriter {
   explicit tFailingWriter(std::uint32_t failAt) : _left(failAt) {}
   void writeString(const char* v, std::int32_t& s) override {
     if (step(s)) _inner.writeString(v, s);
+  }
+  void writeString(const char* v, std::uint32_t n, std::int32_t& s) override {
+    if (step(s)) _inner.writeString(v, n, s);
   }
   void writeU8(std::uint8_t v, std::int32_t& s) override {
     if (step(s)) _inner.writeU8(v, s);
@@ -156,7 +160,7 @@ TEST(PlexAttributeMap, AddRefusals) {
     std::uint32_t id;
     std::uint32_t line;
   } cases[] = {
-      {"ID outside the vocabulary", true, 6109, 80},
+      {"ID outside the vocabulary", true, nHolvar100::kAttrAIMaximumValue, 80},
       {"map not initialised", false, 6252, 80},
       {"second attribute of an ID", true, 6252, 84},
   };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "experts/framework/scalingAttributeIDs.h"
 #include "experts/framework/scalingChannelExpert.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
@@ -16,6 +16,12 @@ namespace {
 
 using nArbo200::tAttribute;
 using nArbo200::tAttributeID;
+using nHolvar100::kAttrAICustomScaleName;
+using nHolvar100::kAttrAIMaximumValue;
+using nHolvar100::kAttrAIMinimumValue;
+using nHolvar100::kAttrAOCustomScaleName;
+using nHolvar100::kAttrAOMaximumValue;
+using nHolvar100::kAttrAOMinimumValue;
 using nWenda100::tStatus2;
 
 // A channel expert with the limit and scale-name attributes of both an
@@ -54,10 +60,10 @@ class tLimitExpert final : public tScalingChannelExpert {
   std::uint32_t lowerFlag = 0;
   std::uint32_t conversions = 0;
   std::uint32_t lastMode = 0;
-  tAttribute<double> aiMaximum{kAttrAIMaximum};
-  tAttribute<double> aiMinimum{kAttrAIMinimum};
-  tAttribute<double> aoMaximum{kAttrAOMaximum};
-  tAttribute<double> aoMinimum{kAttrAOMinimum};
+  tAttribute<double> aiMaximum{kAttrAIMaximumValue};
+  tAttribute<double> aiMinimum{kAttrAIMinimumValue};
+  tAttribute<double> aoMaximum{kAttrAOMaximumValue};
+  tAttribute<double> aoMinimum{kAttrAOMinimumValue};
   tScaleNameAttribute aiScaleName{kAttrAICustomScaleName};
   tScaleNameAttribute aoScaleName{kAttrAOCustomScaleName};
   std::map<tAttributeID, nArbo200::iAttribute*> attributes;
@@ -105,8 +111,8 @@ struct tLimitFixture {
     auto& reported = input ? (reportMaximum ? taskView.aiMaximum : taskView.aiMinimum)
                            : (reportMaximum ? taskView.aoMaximum : taskView.aoMinimum);
     setUser(reported, w, coerced);
-    const tAttributeID opposite =
-        input ? (maximum ? kAttrAIMinimum : kAttrAIMaximum) : (maximum ? kAttrAOMinimum : kAttrAOMaximum);
+    const tAttributeID opposite = input ? (maximum ? kAttrAIMinimumValue : kAttrAIMaximumValue)
+                                        : (maximum ? kAttrAOMinimumValue : kAttrAOMaximumValue);
     tStatus2 result;
     self.verifyLimit(mine, allowed, 1e-7, result, opposite, input ? 1 : 0);
     return result;
@@ -171,7 +177,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200077, 250, {{43, 6109}, {36, 12}, {115, 10}, {116, 0}}, u""}},
+       {-200077, 250, {{43, kAttrAIMaximumValue}, {36, 12}, {115, 10}, {116, 0}}, u""}},
       {"outside the scaled range too",
        2.0,
        true,
@@ -182,7 +188,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200077, 250, {{43, 6109}, {36, 25}, {115, 20}, {116, 0}}, u""}},
+       {-200077, 250, {{43, kAttrAIMaximumValue}, {36, 25}, {115, 20}, {116, 0}}, u""}},
       {"reversing scale names the opposite limit",
        -2.0,
        true,
@@ -193,7 +199,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200077, 250, {{43, 6110}, {36, -25}, {115, 0}, {116, -20}}, u""}},
+       {-200077, 250, {{43, kAttrAIMinimumValue}, {36, -25}, {115, 0}, {116, -20}}, u""}},
       {"inside the scaled range, custom scale named",
        2.0,
        true,
@@ -204,7 +210,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"volts x2",
        u"",
-       {-200537, 115, {{43, 6109}, {36, 15}, {115, 20}, {116, 0}}, u"volts x2"}},
+       {-200537, 115, {{43, kAttrAIMaximumValue}, {36, 15}, {115, 20}, {116, 0}}, u"volts x2"}},
       {"unnamed, coerced above the upper end",
        2.0,
        true,
@@ -215,7 +221,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200535, 127, {{43, 6109}, {83, 15}}, u""}},
+       {-200535, 127, {{43, kAttrAIMaximumValue}, {83, 15}}, u""}},
       {"unnamed, coerced within the ends",
        2.0,
        true,
@@ -226,7 +232,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200536, 131, {{43, 6109}, {83, 15}}, u""}},
+       {-200536, 131, {{43, kAttrAIMaximumValue}, {83, 15}}, u""}},
       {"unnamed, lower flag, coerced below the lower end",
        2.0,
        true,
@@ -237,7 +243,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        1,
        u"",
        u"",
-       {-200535, 127, {{43, 6110}, {83, 3}}, u""}},
+       {-200535, 127, {{43, kAttrAIMinimumValue}, {83, 3}}, u""}},
       {"unnamed, no lower flag, coerced below the lower end",
        2.0,
        true,
@@ -248,7 +254,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200536, 131, {{43, 6110}, {83, 3}}, u""}},
+       {-200536, 131, {{43, kAttrAIMinimumValue}, {83, 3}}, u""}},
       {"unnamed, lower flag, coerced above the upper end",
        2.0,
        true,
@@ -259,7 +265,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        1,
        u"",
        u"",
-       {-200536, 131, {{43, 6110}, {83, 3}}, u""}},
+       {-200536, 131, {{43, kAttrAIMinimumValue}, {83, 3}}, u""}},
       {"input: a collapsed scaled range", 0.0, true, true, 12, 12, {}, 0, u"", u"", {-200357, 183, {}, u""}},
       {"output: a collapsed range is checked on",
        0.0,
@@ -271,7 +277,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"",
-       {-200536, 131, {{43, 4486}, {83, 0}}, u""}},
+       {-200536, 131, {{43, kAttrAOMaximumValue}, {83, 0}}, u""}},
       {"output reads its own scale name",
        2.0,
        false,
@@ -282,7 +288,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"in",
        u"out",
-       {-200537, 115, {{43, 4486}, {36, 15}, {115, 20}, {116, 0}}, u"out"}},
+       {-200537, 115, {{43, kAttrAOMaximumValue}, {36, 15}, {115, 20}, {116, 0}}, u"out"}},
       {"input reads its own scale name",
        2.0,
        true,
@@ -293,7 +299,7 @@ TEST(ScalingChannelExpertLimits, ErrorsAndTheirReportItems) {
        0,
        u"",
        u"out",
-       {-200535, 127, {{43, 6109}, {83, 15}}, u""}},
+       {-200535, 127, {{43, kAttrAIMaximumValue}, {83, 15}}, u""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
