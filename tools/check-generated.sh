@@ -14,7 +14,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
-outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp")
+python3 tools/gen-topographies.py "$docs"/piece-01.md >"$tmp/topographyData.cpp"
+outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
+  "$tmp/topographyData.cpp:experts/routes/generated/topographyData.cpp")
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")

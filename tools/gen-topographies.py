@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes experts/routes/topographyData.cpp from the design documents.
+"""Writes experts/routes/generated/topographyData.cpp from the design documents.
 
-Usage: tools/gen-topographies.py DOC.md [DOC.md ...] > experts/routes/topographyData.cpp
+Usage: tools/gen-topographies.py DOC.md [DOC.md ...] > experts/routes/generated/topographyData.cpp
 
 The per-class table of the route topographies gives sizes, word tables and
 terminal-set names, not the routing library's bytes: each payload is ours, a
