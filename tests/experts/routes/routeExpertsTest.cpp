@@ -379,6 +379,32 @@ TEST_F(RouteExperts, CompileFailuresAndMisuseAreReported) {
   EXPECT_EQ(noFacade.getCode(), -89000);
 }
 
+TEST_F(RouteExperts, AllocationFailuresDuringAnExportAreOutOfMemoryAndLeakNothing) {
+  std::uint32_t failures = 0;
+  for (std::uint64_t n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    const std::int64_t live = boskuControl::liveAllocations();
+    {
+      tPlexAttributeMap ownMap;
+      tStatus2 status;
+      ownMap.initialize(&facade, hash, status);
+      tOutputRouteExpert expert;
+      expert.initialize(&facade, terminals.utilities.get(), terminals.dev1, kAttrSampleClockOutputTerminals, &block,
+                        ownMap, status);
+      set(expert.outputAttribute(), list({u"PFI0", u"pfi1", u"/Dev2/PFI2"}));
+      boskuControl::failAllocationAt(n);
+      expert.exportToTerminals(tRouteString(u"ai/SampleClock"), 0, status, nullptr);
+      boskuControl::failAllocationAt(0);
+      if (status.getCode() != 0) {
+        EXPECT_EQ(status.getCode(), -50352);
+        ++failures;
+      }
+    }
+    EXPECT_EQ(boskuControl::liveAllocations(), live);
+  }
+  EXPECT_GT(failures, 0u);
+}
+
 TEST_F(RouteExperts, EmbeddedSampleExportRoutesNothing) {
   tStatus2 status;
   const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tEmbeddedSampleOutputRouteExpert");
