@@ -54,7 +54,8 @@ std::vector<std::u16string> tBaseDeviceCapabilities::expandPhysicalChannel(const
                                                                            nWenda100::tStatus2&) const {
   std::vector<std::u16string> out;
   for (const auto& channel : _channels)
-    if (channel == name || channel.starts_with(name + u"/")) out.push_back(channel);
+    if (channel == name || (channel.starts_with(name) && channel.size() > name.size() && channel[name.size()] == u'/'))
+      out.push_back(channel);
   return out;
 }
 std::uint32_t tBaseDeviceCapabilities::getIsSimulated(nWenda100::tStatus2&) const { return 1; }

@@ -31,9 +31,12 @@ std::string narrow(std::u16string_view text) {
   return out;
 }
 
-void record(const char* kind, std::uint32_t id, const std::string& call) {
+// Built by appending: gcc's -O3 sees a false overlap in chains of operator+.
+void record(const char* kind, std::uint32_t id, const char* operation, const std::string& argument) {
+  std::string line(kind);
+  line.append(" ").append(std::to_string(id)).append(": ").append(operation).append("(").append(argument).append(")");
   std::lock_guard lock(state().mutex);
-  state().journal.push_back(std::string(kind) + " " + std::to_string(id) + ": " + call);
+  state().journal.push_back(std::move(line));
 }
 
 std::uint32_t newRouteID() {
@@ -63,7 +66,7 @@ void adjustLive(std::int64_t by) {
 
 namespace nRilo220 {
 
-#define RILO_RECORD(call) record("route", _routeID, call)
+#define RILO_RECORD(operation, argument) record("route", _routeID, operation, argument)
 
 tRouteSpecifier::tRouteSpecifier() noexcept { adjustLive(1); }
 tRouteSpecifier::~tRouteSpecifier() { adjustLive(-1); }
@@ -71,71 +74,71 @@ tRouteSpecifier::~tRouteSpecifier() { adjustLive(-1); }
 void tRouteSpecifier::initialize(iPrimitiveSettingsManager&, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   if (_routeID == 0) _routeID = newRouteID();
-  RILO_RECORD("initialize()");
+  RILO_RECORD("initialize", std::string());
 }
 
 void tRouteSpecifier::setDefaultDevice(const nTrell100::tGUID& device, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setDefaultDevice(" + std::to_string(device.data1) + ")");
+  RILO_RECORD("setDefaultDevice", std::to_string(device.data1));
 }
 
 void tRouteSpecifier::setSource(const nArbo200::tString& source, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setSource(" + narrow(source.view()) + ")");
+  RILO_RECORD("setSource", narrow(source.view()));
 }
 
 void tRouteSpecifier::setDestination(const nArbo200::tString& destination, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setDestination(" + narrow(destination.view()) + ")");
+  RILO_RECORD("setDestination", narrow(destination.view()));
 }
 
 void tRouteSpecifier::setDestinations(const nArbo200::tVector<nArbo200::tString>& destinations,
                                       nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   std::string list;
-  for (const auto& d : destinations) list += (list.empty() ? "" : ",") + narrow(d.view());
-  RILO_RECORD("setDestinations(" + list + ")");
+  for (const auto& d : destinations) list.append(list.empty() ? "" : ",").append(narrow(d.view()));
+  RILO_RECORD("setDestinations", list);
 }
 
 void tRouteSpecifier::setPassthroughTerminalGroupName(const std::string& name, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setPassthroughTerminalGroupName(" + name + ")");
+  RILO_RECORD("setPassthroughTerminalGroupName", name);
 }
 
 void tRouteSpecifier::setSignalModifiers(std::uint32_t modifiers, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setSignalModifiers(" + std::to_string(modifiers) + ")");
+  RILO_RECORD("setSignalModifiers", std::to_string(modifiers));
 }
 
 void tRouteSpecifier::attachAttributeToPolarity(std::int32_t id, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("attachAttributeToPolarity(" + std::to_string(id) + ")");
+  RILO_RECORD("attachAttributeToPolarity", std::to_string(id));
 }
 
 void tRouteSpecifier::attachAttributeToSource(std::int32_t id, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("attachAttributeToSource(" + std::to_string(id) + ")");
+  RILO_RECORD("attachAttributeToSource", std::to_string(id));
 }
 
 void tRouteSpecifier::attachAttributeToDestination(std::int32_t id, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("attachAttributeToDestination(" + std::to_string(id) + ")");
+  RILO_RECORD("attachAttributeToDestination", std::to_string(id));
 }
 
 void tRouteSpecifier::setErrorOnIdenticalTerminals(std::uint32_t flag, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setErrorOnIdenticalTerminals(" + std::to_string(flag) + ")");
+  RILO_RECORD("setErrorOnIdenticalTerminals", std::to_string(flag));
 }
 
 std::uint32_t tRouteSpecifier::expectsControlOperations(nWenda100::tStatus2& status) {
   if (status.isFatal()) return 0;
-  RILO_RECORD("expectsControlOperations()");
+  RILO_RECORD("expectsControlOperations", std::string());
   return expects(_compiled != 0);
 }
 
 void tRouteSpecifier::compile(nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("compile()");
+  RILO_RECORD("compile", std::string());
   if (_routeID == 0) return nRilo2u::raise(status, rilo2uControl::kNotInitialized, "tRouteSpecifier", __LINE__);
   if (std::int32_t code = compileFailure(); code != 0) return nRilo2u::raise(status, code, "tRouteSpecifier", __LINE__);
   _compiled = 1;
@@ -143,19 +146,19 @@ void tRouteSpecifier::compile(nWenda100::tStatus2& status) {
 
 nPavo100::tControlOperation tRouteSpecifier::getCommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return {};
-  RILO_RECORD("getCommitControlOperation()");
+  RILO_RECORD("getCommitControlOperation", std::string());
   return {_routeID, 1};
 }
 
 nPavo100::tControlOperation tRouteSpecifier::getUncommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return {};
-  RILO_RECORD("getUncommitControlOperation()");
+  RILO_RECORD("getUncommitControlOperation", std::string());
   return {_routeID, 4};
 }
 
 void tRouteSpecifier::release(nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("release()");
+  RILO_RECORD("release", std::string());
   _compiled = 0;
 }
 
@@ -165,7 +168,7 @@ void tRouteSpecifier::release(nWenda100::tStatus2& status) {
 
 namespace nRilo230 {
 
-#define RILO_RECORD(call) record("terminal", _routeID, call)
+#define RILO_RECORD(operation, argument) record("terminal", _routeID, operation, argument)
 
 tTerminalOperationSpecifier::tTerminalOperationSpecifier() noexcept { adjustLive(1); }
 tTerminalOperationSpecifier::~tTerminalOperationSpecifier() { adjustLive(-1); }
@@ -173,28 +176,28 @@ tTerminalOperationSpecifier::~tTerminalOperationSpecifier() { adjustLive(-1); }
 void tTerminalOperationSpecifier::initialize(nRilo220::iPrimitiveSettingsManager&, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   if (_routeID == 0) _routeID = newRouteID();
-  RILO_RECORD("initialize()");
+  RILO_RECORD("initialize", std::string());
 }
 
 void tTerminalOperationSpecifier::setDefaultDevice(const nTrell100::tGUID& device, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setDefaultDevice(" + std::to_string(device.data1) + ")");
+  RILO_RECORD("setDefaultDevice", std::to_string(device.data1));
 }
 
 void tTerminalOperationSpecifier::setWhatToDo(std::uint32_t flavour, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setWhatToDo(" + std::to_string(flavour) + ")");
+  RILO_RECORD("setWhatToDo", std::to_string(flavour));
 }
 
 void tTerminalOperationSpecifier::setTerminal(const nArbo200::tString& terminal, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("setTerminal(" + narrow(terminal.view()) + ")");
+  RILO_RECORD("setTerminal", narrow(terminal.view()));
   _hasTerminal = terminal.empty() ? 0 : 1;
 }
 
 void tTerminalOperationSpecifier::compile(nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("compile()");
+  RILO_RECORD("compile", std::string());
   if (_routeID == 0)
     return nRilo2u::raise(status, rilo2uControl::kNotInitialized, "tTerminalOperationSpecifier", __LINE__);
   if (std::int32_t code = compileFailure(); code != 0)
@@ -204,32 +207,32 @@ void tTerminalOperationSpecifier::compile(nWenda100::tStatus2& status) {
 
 void tTerminalOperationSpecifier::release(nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  RILO_RECORD("release()");
+  RILO_RECORD("release", std::string());
   _compiled = 0;
   _hasTerminal = 0;
 }
 
 std::uint32_t tTerminalOperationSpecifier::expectsCommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return 0;
-  RILO_RECORD("expectsCommitControlOperation()");
+  RILO_RECORD("expectsCommitControlOperation", std::string());
   return expects(_compiled != 0);
 }
 
 std::uint32_t tTerminalOperationSpecifier::expectsUncommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return 0;
-  RILO_RECORD("expectsUncommitControlOperation()");
+  RILO_RECORD("expectsUncommitControlOperation", std::string());
   return expects(_compiled != 0);
 }
 
 nPavo100::tControlOperation tTerminalOperationSpecifier::getCommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return {};
-  RILO_RECORD("getCommitControlOperation()");
+  RILO_RECORD("getCommitControlOperation", std::string());
   return {_routeID, 1};
 }
 
 nPavo100::tControlOperation tTerminalOperationSpecifier::getUncommitControlOperation(nWenda100::tStatus2& status) {
   if (status.isFatal()) return {};
-  RILO_RECORD("getUncommitControlOperation()");
+  RILO_RECORD("getUncommitControlOperation", std::string());
   return {_routeID, 4};
 }
 

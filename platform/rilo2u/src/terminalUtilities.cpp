@@ -29,7 +29,8 @@ class tTerminalUtilities final : public nRilo220::iTerminalUtilities {
     ferrouControl::tSimulatedDevice simulated;
     if (!ferrouControl::findSimulatedDevice(device, simulated))
       return nRilo2u::raise(status, rilo2uControl::kUnknownDevice, "tTerminalUtilities", __LINE__);
-    std::u16string full = u"/" + simulated.name + u"/";
+    std::u16string full(u"/");
+    full.append(simulated.name).append(u"/");
     for (char c : localName) full.push_back(static_cast<unsigned char>(c));
     fullName.assign(full);
   }
