@@ -15,8 +15,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
 python3 tools/gen-settings-defaults.py "$docs"/piece-01.md >"$tmp/defaultStreams.inc"
+python3 tools/gen-topographies.py "$docs"/piece-01.md >"$tmp/topographyData.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
-  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc")
+  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
+  "$tmp/topographyData.cpp:experts/routes/generated/topographyData.cpp")
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then
   python3 tools/gen-attribute-hashes.py "$docs"/piece-0*.md

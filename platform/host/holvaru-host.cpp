@@ -21,6 +21,7 @@
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
@@ -283,6 +284,26 @@ void printInitializers(std::uint32_t productNumber) {
   }
 }
 
+// The routing library acquires a family's topography before it plans on it.
+void printTopographies() {
+  std::printf("topographies:\n");
+  for (const char* name : {"nembeddedL50x::tTopography", "nnetworkEmbedded::tTopography",
+                           "nNoSYNBEmbedded::tTopography", "nQLK_Embedded::tTopography"}) {
+    rilo2uControl::tTopographyUser user(name);
+    if (user.topography() == nullptr) {
+      std::printf("  %s: not registered\n", name);
+      continue;
+    }
+    nWenda100::tStatus2 status;
+    user.acquire(status);
+    const nRilo210::tTopographyInformation* topography = user.topography()->getTopography();
+    std::printf("  %s: %zu bytes, %zu terminal sets, status %d\n", name,
+                topography != nullptr ? topography->bytes.size() : 0,
+                topography != nullptr ? topography->terminalSetNames.size() : 0, status.getCode());
+    user.release(status);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -311,6 +332,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = before; i < names.size(); ++i) std::printf("  %s\n", names[i].c_str());
 
   printAttributeVocabularies();
+  printTopographies();
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
   const auto productNumber =

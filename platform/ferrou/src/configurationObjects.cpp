@@ -125,6 +125,7 @@ class tSeededObject final : public ItessaObject {
   HRESULT GetPropertyObject(std::uint32_t property, ItessaObject** object) noexcept override;
   HRESULT GetPropertyObjectList(std::uint32_t property, std::uint32_t capacity, ItessaObject** objects,
                                 std::uint32_t* count) noexcept override;
+  HRESULT GetStorage(nFerro100::ItessaStorage** storage) noexcept override;
 
   ferrouControl::tObjectSeed seed;
   std::map<std::uint32_t, tSeededObject*> objectProperties;
@@ -205,6 +206,16 @@ HRESULT tSeededObject::GetPropertyObjectList(std::uint32_t property, std::uint32
   std::uint32_t n = std::min<std::uint32_t>(capacity, static_cast<std::uint32_t>(targets.size()));
   for (std::uint32_t i = 0; i < n; ++i) list[i] = handOut(targets[i]);
   *count = n;
+  return S_OK;
+}
+
+HRESULT tSeededObject::GetStorage(nFerro100::ItessaStorage** storage) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotStorage, 0);
+  if (r == S_OK && storage == nullptr) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  ++objects().storage.audited.references;  // under the lock already
+  *storage = &objects().storage;
   return S_OK;
 }
 

@@ -126,6 +126,34 @@ void clearSimulatedDevices() {
   d.queries = 0;
 }
 
+bool findSimulatedDevice(std::u16string_view name, tSimulatedDevice& device) {
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; };
+  tDevices& d = devices();
+  std::lock_guard lock(d.mutex);
+  for (const auto& existing : d.devices) {
+    if (existing.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = fold(existing.name[i]) == fold(name[i]);
+    if (same) {
+      device = existing;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool findSimulatedDevice(const nTrell100::tGUID& guid, tSimulatedDevice& device) {
+  tDevices& d = devices();
+  std::lock_guard lock(d.mutex);
+  for (const auto& existing : d.devices) {
+    if (existing.guid == guid) {
+      device = existing;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::uint64_t deviceQueryCount() {
   tDevices& d = devices();
   std::lock_guard lock(d.mutex);

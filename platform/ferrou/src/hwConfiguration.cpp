@@ -58,6 +58,15 @@ tMHWConfiguration* tMHWConfiguration::initialize(IUnknown* services, nWenda100::
   return configuration;
 }
 
+tMHWConfiguration* tMHWConfiguration::initialize2(ItessaStorage* storage, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  if (storage == nullptr) {
+    fail(status, kNullPointer);
+    return nullptr;
+  }
+  return initialize(u"", 0, status);
+}
+
 tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::uint32_t,
                                                  nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return nullptr;

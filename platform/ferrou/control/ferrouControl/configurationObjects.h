@@ -34,12 +34,13 @@ void setObjectListProperty(nFerro100::ItessaObject* object, std::uint32_t proper
                            const std::vector<nFerro100::ItessaObject*>& targets);
 
 // Slots as the objects number them (3 identity, 5 identifier query, 24, 29,
-// 35 properties; 22 of the storage).
+// 35 properties, 42 storage; 22 of the storage).
 inline constexpr std::uint32_t kSlotGUID = 3;
 inline constexpr std::uint32_t kSlotIdentifierQuery = 5;
 inline constexpr std::uint32_t kSlotU32Property = 24;
 inline constexpr std::uint32_t kSlotObjectProperty = 29;
 inline constexpr std::uint32_t kSlotObjectListProperty = 35;
+inline constexpr std::uint32_t kSlotStorage = 42;
 inline constexpr std::uint32_t kSlotStorageObjectByGUID = 22;
 
 // The next `times` calls (0: every call) of slot return result and write nothing.

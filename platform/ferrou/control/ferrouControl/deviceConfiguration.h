@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nTrell100/guid.h"
@@ -29,6 +30,10 @@ struct tSimulatedDevice {
 // Adds or replaces (by GUID) a device of the configuration.
 void addSimulatedDevice(const tSimulatedDevice& device);
 void clearSimulatedDevices();
+// The configured device of that name (compared without case) or GUID, for
+// the stand-ins that resolve device names; false when there is none.
+bool findSimulatedDevice(std::u16string_view name, tSimulatedDevice& device);
+bool findSimulatedDevice(const nTrell100::tGUID& guid, tSimulatedDevice& device);
 // Number of device queries answered or failed since the last clear.
 std::uint64_t deviceQueryCount();
 

@@ -21,6 +21,8 @@ class tMHWConfiguration {
   static tMHWConfiguration* initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept;
   static tMHWConfiguration* initialize(const char16_t* hostName, std::uint32_t flags,
                                        nWenda100::tStatus2& status) noexcept;
+  // Opened on a configuration object's storage (the caller keeps its reference).
+  static tMHWConfiguration* initialize2(ItessaStorage* storage, nWenda100::tStatus2& status) noexcept;
   // Drops the changes made since the configuration was opened.
   static void revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
   // Null is accepted.
