@@ -14,7 +14,8 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
-outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp")
+python3 tools/gen-accessory-table.py "$docs"/piece-01.md >"$tmp/accessoryTable.cpp"
+outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp" "$tmp/accessoryTable.cpp:experts/accessories/accessoryTable.cpp")
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
