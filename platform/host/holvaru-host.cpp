@@ -7,6 +7,7 @@
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
+#include "experts/framework/generated/attributeHashes.h"
 #include "gantuControl/simulatedDriver.h"
 #include "halmuControl/control.h"
 #include "nPavo120/driverClient.h"
@@ -117,6 +118,16 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   delete driver;
 }
 
+// The vocabulary of each expert class is the set of IDs its hash holds; the
+// hash tables are constant data, compiled into the host from the module's
+// generated source because the module exports no symbols for them.
+void printAttributeVocabularies() {
+  std::printf("attribute vocabularies of the expert classes:\n");
+  for (const auto& entry : nHoldex100::kAttributeHashCatalog) {
+    std::printf("  %s: %u attributes (%s)\n", entry.expertClassNames, entry.hash->getCount(), entry.hashClassName);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +154,8 @@ int main(int argc, char** argv) {
   const auto names = trelluControl::registeredClassNames();
   std::printf("classes registered by the module: %zu\n", names.size() - before);
   for (std::size_t i = before; i < names.size(); ++i) std::printf("  %s\n", names[i].c_str());
+
+  printAttributeVocabularies();
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
   runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);

@@ -97,4 +97,13 @@ inline constexpr std::uint32_t kAttrCounterSecondWidth = 10655;
 inline constexpr std::uint32_t kAttrCounterFlag2 = 12123;
 inline constexpr std::uint32_t kAttrCounterFlag3 = 12138;
 
+// Channel attributes the experts hold: the user's limits of a scaled channel
+// and the custom scale named between the channel and the user.
+inline constexpr std::uint32_t kAttrAIMaximumValue = 6109;
+inline constexpr std::uint32_t kAttrAIMinimumValue = 6110;
+inline constexpr std::uint32_t kAttrAICustomScaleName = 6112;
+inline constexpr std::uint32_t kAttrAOMaximumValue = 4486;
+inline constexpr std::uint32_t kAttrAOMinimumValue = 4487;
+inline constexpr std::uint32_t kAttrAOCustomScaleName = 4488;
+
 }  // namespace nHolvar100

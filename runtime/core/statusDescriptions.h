@@ -14,6 +14,8 @@ namespace nHolvar100::nQVGarrow_1_0 {
 using tAttributeID = std::uint32_t;
 
 // Report tags the module fills.
+inline constexpr std::int32_t kTagChannelName = 0;
+inline constexpr std::int32_t kTagDeviceName = 1;
 inline constexpr std::int32_t kTagAllowedValues = 19;
 inline constexpr std::int32_t kTagConflictingValue = 25;
 inline constexpr std::int32_t kTagRejectedValue = 36;
@@ -21,6 +23,7 @@ inline constexpr std::int32_t kTagAttributeID = 43;
 inline constexpr std::int32_t kTagAttributeValue = 83;
 inline constexpr std::int32_t kTagMaximum = 115;
 inline constexpr std::int32_t kTagMinimum = 116;
+inline constexpr std::int32_t kTagCustomScaleName = 145;
 inline constexpr std::int32_t kTagDocumentationKey = 435;
 
 using nWenda100::tStatus2;
