@@ -7,6 +7,7 @@
 #include "experts/framework/configurationObject.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/safeVector.h"
 
@@ -15,10 +16,10 @@
 // which of its pins the user finds the signal.
 namespace nHoldex100 {
 
-inline constexpr nArbo200::tAttributeID kAttrAccessoryName = 8650;
-inline constexpr nArbo200::tAttributeID kAttrAccessoryTerminal = 8654;
-inline constexpr nArbo200::tAttributeID kAttrAccessoryGroundTerminal = 8655;
-inline constexpr nArbo200::tAttributeID kAttrAccessorySecondTerminal = 8853;
+using nHolvar100::kAttrAccessoryGroundTerminal;
+using nHolvar100::kAttrAccessoryName;
+using nHolvar100::kAttrAccessorySecondTerminal;
+using nHolvar100::kAttrAccessoryTerminal;
 
 class tConnectionChannelExpert final : public tChannelExpert {
  public:

@@ -1,9 +1,11 @@
+#include "nCaddo200/inputProvider.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/tedsCommunicator.h"
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 
+TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
 TRELL_DEFINE_INTERFACE(nQuill100::iTEDSCommunicator, "nQuill100::iTEDSCommunicator");
 TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationTemperature, "nTosk100::iCalibrationTemperature");
