@@ -8,8 +8,12 @@
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "experts/framework/generated/attributeHashes.h"
+#include "ferrouControl/configurationObjects.h"
+#include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "halmuControl/control.h"
+#include "nFerro100/hwConfiguration.h"
+#include "nFerro100/physicalChannelMapper.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
 #include "trelluControl/control.h"
@@ -118,6 +122,53 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   delete driver;
 }
 
+// Connects a PXA-68 to a simulated device and asks the module's mapper which
+// experts serve the device's ai0.
+void mapAccessoryChannel(std::uint32_t productNumber) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tChildAccessoriesPhysicalChannelMapper");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* mapper = nTrell100::cast<nFerro100::iParentPhysicalChannelMapper>(object);
+  if (mapper == nullptr) {
+    std::printf("no physical-channel mapper in the module\n");
+    return;
+  }
+  auto id = [](std::uint32_t n) {
+    nTrell100::tGUID g;
+    g.data1 = n;
+    return g;
+  };
+  ferrouControl::tSimulatedDevice device;
+  device.guid = id(1);
+  device.productNumber = productNumber;
+  ferrouControl::tSimulatedDevice accessory;
+  accessory.guid = id(2);
+  accessory.productNumber = 0x044A;
+  device.accessories.push_back({id(2), id(3)});
+  ferrouControl::addSimulatedDevice(device);
+  ferrouControl::addSimulatedDevice(accessory);
+  // The connection on connector 0, with an empty object list.
+  ferrouControl::setObjectListProperty(ferrouControl::addConfigurationObject({id(3), {{0x58C00021u, 0}}, {}}),
+                                       0xEEC00020u, {});
+
+  nWenda100::tStatus2 status;
+  nFerro100::tMHWConfiguration* configuration = nFerro100::tMHWConfiguration::initialize(u"", 0, status);
+  nFerro100::tPhysicalChannelMapping channel;
+  channel.objectID = device.guid;
+  channel.physicalChannelNames.push_back(nZundes100::tCaseInsensitiveBasicString(u"ai0"));
+  channel.expertClass.assign("nHoldex100::tAIDeviceExpert");
+  nFerro100::tPhysicalChannelMappingList result;
+  mapper->mapPhysicalChannels(configuration, channel, result, status);
+  std::printf("ai0 of device %u with a PXA-68 (status %d):\n", productNumber, status.getCode());
+  for (const auto& m : result) {
+    std::printf("  object %u, %s\n", m.objectID.data1, m.expertClass.c_str());
+  }
+  nFerro100::tMHWConfiguration::finalize(configuration, status);
+  cls->deleteInstance(object, word);
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
 // The vocabulary of each expert class is the set of IDs its hash holds; the
 // hash tables are constant data, compiled into the host from the module's
 // generated source because the module exports no symbols for them.
@@ -159,6 +210,8 @@ int main(int argc, char** argv) {
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
   runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);
+
+  mapAccessoryChannel(28836u);
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);
