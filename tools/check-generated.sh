@@ -22,6 +22,16 @@ if [ -f /usr/share/unicode/CaseFolding.txt ]; then
 fi
 
 status=0
+# The initializers' generator checks its own files; the tests' expectations
+# come from a second reader of the same tables.
+if [ "$write" = 1 ]; then
+  python3 tools/gen-initializers.py "$docs"/piece-01.md "$docs"/piece-02.md
+else
+  python3 tools/gen-initializers.py --check "$docs"/piece-01.md "$docs"/piece-02.md || status=1
+fi
+python3 tools/extract-initializer-expectations.py "$docs"/piece-01.md "$docs"/piece-02.md >"$tmp/initializerExpectations.json"
+outputs+=("$tmp/initializerExpectations.json:tests/initializers/data/initializerExpectations.json")
+
 for pair in "${outputs[@]}"; do
   fresh="${pair%%:*}" committed="${pair#*:}"
   if [ "$write" = 1 ]; then

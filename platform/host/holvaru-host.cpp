@@ -3,19 +3,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "experts/framework/generated/attributeHashes.h"
+#include "experts/framework/plexAttributeMap.h"
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "halmuControl/control.h"
+#include "initializers/generated/initializerBodies.h"
+#include "initializers/initializerDispatch.h"
 #include "nFerro100/hwConfiguration.h"
 #include "nFerro100/physicalChannelMapper.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
+#include "runtime/core/deviceDescription.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
 
@@ -179,6 +186,101 @@ void printAttributeVocabularies() {
   }
 }
 
+// The initializers are constant tables and plain functions the module
+// exports no symbols for, so the host compiles them too and runs each of
+// the product's roles on a map built with its expert class's hash.
+const nHoldex100::iAttributeHash* hashOfClass(const std::string& expertClass) {
+  for (const auto& entry : nHoldex100::kAttributeHashCatalog) {
+    std::stringstream names(entry.expertClassNames);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+      if (name.erase(0, name.find_first_not_of(' ')) == expertClass) return entry.hash;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<nArbo200::iAttribute> attributeFor(const nHoldex100::tInitializerBodyEntry* body, std::uint32_t id) {
+  using nHoldex100::tStepKind;
+  tStepKind kind = tStepKind::kBits32;
+  for (std::uint32_t i = 0; body != nullptr && i < body->stepCount; ++i)
+    if (body->steps[i].id == id) kind = body->steps[i].kind;
+  switch (kind) {
+    case tStepKind::kI32:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::int32_t>(id));
+    case tStepKind::kObservableI32:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttributeObservable<std::int32_t>(id));
+    case tStepKind::kBits64:
+    case tStepKind::kU64:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::uint64_t>(id));
+    case tStepKind::kF64:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<double>(id));
+    case tStepKind::kString:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<nArbo200::tString>(id));
+    case tStepKind::kStringList:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<nArbo200::tVector<nArbo200::tString>>(id));
+    default:
+      return std::unique_ptr<nArbo200::iAttribute>(new nArbo200::tAttribute<std::uint32_t>(id));
+  }
+}
+
+void printInitializers(std::uint32_t productNumber) {
+  using nHoldex100::tDeviceInitializerEntry;
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  const tDeviceInitializerEntry* row =
+      device != nullptr ? nHoldex100::findDeviceInitializerEntry(*device, status) : nullptr;
+  if (row == nullptr) {
+    std::printf("initializers of product %u: none (status %d)\n", productNumber, status.getCode());
+    return;
+  }
+  const bool thermocouple = nHolvar100::tagEquals(device->familyTag, "Brnd");
+  struct tRole {
+    const char* name;
+    nHoldex100::tInitializer tDeviceInitializerEntry::*slot;
+    void (*run)(const nHolvar100::tDeviceDescription&, nArbo200::iAttributeProvider&, nWenda100::tStatus2&);
+    std::string expertClass;
+  } roles[] = {
+      {"AI device", &tDeviceInitializerEntry::aiDevice, nHoldex100::initializeAIDeviceAttributes,
+       thermocouple ? "nHoldex100::tBrindleDeviceExpert" : "nHoldex100::tAIDeviceExpert"},
+      {"AI timing", &tDeviceInitializerEntry::aiTiming, nHoldex100::initializeAITimingAttributes,
+       thermocouple || device->ai == nullptr || device->ai->classSet == nullptr
+           ? "nHoldex100::tBrindleTimingExpert"
+           : device->ai->classSet[nHolvar100::kAIClassTimingExpert]},
+      {"AI channel", &tDeviceInitializerEntry::aiChannel, nHoldex100::initializeAIChannelAttributes,
+       thermocouple ? "nHoldex100::tBrindleAIChannelExpert" : "nHoldex100::tAIChannelExpert"},
+      {"AO device", &tDeviceInitializerEntry::aoDevice, nHoldex100::initializeAODeviceAttributes,
+       "nHoldex100::tAORefactorDeviceExpert"},
+      {"AO timing", &tDeviceInitializerEntry::aoTiming, nHoldex100::initializeAOTimingAttributes,
+       "nHoldex100::tAORefactorTimingExpert"},
+      {"AO channel", &tDeviceInitializerEntry::aoChannel, nHoldex100::initializeAOChannelAttributes,
+       "nHoldex100::tAORefactorChannelExpert"},
+  };
+  std::printf("initializers of %s:\n", device->productName);
+  for (const tRole& role : roles) {
+    const nHoldex100::tInitializer initializer = row->*role.slot;
+    const nHoldex100::iAttributeHash* hash = hashOfClass(role.expertClass);
+    if (initializer == nullptr || hash == nullptr) continue;
+    const nHoldex100::tInitializerBodyEntry* body = nullptr;
+    for (const auto& entry : nHoldex100::kInitializerBodies)
+      if (entry.initializer == initializer) body = &entry;
+    std::vector<std::unique_ptr<nArbo200::iAttribute>> attributes;
+    nHoldex100::tPlexAttributeMap map;
+    nWenda100::tStatus2 roleStatus;
+    map.initialize(nullptr, *hash, roleStatus);
+    for (const std::uint32_t* id = hash->begin(); id != hash->end(); ++id) {
+      attributes.push_back(attributeFor(body, *id));
+      if (attributes.back() != nullptr) map.addAttribute(*attributes.back(), roleStatus);
+    }
+    role.run(*device, map, roleStatus);
+    std::uint32_t set = 0;
+    for (const auto& attribute : attributes)
+      if (attribute != nullptr && attribute->isAtDefault()) ++set;
+    std::printf("  %s on %s: %u of %u attributes set, status %d\n", role.name, role.expertClass.c_str(), set,
+                hash->getCount(), roleStatus.getCode());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,7 +311,10 @@ int main(int argc, char** argv) {
   printAttributeVocabularies();
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
-  runSimulatedDevice(product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u);
+  const auto productNumber =
+      product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u;
+  runSimulatedDevice(productNumber);
+  printInitializers(productNumber);
 
   mapAccessoryChannel(28836u);
 
