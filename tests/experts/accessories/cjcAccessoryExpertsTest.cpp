@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,59 +26,6 @@ constexpr std::uint32_t kUSBTQ07 = 29879;  // record 0, no terminal map
 constexpr std::uint32_t kPXA68 = 0x044A;
 constexpr std::uint32_t kPXR68 = 0x71C8;
 
-std::vector<std::string>& initializerLog() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-// Stands in for an accessory channel range initializer under the name the
-// table gives; records that it ran and writes defaults the tests recognise.
-template <int kIndex>
-class tTestARI final : public virtual nArbo200::iAttributeRangeInitializer {
- public:
-  static const char* name();
-  TRELL_CLASS_ID() {
-    static const nTrell100::tClassID id{name()};
-    return id;
-  }
-  TRELL_CAST_CHAIN(tTestARI, nArbo200::iAttributeRangeInitializer);
-  const nTrell100::tClass* getClass() const noexcept override { return nTrell100::tClass::forName(name()); }
-  void initialize(nArbo200::iAttributeProvider& provider, tStatus2& status) override {
-    initializerLog().push_back(name());
-    if (auto* channel = nTrell100::cast<tText>(provider.getAttributePtr(6432, status)))
-      channel->setDefaultValue(tString(u""), status);
-    if (auto* sensor = nTrell100::cast<tText>(provider.getAttributePtr(6436, status)))
-      sensor->setDefaultValue(tString(u"default sensor"), status);
-    for (nArbo200::tAttributeID id : {6385u, 7506u})
-      if (auto* a = provider.getAttributePtr(id, status)) a->storeDefaultBits32(kIndex + 1, status);
-  }
-  static nTrell100::tObject* create(std::int32_t&) noexcept { return new tTestARI(); }
-  static void destroy(nTrell100::tObject* object, std::int32_t&) noexcept { delete object; }
-};
-template <>
-const char* tTestARI<0>::name() {
-  return "nHoldex100::tPXA_68AIChanARI";
-}
-template <>
-const char* tTestARI<1>::name() {
-  return "nHoldex100::tPXA_68CJCChanARI";
-}
-template <>
-const char* tTestARI<2>::name() {
-  return "nHoldex100::tPXR_68AIChanARI";
-}
-template <>
-const char* tTestARI<3>::name() {
-  return "nHoldex100::tPXR_68CJCChanARI";
-}
-
-// Registered while the slot holds it; the newest registration of a name wins.
-template <int kIndex>
-void registerARI(std::optional<nTrell100::tClassImplementation>& slot) {
-  slot.emplace(tTestARI<kIndex>::name(), tTestARI<kIndex>::classID(), &tTestARI<kIndex>::create,
-               &tTestARI<kIndex>::destroy);
-}
-
 class tInputProvider final : public virtual nCaddo200::iInputProviderExpert {
  public:
   TRELL_CLASS_ID() {
@@ -98,11 +44,6 @@ class CJCAccessoryExpertsTest : public tConfigurationObjectTest {
  protected:
   void SetUp() override {
     tConfigurationObjectTest::SetUp();
-    initializerLog().clear();
-    registerARI<0>(_ari0);
-    registerARI<1>(_ari1);
-    registerARI<2>(_ari2);
-    registerARI<3>(_ari3);
     _parent.device = kDeviceDescriptions[10];
   }
 
@@ -127,6 +68,10 @@ class CJCAccessoryExpertsTest : public tConfigurationObjectTest {
     return static_cast<tCJCAccessoryChannelExpert*>(expert.createChannel(tString(name), chain.top(), status));
   }
 
+  static std::int32_t i32(nArbo200::iAttribute* a) {
+    auto* value = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(a);
+    return value == nullptr ? -1 : value->coerced();
+  }
   static std::u16string coerced(nArbo200::iAttribute* a) {
     auto* text = nTrell100::cast<tText>(a);
     return text == nullptr ? u"<none>" : std::u16string(text->coerced().view());
@@ -134,7 +79,6 @@ class CJCAccessoryExpertsTest : public tConfigurationObjectTest {
 
   halmuControl::tFakeTaskFacade _facade;
   tFakeParentDeviceExpert _parent;
-  std::optional<nTrell100::tClassImplementation> _ari0, _ari1, _ari2, _ari3;
 };
 
 TEST_F(CJCAccessoryExpertsTest, ColdJunctionChannelName) {
@@ -166,8 +110,9 @@ TEST_F(CJCAccessoryExpertsTest, ChannelsTakeTheirEntrysInitializer) {
   ASSERT_EQ(status.getCode(), 0);
   ASSERT_NE(ai0, nullptr);
   ASSERT_NE(ai5, nullptr);
-  EXPECT_EQ(initializerLog(),
-            (std::vector<std::string>{"nHoldex100::tPXA_68CJCChanARI", "nHoldex100::tPXA_68AIChanARI"}));
+  // The cold-junction channel's initializer gives 6385 10445, the ordinary one 10442.
+  EXPECT_EQ(i32(ai0->queryChannelAttributePtr(6385, status)), 10445);
+  EXPECT_EQ(i32(ai5->queryChannelAttributePtr(6385, status)), 10442);
 
   EXPECT_EQ(coerced(ai0->queryChannelAttributePtr(6432, status)), u"ai0");
   EXPECT_EQ(nTrell100::cast<tText>(ai0->queryChannelAttributePtr(6432, status))->getDefaultValue().view(), u"");
@@ -182,7 +127,10 @@ TEST_F(CJCAccessoryExpertsTest, ChannelsTakeTheirEntrysInitializer) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->coerced().size(), 0u);
   auto* capability = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(ai0->queryChannelAttributePtr(7506, status));
-  EXPECT_EQ(capability->coerced(), 2);  // written by the cold-junction initializer
+  EXPECT_EQ(capability->coerced(), 11456);
+  auto* ai5Channel = nTrell100::cast<tText>(ai5->queryChannelAttributePtr(6432, status));
+  EXPECT_TRUE(ai5Channel->getDefaultValue().view() == u"ai0");
+  EXPECT_NE(ai5Channel->rangeRecord(), nullptr);
 
   // With a channel name the question goes to the parent, which has no 6436.
   EXPECT_EQ(ai0->queryChannelAttributePtr(6436, tString(u"ai0"), status), nullptr);
@@ -195,7 +143,7 @@ TEST_F(CJCAccessoryExpertsTest, PXR68ColdJunctionEntryIsFoundFolded) {
   attach(expert, kUSBK402, kPXR68, status);
   tCJCAccessoryChannelExpert* channel = create(expert, u"AI23", status);
   ASSERT_NE(channel, nullptr);
-  EXPECT_EQ(initializerLog(), (std::vector<std::string>{"nHoldex100::tPXR_68CJCChanARI"}));
+  EXPECT_EQ(i32(channel->queryChannelAttributePtr(6385, status)), 10444);
   EXPECT_EQ(coerced(channel->queryChannelAttributePtr(6432, status)), u"ai7");
   EXPECT_EQ(coerced(channel->queryChannelAttributePtr(6436, status)), u"nHoldex100::tPXR_68CJCSensorARI");
 }
@@ -229,18 +177,16 @@ TEST_F(CJCAccessoryExpertsTest, FailedChannelsAreRemovedFromTheParent) {
   struct tCase {
     const char* what;
     std::uint32_t accessory;
-    bool registered;
     std::int32_t code;
   };
   const tCase cases[] = {
-      {"no channel entry", 0x0454, true, -223749},
-      {"initializer class not registered", kPXA68, false, -50004},
+      {"no channel entry", 0x0454, -223749},
+      {"accessory product unknown", 0x1234, -223749},
   };
   for (const auto& c : cases) {
     ferrouControl::clearConfigurationObjects();
     _parent.calls.clear();
     _parent.removed.clear();
-    if (!c.registered) _ari1.reset();
     tStatus2 status;
     {
       tCJCAccessoryDeviceExpert expert;
@@ -249,7 +195,6 @@ TEST_F(CJCAccessoryExpertsTest, FailedChannelsAreRemovedFromTheParent) {
       EXPECT_EQ(status.getCode(), c.code) << c.what;
       EXPECT_EQ(_parent.removed, (std::vector<std::u16string>{u"ai0"})) << c.what;
     }
-    if (!c.registered) registerARI<1>(_ari1);
     for (const auto& problem : ferrouControl::unbalancedReferences()) ADD_FAILURE() << c.what << ": " << problem;
   }
 }
@@ -266,6 +211,24 @@ TEST_F(CJCAccessoryExpertsTest, RefusedDisableKeepsBoth) {
   tStatus2 query;
   EXPECT_EQ(coerced(channel->queryChannelAttributePtr(6432, query)), u"ai0");
   EXPECT_EQ(_parent.channels[0]->child(), channel);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RangeInitializerByName, UnknownAndWrongClasses) {
+  tStatus2 status;
+  EXPECT_EQ(nHoldex100::createRangeInitializer("nHoldex100::tNoSuchARI", status), nullptr);
+  EXPECT_EQ(status.getCode(), -50004);
+  tStatus2 wrong;
+  EXPECT_EQ(nHoldex100::createRangeInitializer("nHoldex100::tConnectionDeviceExpert", wrong), nullptr);
+  EXPECT_EQ(wrong.getCode(), -89000);
+  tStatus2 good;
+  auto* initializer = nHoldex100::createRangeInitializer("nHoldex100::tPXA_68AIChanARI", good);
+  ASSERT_NE(initializer, nullptr);
+  nHoldex100::deleteRangeInitializer(initializer, good);
+  EXPECT_EQ(good.getCode(), 0);
 }
 
 }  // namespace

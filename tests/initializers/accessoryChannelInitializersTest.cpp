@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "initializers/accessoryRangeInitializer.h"
+#include "nArbo200/ranges.h"
+#include "nArbo200/tAttribute.h"
+#include "runtime/core/broker.h"
+
+namespace {
+
+using nArbo200::tString;
+using nWenda100::tStatus2;
+using tText = nArbo200::tAttribute<tString>;
+using tI32 = nArbo200::tAttribute<std::int32_t>;
+
+// The four attributes an accessory channel expert hands its initializer.
+class tProvider final : public nArbo200::iAttributeProvider {
+ public:
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const tString&, tStatus2&) override { return nullptr; }
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) override {
+    if (status.isFatal()) return nullptr;
+    switch (id) {
+      case 6432:
+        return &channel;
+      case 6385:
+        return &source;
+      case 6436:
+        return withSensor ? &sensor : nullptr;
+      case 7506:
+        return &capability;
+      default:
+        return nullptr;
+    }
+  }
+  tText channel{6432};
+  tI32 source{6385};
+  tText sensor{6436};
+  tI32 capability{7506};
+  bool withSensor = true;
+};
+
+struct tResult {
+  std::u16string channel;
+  std::int32_t source;
+  std::u16string sensor;
+  std::int32_t capability;
+  bool sensorHasRange;
+};
+
+tResult run(const char* className, tProvider& provider, tStatus2& status) {
+  std::int32_t word = 0;
+  auto* initializer = nHolvar100::createByName<nArbo200::iAttributeRangeInitializer>(className, word);
+  EXPECT_NE(initializer, nullptr) << className;
+  if (initializer != nullptr) {
+    initializer->initialize(provider, status);
+    initializer->getClass()->deleteInstance(initializer, word);
+  }
+  return {std::u16string(provider.channel.coerced().view()), provider.source.coerced(),
+          std::u16string(provider.sensor.coerced().view()), provider.capability.coerced(),
+          provider.sensor.rangeRecord() != nullptr};
+}
+
+TEST(AccessoryChannelInitializers, EveryClassHasItsOwnIdentity) {
+  std::set<const nTrell100::tClassID*> identities;
+  for (const auto& row : nHoldex100::kAccessoryChannelInitializerRows) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName(row.className);
+    ASSERT_NE(cls, nullptr) << row.className;
+    identities.insert(&cls->getClassID());
+    EXPECT_EQ(row.steps.size(), 4u) << row.className;
+  }
+  EXPECT_EQ(identities.size(), nHoldex100::kAccessoryChannelInitializerCount);
+}
+
+TEST(AccessoryChannelInitializers, RowsOfTheTable) {
+  struct tCase {
+    const char* className;
+    tResult expected;
+  };
+  const tCase cases[] = {
+      {"nHoldex100::tPXA_68CJCChanARI", {u"", 10445, u"nHoldex100::tPXA_68CJCSensorARI", 11456, true}},
+      {"nHoldex100::tPXA_100AIChanARI", {u"ai0", 10442, u"", 11458, false}},
+      {"nHoldex100::tPXR_68AIChanARI", {u"ai7", 10442, u"", 11458, false}},
+      {"nHoldex100::tPXR_68CJCChanARI", {u"", 10444, u"nHoldex100::tPXR_68CJCSensorARI", 11456, true}},
+      {"nHoldex100::tWK_K406AutoZeroChanARI", {u"", 10442, u"", 11456, false}},
+      {"nHoldex100::tWK_K406AIChanCJC0ARI", {u"_cjtemp0", 10442, u"", 11458, false}},
+      {"nHoldex100::tWK_K406AIChanCJC1ARI", {u"_cjtemp1", 10442, u"", 11458, false}},
+      {"nHoldex100::tWK_K406AIChanCJC2ARI", {u"_cjtemp2", 10442, u"", 11458, false}},
+  };
+  for (const auto& c : cases) {
+    tProvider provider;
+    tStatus2 status;
+    provider.sensor.setDefaultValue(tString(u"before"), status);
+    const tResult r = run(c.className, provider, status);
+    EXPECT_EQ(status.getCode(), 0) << c.className;
+    EXPECT_TRUE(r.channel == c.expected.channel) << c.className;
+    EXPECT_EQ(r.source, c.expected.source) << c.className;
+    EXPECT_TRUE(r.sensor == c.expected.sensor) << c.className;
+    EXPECT_EQ(r.capability, c.expected.capability) << c.className;
+    EXPECT_EQ(r.sensorHasRange, c.expected.sensorHasRange) << c.className;
+    EXPECT_EQ(provider.source.valueState(), 0u) << c.className;
+  }
+}
+
+TEST(AccessoryChannelInitializers, MissingAttributesAreSkippedAndErrorsChangeNothing) {
+  tProvider provider;
+  provider.withSensor = false;
+  tStatus2 status;
+  run("nHoldex100::tBNC_M607CJCChanARI", provider, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(provider.capability.coerced(), 11456);  // the step after the missing one ran
+
+  tProvider untouched;
+  tStatus2 failed;
+  failed.setCode(-1);
+  run("nHoldex100::tPXA_68AIChanARI", untouched, failed);
+  EXPECT_EQ(untouched.source.valueState(), 3u);
+  EXPECT_TRUE(untouched.channel.coerced().empty());
+  EXPECT_EQ(untouched.channel.rangeRecord(), nullptr);
+}
+
+}  // namespace
