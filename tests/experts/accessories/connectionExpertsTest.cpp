@@ -4,6 +4,7 @@
 
 #include "configurationObjectAudit.h"
 #include "experts/accessories/connectionExperts.h"
+#define HOLVARU_FAKE_PARENT_WITH_CAPS
 #include "fakeParentDeviceExpert.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
