@@ -41,10 +41,3 @@ class tAccessoryRangeInitializer final : public virtual nArbo200::iAttributeRang
 };
 
 }  // namespace nHoldex100
-
-#define HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(rows, row)                                   \
-  static const ::nTrell100::tClassImplementation HOLVARU_CONCAT(gRangeInitializer_, __LINE__) { \
-    rows[row].className, ::nHoldex100::tAccessoryRangeInitializer<rows, row>::classID(),        \
-        &::nHolvar100::createInstance<::nHoldex100::tAccessoryRangeInitializer<rows, row>>,     \
-        &::nHolvar100::destroyInstance                                                          \
-  }

@@ -136,8 +136,13 @@ def emit(classes):
     for index, (name, _) in enumerate(classes):
         out.append('    {.className = "%s", .steps = kSteps%d},' % (name, index))
     out += ["};", "static_assert(std::size(kAccessoryChannelInitializerRows) == kAccessoryChannelInitializerCount);", ""]
+    out += ["namespace {", "", "template <std::size_t kRow>",
+            "using tChannelInitializer = tAccessoryRangeInitializer<kAccessoryChannelInitializerRows, kRow>;", ""]
     for index in range(len(classes)):
-        out.append("HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, %d);" % index)
+        out.append("const nTrell100::tClassImplementation gChannelInitializer%d{kAccessoryChannelInitializerRows[%d].className,"
+                   " tChannelInitializer<%d>::classID(), &nHolvar100::createInstance<tChannelInitializer<%d>>,"
+                   " &nHolvar100::destroyInstance};" % (index, index, index, index))
+    out += ["", "}  // namespace"]
     out += ["", "}  // namespace nHoldex100", ""]
     return "\n".join(out)
 

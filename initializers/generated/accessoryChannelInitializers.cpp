@@ -139,18 +139,25 @@ const tAccessoryRangeInitializerRow kAccessoryChannelInitializerRows[] = {
 };
 static_assert(std::size(kAccessoryChannelInitializerRows) == kAccessoryChannelInitializerCount);
 
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 0);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 1);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 2);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 3);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 4);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 5);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 6);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 7);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 8);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 9);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 10);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 11);
-HOLVARU_DEFINE_ACCESSORY_RANGE_INITIALIZER(kAccessoryChannelInitializerRows, 12);
+namespace {
+
+template <std::size_t kRow>
+using tChannelInitializer = tAccessoryRangeInitializer<kAccessoryChannelInitializerRows, kRow>;
+
+const nTrell100::tClassImplementation gChannelInitializer0{kAccessoryChannelInitializerRows[0].className, tChannelInitializer<0>::classID(), &nHolvar100::createInstance<tChannelInitializer<0>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer1{kAccessoryChannelInitializerRows[1].className, tChannelInitializer<1>::classID(), &nHolvar100::createInstance<tChannelInitializer<1>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer2{kAccessoryChannelInitializerRows[2].className, tChannelInitializer<2>::classID(), &nHolvar100::createInstance<tChannelInitializer<2>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer3{kAccessoryChannelInitializerRows[3].className, tChannelInitializer<3>::classID(), &nHolvar100::createInstance<tChannelInitializer<3>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer4{kAccessoryChannelInitializerRows[4].className, tChannelInitializer<4>::classID(), &nHolvar100::createInstance<tChannelInitializer<4>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer5{kAccessoryChannelInitializerRows[5].className, tChannelInitializer<5>::classID(), &nHolvar100::createInstance<tChannelInitializer<5>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer6{kAccessoryChannelInitializerRows[6].className, tChannelInitializer<6>::classID(), &nHolvar100::createInstance<tChannelInitializer<6>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer7{kAccessoryChannelInitializerRows[7].className, tChannelInitializer<7>::classID(), &nHolvar100::createInstance<tChannelInitializer<7>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer8{kAccessoryChannelInitializerRows[8].className, tChannelInitializer<8>::classID(), &nHolvar100::createInstance<tChannelInitializer<8>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer9{kAccessoryChannelInitializerRows[9].className, tChannelInitializer<9>::classID(), &nHolvar100::createInstance<tChannelInitializer<9>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer10{kAccessoryChannelInitializerRows[10].className, tChannelInitializer<10>::classID(), &nHolvar100::createInstance<tChannelInitializer<10>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer11{kAccessoryChannelInitializerRows[11].className, tChannelInitializer<11>::classID(), &nHolvar100::createInstance<tChannelInitializer<11>>, &nHolvar100::destroyInstance};
+const nTrell100::tClassImplementation gChannelInitializer12{kAccessoryChannelInitializerRows[12].className, tChannelInitializer<12>::classID(), &nHolvar100::createInstance<tChannelInitializer<12>>, &nHolvar100::destroyInstance};
+
+}  // namespace
 
 }  // namespace nHoldex100
