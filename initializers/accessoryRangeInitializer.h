@@ -19,6 +19,8 @@ struct tAccessoryRangeInitializerRow {
 
 inline constexpr std::size_t kAccessoryChannelInitializerCount = 13;
 extern const tAccessoryRangeInitializerRow kAccessoryChannelInitializerRows[kAccessoryChannelInitializerCount];
+inline constexpr std::size_t kAccessorySensorInitializerCount = 5;
+extern const tAccessoryRangeInitializerRow kAccessorySensorInitializerRows[kAccessorySensorInitializerCount];
 
 // One class per row: each instantiation has a class identity of its own and
 // is registered under its row's name.

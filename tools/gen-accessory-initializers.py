@@ -13,7 +13,10 @@ import re
 import sys
 
 TITLE = "Accessory channel range initializer classes"
+SENSOR_TITLE = "Accessory cold-junction sensor range initializer classes"
 CLASS_COUNT = 13
+SENSOR_CLASS_COUNT = 5
+MAX = "1.7976931348623157e+308"
 # Attribute order of every body, and the kind of each.
 ATTRIBUTES = [(6432, "string"), (6385, "i32"), (6436, "string"), (7506, "i32")]
 
@@ -96,10 +99,100 @@ def read(doc):
     return classes
 
 
-def emit(classes):
+def sensor_number(text):
+    t = text.strip()
+    t = {"max": MAX, "-max": "-" + MAX, "+infinity": "kInfinity", "infinity": "kInfinity"}.get(t, t)
+    if t != "kInfinity" and not re.fullmatch(r"-?\d+(\.\d+)?(e[+-]?\d+)?", t):
+        fail("not a number: " + text)
+    return t
+
+
+def sensor_step(aid, default, rng, types):
+    kind = types.get(aid)
+    if kind is None:
+        fail("attribute %d has no type" % aid)
+    m = re.fullmatch(r"discrete \{(.*)\}", rng)
+    if m:
+        values = [sensor_number(v) for v in m.group(1).split(",")]
+        return (aid, kind, sensor_number(default) if kind == "f64" else int(default), ("discrete", values))
+    m = re.fullmatch(r"continuous \[(.+), (.+)\](?:, digits word (\d+))?", rng)
+    if m and kind == "f64":
+        return (aid, kind, sensor_number(default),
+                ("continuous", sensor_number(m.group(1)), sensor_number(m.group(2)), int(m.group(3) or 0)))
+    fail("range not understood for %d: %s" % (aid, rng))
+
+
+def read_sensors(doc):
+    sec = section(doc, SENSOR_TITLE)
+    m = re.search(r"^Attributes \(types[^)]*\): (.*)$", sec, re.M)
+    if not m:
+        fail("sensor attribute types not found")
+    f64_part, _, enum_part = m.group(1).partition(" are f64;")
+    types = {int(x): "f64" for x in re.findall(r"\d+", f64_part)}
+    for x in re.findall(r"(\d+) (?:is the enumeration )?`nZundra100::", enum_part):
+        types[int(x)] = "i32"
+    declared = re.findall(r"`(nHoldex100::\w+)`", re.search(r"^Five classes .*$", sec, re.M).group(0))
+    classes = {}
+    for g in re.finditer(r"^((?:`nHoldex100::\w+`(?:, | and )?)+)(?: have the same (\w+) steps)?, in this order:$",
+                         sec, re.M):
+        names = re.findall(r"`(nHoldex100::\w+)`", g.group(1))
+        rows = table_after(sec[g.end():], "| attribute | default | range |")
+        if g.group(2) is not None:
+            words = {"four": 4, "nine": 9, "thirteen": 13}
+            if words.get(g.group(2)) != len(rows):
+                fail("%s: %d steps, the document says %s" % (names, len(rows), g.group(2)))
+        steps = [sensor_step(int(r[0]), r[1], r[2], types) for r in rows]
+        for n in names:
+            classes[n] = steps
+    if len(declared) != SENSOR_CLASS_COUNT or sorted(declared) != sorted(classes):
+        fail("sensor classes %s, tables for %s" % (declared, sorted(classes)))
+    return [(n, classes[n]) for n in declared]
+
+
+def emit_sensors(classes, out):
+    """Step tables and rows of the sensor classes, appended to out."""
+    out += ["namespace {", "", "using nArbo200::tContinuousRangeFlyweight;",
+            "constexpr double kInfinity = std::numeric_limits<double>::infinity();", ""]
+    n = 0
+    tables = []
+    for index, (name, steps) in enumerate(classes):
+        lines = []
+        for aid, kind, default, rng in steps:
+            if rng[0] == "discrete":
+                ctype = "double" if kind == "f64" else "std::int32_t"
+                values = rng[1] if kind == "f64" else [str(int(v)) for v in rng[1]]
+                out.append("constexpr %s kSensorValues%d[] = {%s};" % (ctype, n, ", ".join(values)))
+                out.append("constexpr tDiscreteRangeFlyweight<%s> kSensorRange%d = {.values = kSensorValues%d, "
+                           ".count = %du, .digits = 0u, .extra1 = 0u, .extra2 = 0u};" % (ctype, n, n, len(values)))
+            else:
+                out.append("constexpr tContinuousRangeFlyweight<double> kSensorRange%d = {.minimum = %s, "
+                           ".maximum = %s, .digits = %du};" % (n, rng[1], rng[2], rng[3]))
+            if kind == "f64":
+                lines.append("    {.id = %d, .kind = tStepKind::kF64, .real = %s, .range = &kSensorRange%d}," % (aid, default, n))
+            else:
+                lines.append("    {.id = %d, .kind = tStepKind::kI32, .integer = %d, .range = &kSensorRange%d}," % (aid, default, n))
+            n += 1
+        tables.append(["constexpr tAttributeStep kSensorSteps%d[] = {  // %s" % (index, name)] + lines + ["};"])
+    out.append("")
+    for t in tables:
+        out += t
+    out += ["", "}  // namespace", "", "const tAccessoryRangeInitializerRow kAccessorySensorInitializerRows[] = {"]
+    for index, (name, _) in enumerate(classes):
+        out.append('    {.className = "%s", .steps = kSensorSteps%d},' % (name, index))
+    out += ["};", "static_assert(std::size(kAccessorySensorInitializerRows) == kAccessorySensorInitializerCount);", "",
+            "namespace {", "", "template <std::size_t kRow>",
+            "using tSensorInitializer = tAccessoryRangeInitializer<kAccessorySensorInitializerRows, kRow>;", ""]
+    for index in range(len(classes)):
+        out.append("const nTrell100::tClassImplementation gSensorInitializer%d{kAccessorySensorInitializerRows[%d].className,"
+                   " tSensorInitializer<%d>::classID(), &nHolvar100::createInstance<tSensorInitializer<%d>>,"
+                   " &nHolvar100::destroyInstance};" % (index, index, index, index))
+    out += ["", "}  // namespace", ""]
+
+
+def emit(classes, sensors):
     out = ["// Generated by tools/gen-accessory-initializers.py; do not edit by hand.",
-           "// The accessory channel range initializer classes: one step table per class.",
-           '#include "initializers/accessoryRangeInitializer.h"', "", "namespace nHoldex100 {", "",
+           "// The accessory channel and cold-junction sensor range initializer classes: one step table per class.",
+           "#include <limits>", "", '#include "initializers/accessoryRangeInitializer.h"', "", "namespace nHoldex100 {", "",
            "namespace {", "", "using nArbo200::tDiscreteRangeFlyweight;", ""]
     records = {}
 
@@ -142,8 +235,9 @@ def emit(classes):
         out.append("const nTrell100::tClassImplementation gChannelInitializer%d{kAccessoryChannelInitializerRows[%d].className,"
                    " tChannelInitializer<%d>::classID(), &nHolvar100::createInstance<tChannelInitializer<%d>>,"
                    " &nHolvar100::destroyInstance};" % (index, index, index, index))
-    out += ["", "}  // namespace"]
-    out += ["", "}  // namespace nHoldex100", ""]
+    out += ["", "}  // namespace", ""]
+    emit_sensors(sensors, out)
+    out += ["}  // namespace nHoldex100", ""]
     return "\n".join(out)
 
 
@@ -151,7 +245,8 @@ def main():
     if len(sys.argv) != 2:
         fail("usage: gen-accessory-initializers.py DOC.md")
     with open(sys.argv[1], encoding="utf-8") as f:
-        sys.stdout.write(emit(read(f.read())))
+        doc = f.read()
+    sys.stdout.write(emit(read(doc), read_sensors(doc)))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -71,7 +72,13 @@ TEST(AccessoryChannelInitializers, EveryClassHasItsOwnIdentity) {
     identities.insert(&cls->getClassID());
     EXPECT_EQ(row.steps.size(), 4u) << row.className;
   }
-  EXPECT_EQ(identities.size(), nHoldex100::kAccessoryChannelInitializerCount);
+  for (const auto& row : nHoldex100::kAccessorySensorInitializerRows) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName(row.className);
+    ASSERT_NE(cls, nullptr) << row.className;
+    identities.insert(&cls->getClassID());
+  }
+  EXPECT_EQ(identities.size(),
+            nHoldex100::kAccessoryChannelInitializerCount + nHoldex100::kAccessorySensorInitializerCount);
 }
 
 TEST(AccessoryChannelInitializers, RowsOfTheTable) {
@@ -119,6 +126,89 @@ TEST(AccessoryChannelInitializers, MissingAttributesAreSkippedAndErrorsChangeNot
   EXPECT_EQ(untouched.source.valueState(), 3u);
   EXPECT_TRUE(untouched.channel.coerced().empty());
   EXPECT_EQ(untouched.channel.rangeRecord(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using tF64 = nArbo200::tAttribute<double>;
+
+// The sensor attributes a sensor provider holds.
+class tSensorProvider final : public nArbo200::iAttributeProvider {
+ public:
+  tSensorProvider() {
+    for (nArbo200::tAttributeID id : {6383u, 6384u, 6110u, 6109u, 6345u, 6347u, 6346u, 4193u, 6133u, 6275u, 10675u})
+      reals.emplace(id, tF64(id));
+    for (nArbo200::tAttributeID id : {6134u, 6132u, 6273u}) integers.emplace(id, tI32(id));
+  }
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const tString&, tStatus2&) override { return nullptr; }
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) override {
+    if (status.isFatal()) return nullptr;
+    if (auto it = reals.find(id); it != reals.end()) return &it->second;
+    if (auto it = integers.find(id); it != integers.end()) return &it->second;
+    return nullptr;
+  }
+  // Whether the attribute's range admits the value.
+  bool admits(nArbo200::tAttributeID id, double value) {
+    tF64& a = reals.at(id);
+    if (a.rangeObject() == nullptr) return false;
+    double out = 0.0;
+    tStatus2 status;
+    return a.rangeObject()->coerce(value, out, id, status) && out == value;
+  }
+  std::map<nArbo200::tAttributeID, tF64> reals;
+  std::map<nArbo200::tAttributeID, tI32> integers;
+};
+
+void runSensor(const char* className, tSensorProvider& provider) {
+  std::int32_t word = 0;
+  auto* initializer = nHolvar100::createByName<nArbo200::iAttributeRangeInitializer>(className, word);
+  ASSERT_NE(initializer, nullptr) << className;
+  tStatus2 status;
+  initializer->initialize(provider, status);
+  EXPECT_EQ(status.getCode(), 0) << className;
+  initializer->getClass()->deleteInstance(initializer, word);
+}
+
+TEST(AccessorySensorInitializers, ThermistorCoefficientsAndLimits) {
+  tSensorProvider pxr;
+  runSensor("nHoldex100::tPXR_68CJCSensorARI", pxr);
+  // Decimals are the doubles their text reads as.
+  EXPECT_EQ(pxr.reals.at(6345).coerced(), std::strtod("0.0012873851", nullptr));
+  EXPECT_NE(pxr.reals.at(6345).coerced(), std::strtod("0.001287385", nullptr));
+  EXPECT_EQ(pxr.reals.at(6346).coerced(), std::strtod("9.497806e-08", nullptr));
+  EXPECT_TRUE(pxr.admits(4193, 1e+300));
+  EXPECT_FALSE(pxr.admits(4193, 1e-08));
+  EXPECT_EQ(pxr.integers.at(6134).coerced(), 10322);
+  // The PXR-68 sensor does not set these.
+  EXPECT_EQ(pxr.integers.at(6273).valueState(), 3u);
+  EXPECT_EQ(pxr.reals.at(6275).valueState(), 3u);
+
+  tSensorProvider wk;
+  runSensor("nHoldex100::tWK_K406CJCSensorARI", wk);
+  EXPECT_TRUE(wk.admits(4193, 10000.0));
+  EXPECT_FALSE(wk.admits(4193, 10001.0));
+  EXPECT_EQ(wk.integers.at(6273).coerced(), 3);
+  EXPECT_EQ(wk.reals.at(6275).coerced(), 2.5);
+  EXPECT_EQ(wk.reals.at(6346).rangeObject()->digits(), 14u);
+}
+
+TEST(AccessorySensorInitializers, LinearSensorsScaleFromZeroToHundred) {
+  for (const char* name :
+       {"nHoldex100::tPXA_100CJCSensorARI", "nHoldex100::tPXA_68CJCSensorARI", "nHoldex100::tBNC_M607CJCSensorARI",
+        "nHoldex100::tPXR_68CJCSensorARI", "nHoldex100::tWK_K406CJCSensorARI"}) {
+    tSensorProvider provider;
+    runSensor(name, provider);
+    EXPECT_EQ(provider.reals.at(6110).coerced(), 0.0) << name;
+    EXPECT_EQ(provider.reals.at(6109).coerced(), 100.0) << name;
+    EXPECT_TRUE(provider.admits(6110, -1.7976931348623157e+308)) << name;
+    EXPECT_TRUE(provider.admits(6109, 1.7976931348623157e+308)) << name;
+  }
+  tSensorProvider pxa;
+  runSensor("nHoldex100::tPXA_68CJCSensorARI", pxa);
+  EXPECT_EQ(pxa.reals.at(6383).coerced(), 100.0);
+  EXPECT_EQ(pxa.reals.at(6345).valueState(), 3u);
 }
 
 }  // namespace
