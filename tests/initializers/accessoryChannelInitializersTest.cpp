@@ -29,7 +29,8 @@ class tProvider final : public nArbo200::iAttributeProvider {
       case 6385:
         return &source;
       case 6436:
-        return withSensor ? &sensor : nullptr;
+        if (!withSensor) return nullptr;
+        return &sensor;
       case 7506:
         return &capability;
       default:
