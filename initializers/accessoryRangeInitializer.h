@@ -21,6 +21,8 @@ inline constexpr std::size_t kAccessoryChannelInitializerCount = 13;
 extern const tAccessoryRangeInitializerRow kAccessoryChannelInitializerRows[kAccessoryChannelInitializerCount];
 inline constexpr std::size_t kAccessorySensorInitializerCount = 5;
 extern const tAccessoryRangeInitializerRow kAccessorySensorInitializerRows[kAccessorySensorInitializerCount];
+inline constexpr std::size_t kModuleSensorInitializerCount = 6;
+extern const tAccessoryRangeInitializerRow kModuleSensorInitializerRows[kModuleSensorInitializerCount];
 
 // One class per row: each instantiation has a class identity of its own and
 // is registered under its row's name.

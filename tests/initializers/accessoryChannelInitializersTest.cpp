@@ -78,8 +78,14 @@ TEST(AccessoryChannelInitializers, EveryClassHasItsOwnIdentity) {
     ASSERT_NE(cls, nullptr) << row.className;
     identities.insert(&cls->getClassID());
   }
-  EXPECT_EQ(identities.size(),
-            nHoldex100::kAccessoryChannelInitializerCount + nHoldex100::kAccessorySensorInitializerCount);
+  for (const auto& row : nHoldex100::kModuleSensorInitializerRows) {
+    const nTrell100::tClass* cls = nTrell100::tClass::forName(row.className);
+    ASSERT_NE(cls, nullptr) << row.className;
+    identities.insert(&cls->getClassID());
+  }
+  EXPECT_EQ(identities.size(), nHoldex100::kAccessoryChannelInitializerCount +
+                                   nHoldex100::kAccessorySensorInitializerCount +
+                                   nHoldex100::kModuleSensorInitializerCount);
 }
 
 TEST(AccessoryChannelInitializers, RowsOfTheTable) {
@@ -139,9 +145,10 @@ using tF64 = nArbo200::tAttribute<double>;
 class tSensorProvider final : public nArbo200::iAttributeProvider {
  public:
   tSensorProvider() {
-    for (nArbo200::tAttributeID id : {6383u, 6384u, 6110u, 6109u, 6345u, 6347u, 6346u, 4193u, 6133u, 6275u, 10675u})
+    for (nArbo200::tAttributeID id :
+         {6383u, 6384u, 6110u, 6109u, 6345u, 6347u, 6346u, 4193u, 6133u, 6275u, 10675u, 6131u})
       reals.emplace(id, tF64(id));
-    for (nArbo200::tAttributeID id : {6134u, 6132u, 6273u}) integers.emplace(id, tI32(id));
+    for (nArbo200::tAttributeID id : {6134u, 6132u, 6273u, 6130u}) integers.emplace(id, tI32(id));
   }
   nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const tString&, tStatus2&) override { return nullptr; }
   nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) override {
@@ -210,6 +217,50 @@ TEST(AccessorySensorInitializers, LinearSensorsScaleFromZeroToHundred) {
   runSensor("nHoldex100::tPXA_68CJCSensorARI", pxa);
   EXPECT_EQ(pxa.reals.at(6383).coerced(), 100.0);
   EXPECT_EQ(pxa.reals.at(6345).valueState(), 3u);
+}
+
+bool admitsI32(tI32& a, std::int32_t value) {
+  if (a.rangeObject() == nullptr) return false;
+  std::int32_t out = 0;
+  tStatus2 status;
+  return a.rangeObject()->coerce(value, out, a.getID(), status) && out == value;
+}
+
+TEST(ModuleSensorInitializers, ExcitationSourcesAndCoefficients) {
+  tSensorProvider normal;
+  runSensor("nHoldex100::nQBayK408NormalSensor::tSensorChannelARI", normal);
+  EXPECT_EQ(normal.integers.at(6132).coerced(), 10230);
+  for (std::int32_t allowed : {10200, 10167, 10230}) EXPECT_TRUE(admitsI32(normal.integers.at(6132), allowed));
+  EXPECT_EQ(normal.integers.at(6273).coerced(), 4);
+  EXPECT_EQ(normal.integers.at(6273).rangeObject(), nullptr);
+
+  tSensorProvider k408;
+  runSensor("nHoldex100::nQBayK408CJTempSensor::tSensorChannelARI", k408);
+  EXPECT_EQ(k408.integers.at(6132).coerced(), 10200);
+  EXPECT_FALSE(admitsI32(k408.integers.at(6132), 10167));
+  EXPECT_EQ(k408.reals.at(10675).coerced(), 1.5);
+  // K404 and K408 admit a narrow interval for A, K405 the one value.
+  EXPECT_TRUE(k408.admits(6345, std::strtod("0.001287385", nullptr)));
+  tSensorProvider k405;
+  runSensor("nHoldex100::nUSBK405CJTempSensor::tSensorChannelARI", k405);
+  EXPECT_FALSE(k405.admits(6345, std::strtod("0.001287385", nullptr)));
+  EXPECT_EQ(k405.reals.at(10675).coerced(), 0.45);
+
+  tSensorProvider brindle;
+  runSensor("nHoldex100::nBrindleTempSensor::tSensorChannelARI", brindle);
+  EXPECT_EQ(brindle.reals.at(6383).coerced(), 1.0);
+}
+
+TEST(ModuleSensorInitializers, K413KeepsTheRangeItFinds) {
+  tSensorProvider provider;
+  runSensor("nHoldex100::tPXR_68CJCSensorARI", provider);  // 6132 {10167}
+  tI32& source = provider.integers.at(6132);
+  const auto* range = source.rangeObject();
+  ASSERT_NE(range, nullptr);
+  runSensor("nHoldex100::nQBayK413NormalSensor::tSensorChannelARI", provider);
+  EXPECT_EQ(source.rangeObject(), range);
+  EXPECT_EQ(source.coerced(), 10200);  // outside the range it kept
+  EXPECT_FALSE(admitsI32(source, 10200));
 }
 
 }  // namespace
