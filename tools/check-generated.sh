@@ -16,8 +16,10 @@ trap 'rm -rf "$tmp"' EXIT
 python3 tools/gen-device-table.py "$docs"/piece-01.md >"$tmp/deviceTable.cpp"
 python3 tools/gen-accessory-table.py "$docs"/piece-01.md >"$tmp/accessoryTable.cpp"
 python3 tools/gen-accessory-initializers.py "$docs"/piece-01.md >"$tmp/accessoryChannelInitializers.cpp"
+python3 tools/gen-sensor-channel-initializers.py "$docs"/piece-01.md >"$tmp/sensorChannelInitializers.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp" "$tmp/accessoryTable.cpp:experts/accessories/accessoryTable.cpp"
-  "$tmp/accessoryChannelInitializers.cpp:initializers/generated/accessoryChannelInitializers.cpp")
+  "$tmp/accessoryChannelInitializers.cpp:initializers/generated/accessoryChannelInitializers.cpp"
+  "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp")
 if [ -f /usr/share/unicode/CaseFolding.txt ]; then
   python3 tools/genCaseFolding.py /usr/share/unicode/CaseFolding.txt "$tmp/caseFoldingTables.cpp"
   outputs+=("$tmp/caseFoldingTables.cpp:runtime/core/caseFoldingTables.cpp")
