@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "initializers/initializerDispatch.h"
 #include "initializers/sensorChannelInitializers.h"
@@ -97,6 +98,86 @@ TEST(SensorChannelInitializers, CopiesAndOtherCaseMatchNothing) {
   tStatus2 second;
   EXPECT_EQ(nHoldex100::findSensorChannelInitializer(otherCase, second), nullptr);
   EXPECT_EQ(second.getCode(), -223747);
+}
+
+// The eight attributes a channel expert hands the sensor-channel initializer.
+class tChannelProvider final : public nArbo200::iAttributeProvider {
+ public:
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const tString&, tStatus2&) override { return nullptr; }
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) override {
+    if (status.isFatal()) return nullptr;
+    switch (id) {
+      case 1685:
+        return &usage;
+      case 4247:
+        return &terminal;
+      case 6385:
+        return &source;
+      case 6436:
+        return &sensor;
+      case 100:
+        return &coupling;
+      case 7506:
+        return &capability;
+      case 6432:
+        return &cjcChannel;
+      case 6168:
+        return &scale;
+      default:
+        return nullptr;
+    }
+  }
+  static std::vector<std::int32_t> allowed(const nArbo200::tAttribute<std::int32_t>& a) {
+    std::vector<std::int32_t> out;
+    if (a.rangeObject() != nullptr)
+      for (std::uint32_t i = 0; i < a.rangeObject()->count(); ++i) out.push_back(a.rangeObject()->values()[i]);
+    return out;
+  }
+  nArbo200::tAttribute<std::int32_t> usage{1685}, terminal{4247}, source{6385}, coupling{100}, capability{7506};
+  nArbo200::tAttribute<tString> sensor{6436}, cjcChannel{6432};
+  nArbo200::tAttribute<double> scale{6168};
+};
+
+void runFor(const char* product, const char16_t* channel, tChannelProvider& provider) {
+  const tPhysicalChannelEntry* entry = entryNamed(product, channel);
+  ASSERT_NE(entry, nullptr) << product;
+  tStatus2 status;
+  nHoldex100::tInitializer initializer = nHoldex100::findSensorChannelInitializer(*entry, status);
+  ASSERT_NE(initializer, nullptr) << product;
+  initializer(provider, status);
+  EXPECT_EQ(status.getCode(), 0) << product;
+}
+
+TEST(SensorChannelInitializers, ChannelsOfOneProductDiffer) {
+  using tList = std::vector<std::int32_t>;
+  tChannelProvider l502ai0, l502ai4, k412, k411, tqAi0, tqCJ, k405CJ;
+  runFor("USB-L502", u"ai0", l502ai0);
+  runFor("USB-L502", u"ai4", l502ai4);
+  EXPECT_EQ(tChannelProvider::allowed(l502ai0.terminal), (tList{10106, 10083}));
+  EXPECT_EQ(l502ai0.terminal.coerced(), 10106);
+  EXPECT_EQ(tChannelProvider::allowed(l502ai4.terminal), (tList{10083}));
+
+  runFor("USB-K412", u"ai0", k412);
+  runFor("USB-K411", u"ai0", k411);
+  EXPECT_EQ(tChannelProvider::allowed(k412.coupling), (tList{10045, 10050}));
+  EXPECT_EQ(k412.coupling.coerced(), 10050);
+  EXPECT_EQ(tChannelProvider::allowed(k411.coupling), (tList{10045}));
+  EXPECT_EQ(k411.coupling.coerced(), 10045);
+
+  runFor("USB-TQ07", u"ai0", tqAi0);
+  runFor("USB-TQ07", u"_cjtemp", tqCJ);
+  for (const tChannelProvider* p : {&tqAi0, &tqCJ}) {
+    EXPECT_TRUE(p->sensor.coerced().view() == u"nHoldex100::nBrindleTempSensor::tSensorChannelARI");
+    EXPECT_TRUE(p->cjcChannel.coerced().view() == u"_cjtemp");
+    EXPECT_EQ(p->usage.coerced(), 10303);
+  }
+  EXPECT_EQ(tqAi0.terminal.coerced(), 10106);
+  EXPECT_EQ(tqCJ.terminal.coerced(), 10083);
+
+  runFor("USB-K405", u"_cjtemp", k405CJ);
+  EXPECT_TRUE(k405CJ.cjcChannel.coerced().empty());
+  EXPECT_EQ(k405CJ.source.coerced(), 10444);
+  EXPECT_EQ(k405CJ.scale.coerced(), 1.0);
 }
 
 }  // namespace
