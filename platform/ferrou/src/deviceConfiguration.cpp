@@ -70,6 +70,23 @@ std::uint32_t tDeviceConfiguration::getDeviceIdentifier(const nTrell100::tGUID& 
   return identifier;
 }
 
+void tDeviceConfiguration::getConnectedAccessoriesForDevice(const nTrell100::tGUID& device,
+                                                            std::vector<nTrell100::tGUID>& accessories,
+                                                            std::vector<nTrell100::tGUID>& connections,
+                                                            nWenda100::tStatus2& status) const {
+  withDevice(_configuration, byGUID(device), status, [&](const auto& d) {
+    accessories.clear();
+    connections.clear();
+    for (const auto& a : d.accessories) {
+      accessories.push_back(a.accessory);
+      connections.push_back(a.connection);
+    }
+    for (std::int32_t i = 0; i < d.connectionListSkew && !connections.empty(); ++i)
+      connections.push_back(connections.back());
+    for (std::int32_t i = 0; i > d.connectionListSkew && !connections.empty(); --i) connections.pop_back();
+  });
+}
+
 void tDeviceConfiguration::expandPortPhysicalChannel(const nTrell100::tGUID& device, std::u16string_view name,
                                                      std::vector<std::u16string>& expanded,
                                                      nWenda100::tStatus2& status) const {

@@ -23,6 +23,7 @@ struct tState {
   ferrouControl::tConfigurationCounts counts;
   std::int32_t initializeFailure = 0;
   std::int32_t resolveFailure = 0;
+  bool storageMissing = false;
   std::map<nTrell100::tGUID, std::uint32_t, tGUIDLess> addresses;
 };
 
@@ -110,7 +111,8 @@ void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tS
 
 ItessaStorage* tMHWConfiguration::getStorage(nWenda100::tStatus2& status) const noexcept {
   if (status.isFatal()) return nullptr;
-  return ferrouDetail::configurationStorage();
+  std::lock_guard lock(state().mutex);
+  return state().storageMissing ? nullptr : ferrouDetail::configurationStorage();
 }
 
 tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,
@@ -166,6 +168,10 @@ void failResolve(std::int32_t code) {
   std::lock_guard lock(state().mutex);
   state().resolveFailure = code;
 }
+void setStorageMissing(bool missing) {
+  std::lock_guard lock(state().mutex);
+  state().storageMissing = missing;
+}
 void resetConfiguration() {
   std::lock_guard lock(state().mutex);
   const std::int64_t live = state().counts.live, liveResolvers = state().counts.liveResolvers;
@@ -174,6 +180,7 @@ void resetConfiguration() {
   state().counts.liveResolvers = liveResolvers;
   state().initializeFailure = 0;
   state().resolveFailure = 0;
+  state().storageMissing = false;
   state().addresses.clear();
 }
 }  // namespace ferrouControl

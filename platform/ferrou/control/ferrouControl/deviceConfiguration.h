@@ -16,6 +16,12 @@ namespace ferrouControl {
 inline constexpr std::int32_t kConfigurationNull = -50004;
 inline constexpr std::int32_t kDeviceNotConfigured = -50401;
 
+// An accessory connected to a device and the connection between them.
+struct tConnectedAccessory {
+  nTrell100::tGUID accessory;
+  nTrell100::tGUID connection;
+};
+
 struct tSimulatedDevice {
   nTrell100::tGUID guid;
   std::u16string name;
@@ -25,6 +31,12 @@ struct tSimulatedDevice {
   std::map<std::u16string, std::vector<std::u16string>> expansions;
   std::map<std::uint32_t, std::vector<std::u16string>> channelsByUsageType;
   std::int32_t failureCode = 0;  // non-zero: every query on the device fails with it
+  // Accessories are simulated devices too (their product number is asked
+  // for by GUID); connections are configuration objects of the storage.
+  std::vector<tConnectedAccessory> accessories;
+  // Non-zero: the connection list handed out is that many entries longer
+  // (repeating the last connection) or, negative, shorter than the accessories'.
+  std::int32_t connectionListSkew = 0;
 };
 
 // Adds or replaces (by GUID) a device of the configuration.
