@@ -33,8 +33,8 @@ bool wholeMemoryReply(const tBytes& r, std::size_t reportLength) {
 }
 
 // Every other command, each with a record of its own: a failure leaves the
-// output as it was.
-void runOtherCommands(nHolvar100::tPlexBrindleDevice& brindle) {
+// caller's value as it was.
+void checkOtherCommands(nHolvar100::tPlexBrindleDevice& brindle) {
   const auto unchangedOnFailure = [](const nHolvar100::tStatusRecord& r, bool unchanged) {
     check(r.code >= 0 || unchanged);
   };
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(coldJunction == 0xA5A5A5A5u);
     }
 
-    runOtherCommands(brindle);
+    checkOtherCommands(brindle);
     nWenda100::tStatus2 gate;
     brindle.checkFirmwareVersion(gate);
     nHolvar100::tStatusRecord sequence;

@@ -16,9 +16,17 @@ trap 'rm -rf "$tmp"' EXIT
 python3 tools/gen-device-table.py "$docs"/piece-01.md "$docs"/piece-03.md >"$tmp/deviceTable.cpp"
 python3 tools/gen-eeprom-layouts.py "$docs"/piece-03.md >"$tmp/qbayLayoutTables.cpp"
 python3 tools/gen-settings-defaults.py "$docs"/piece-01.md >"$tmp/defaultStreams.inc"
+python3 tools/gen-topographies.py "$docs"/piece-01.md >"$tmp/topographyData.cpp"
+python3 tools/gen-accessory-table.py "$docs"/piece-01.md >"$tmp/accessoryTable.cpp"
+python3 tools/gen-accessory-initializers.py "$docs"/piece-01.md >"$tmp/accessoryChannelInitializers.cpp"
+python3 tools/gen-sensor-channel-initializers.py "$docs"/piece-01.md >"$tmp/sensorChannelInitializers.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
-  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc")
+  "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
+  "$tmp/topographyData.cpp:experts/routes/generated/topographyData.cpp"
+  "$tmp/accessoryTable.cpp:experts/accessories/accessoryTable.cpp"
+  "$tmp/accessoryChannelInitializers.cpp:initializers/generated/accessoryChannelInitializers.cpp"
+  "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp")
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then
   python3 tools/gen-attribute-hashes.py "$docs"/piece-0*.md

@@ -45,7 +45,9 @@ void tChannelExpert::initialize(const nZundes100::tCaseInsensitiveBasicString& c
   assign(channelName, taskFacade, parent, status);
 }
 
-void tChannelExpert::setChildChannelExpert(nArbo200::iChannelExpert* child, tStatus2&) { _child = child; }
+void tChannelExpert::setChildChannelExpert(nArbo200::iChannelExpert* child, tStatus2& status) {
+  if (status.isNotFatal()) _child = child;
+}
 
 nTrell100::tObject* tChannelExpert::queryChannelExpertInterfaceChainToParent(const nTrell100::tClassID& wanted,
                                                                              tStatus2& status) {

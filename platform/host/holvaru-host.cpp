@@ -13,18 +13,26 @@
 #include "eeprom/manufacturingEEPROMAccess.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
+#include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/storage.h"
+#include "halmuControl/taskFacade.h"
 #include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
+#include "nArbo200/deviceExperts.h"
+#include "nArbo200/tAttribute.h"
+#include "nFerro100/hwConfiguration.h"
+#include "nFerro100/physicalChannelMapper.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
 #include "qbayImageBuilder.h"
+#include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
@@ -134,6 +142,103 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   }
   cls->deleteInstance(object, word);
   delete driver;
+}
+
+// Connects a PXA-68 to a simulated device and asks the module's mapper which
+// experts serve the device's ai0.
+void mapAccessoryChannel(std::uint32_t productNumber) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tChildAccessoriesPhysicalChannelMapper");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* mapper = nTrell100::cast<nFerro100::iParentPhysicalChannelMapper>(object);
+  if (mapper == nullptr) {
+    std::printf("no physical-channel mapper in the module\n");
+    return;
+  }
+  auto id = [](std::uint32_t n) {
+    nTrell100::tGUID g;
+    g.data1 = n;
+    return g;
+  };
+  ferrouControl::tSimulatedDevice device;
+  device.guid = id(1);
+  device.productNumber = productNumber;
+  ferrouControl::tSimulatedDevice accessory;
+  accessory.guid = id(2);
+  accessory.productNumber = 0x044A;
+  device.accessories.push_back({id(2), id(3)});
+  ferrouControl::addSimulatedDevice(device);
+  ferrouControl::addSimulatedDevice(accessory);
+  // The connection on connector 0, with an empty object list.
+  ferrouControl::setObjectListProperty(ferrouControl::addConfigurationObject({id(3), {{0x58C00021u, 0}}, {}}),
+                                       0xEEC00020u, {});
+
+  nWenda100::tStatus2 status;
+  nFerro100::tMHWConfiguration* configuration = nFerro100::tMHWConfiguration::initialize(u"", 0, status);
+  nFerro100::tPhysicalChannelMapping channel;
+  channel.objectID = device.guid;
+  channel.physicalChannelNames.push_back(nZundes100::tCaseInsensitiveBasicString(u"ai0"));
+  channel.expertClass.assign("nHoldex100::tAIDeviceExpert");
+  nFerro100::tPhysicalChannelMappingList result;
+  mapper->mapPhysicalChannels(configuration, channel, result, status);
+  std::printf("ai0 of device %u with a PXA-68 (status %d):\n", productNumber, status.getCode());
+  for (const auto& m : result) {
+    std::printf("  object %u, %s\n", m.objectID.data1, m.expertClass.c_str());
+  }
+  nFerro100::tMHWConfiguration::finalize(configuration, status);
+  cls->deleteInstance(object, word);
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
+// The cold-junction experts of a PXA-68 on connector 0 of the device, over
+// the expert layer's stand-in parent: what ai0 and ai5 report.
+void printColdJunctionChannels(std::uint32_t productNumber) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tCJCAccessoryDeviceExpert");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* expert = nTrell100::cast<nArbo200::iDeviceExpert>(object);
+  if (expert == nullptr) {
+    std::printf("no cold-junction accessory expert in the module\n");
+    return;
+  }
+  auto id = [](std::uint32_t n) {
+    nTrell100::tGUID g;
+    g.data1 = n;
+    return g;
+  };
+  auto* deviceEnd = ferrouControl::addConfigurationObject({id(1), {{0x58C00010u, productNumber}}, {}});
+  auto* accessoryEnd = ferrouControl::addConfigurationObject({id(2), {{0x58C00010u, 0x044A}}, {}});
+  auto* connection = ferrouControl::addConfigurationObject({id(3), {{0x58C00021u, 0}}, {}});
+  ferrouControl::setObjectProperty(connection, 0x20C0001Eu, deviceEnd);
+  ferrouControl::setObjectProperty(connection, 0x20C0001Fu, accessoryEnd);
+  halmuControl::tFakeTaskFacade facade;
+  halmuControl::tFakeParentDeviceExpert parent;
+  nWenda100::tStatus2 status;
+  expert->initialize(facade, connection, status);
+  expert->setParentExpert(&parent, status);
+  for (const char16_t* name : {u"ai0", u"ai5"}) {
+    halmuControl::tPhysicalChannelChain chain;
+    chain.add(halmuControl::tPhysicalChannelChain::make(name)).add(halmuControl::tPhysicalChannelChain::make(name));
+    nArbo200::iChannelExpert* channel = expert->createChannel(nArbo200::tString(name), chain.top(), status);
+    std::printf("cold-junction channel %s (status %d):", name[2] == u'0' ? "ai0" : "ai5", status.getCode());
+    if (channel != nullptr) {
+      for (nArbo200::tAttributeID aid : {6432u, 6436u}) {
+        auto* text =
+            nTrell100::cast<nArbo200::tAttribute<nArbo200::tString>>(channel->queryChannelAttributePtr(aid, status));
+        std::string narrow;
+        if (text != nullptr)
+          for (char16_t c : text->coerced().view()) narrow.push_back(static_cast<char>(c));
+        std::printf(" %u \"%s\"", aid, narrow.c_str());
+      }
+      auto* capability =
+          nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(channel->queryChannelAttributePtr(7506, status));
+      std::printf(" 7506 %d", capability != nullptr ? capability->coerced() : -1);
+    }
+    std::printf("\n");
+  }
+  cls->deleteInstance(object, word);
+  ferrouControl::clearConfigurationObjects();
 }
 
 // The vocabulary of each expert class is the set of IDs its hash holds; the
@@ -290,6 +395,26 @@ void printInitializers(std::uint32_t productNumber) {
   }
 }
 
+// The routing library acquires a family's topography before it plans on it.
+void printTopographies() {
+  std::printf("topographies:\n");
+  for (const char* name : {"nembeddedL50x::tTopography", "nnetworkEmbedded::tTopography",
+                           "nNoSYNBEmbedded::tTopography", "nQLK_Embedded::tTopography"}) {
+    rilo2uControl::tTopographyUser user(name);
+    if (user.topography() == nullptr) {
+      std::printf("  %s: not registered\n", name);
+      continue;
+    }
+    nWenda100::tStatus2 status;
+    user.acquire(status);
+    const nRilo210::tTopographyInformation* topography = user.topography()->getTopography();
+    std::printf("  %s: %zu bytes, %zu terminal sets, status %d\n", name,
+                topography != nullptr ? topography->bytes.size() : 0,
+                topography != nullptr ? topography->terminalSetNames.size() : 0, status.getCode());
+    user.release(status);
+  }
+}
+
 }  // namespace
 
 // Reads and changes a configured module's EEPROM through the module's
@@ -354,6 +479,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = before; i < names.size(); ++i) std::printf("  %s\n", names[i].c_str());
 
   printAttributeVocabularies();
+  printTopographies();
 
   const char* product = std::getenv("HOLVARU_HOST_PRODUCT");
   const auto productNumber =
@@ -363,6 +489,8 @@ int main(int argc, char** argv) {
   runThermocoupleDevice();
 
   runEEPROMFunctions(module);
+  mapAccessoryChannel(28836u);
+  printColdJunctionChannels(28836u);
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);

@@ -1,6 +1,6 @@
 #include "runtime/client/eolDriverClient.h"
 
-#include "runtime/client/documentationKey.h"
+#include "runtime/core/documentationKey.h"
 
 namespace nHolvar100 {
 

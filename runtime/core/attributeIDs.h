@@ -113,4 +113,18 @@ inline constexpr std::uint32_t kAttrUSBInterfaceNumber = 12117;
 inline constexpr std::uint32_t kAttrStoredDevicePath = 12130;
 inline constexpr std::uint32_t kAttrStoredProductNumber = 8989;
 
+// Accessory channel attributes: the wiring a connection accessory reports,
+// and how a cold-junction accessory compensates a channel.
+inline constexpr std::uint32_t kAttrAccessoryName = 8650;
+inline constexpr std::uint32_t kAttrAccessoryTerminal = 8654;
+inline constexpr std::uint32_t kAttrAccessoryGroundTerminal = 8655;
+inline constexpr std::uint32_t kAttrAccessorySecondTerminal = 8853;
+inline constexpr std::uint32_t kAttrCJCChannel = 6432;
+inline constexpr std::uint32_t kAttrCJCSource = 6385;
+inline constexpr std::uint32_t kAttrCJCSensorRangeInitializer = 6436;
+inline constexpr std::uint32_t kAttrCJCCapability = 7506;
+inline constexpr std::uint32_t kAttrCJCCoefficientKind = 12218;
+inline constexpr std::uint32_t kAttrCJCCoefficientsSecond = 12219;
+inline constexpr std::uint32_t kAttrCJCCoefficientsFirst = 12220;
+
 }  // namespace nHolvar100

@@ -8,11 +8,16 @@
 
 namespace {
 std::atomic<bool> gFailOpen{false};
+std::atomic<std::int32_t> gFailWait{0};
 
 class tRecursiveSync final : public iSync {
  public:
   void acquire(std::uint32_t, std::int32_t* status) override {
     if (status != nullptr && *status < 0) return;
+    if (std::int32_t code = gFailWait; code != 0) {
+      if (status != nullptr) *status = code;
+      return;
+    }
     _mutex.lock();
   }
   void release(std::int32_t* status) override {
@@ -44,4 +49,5 @@ void syncClose(iSync* sync, std::int32_t*) noexcept {
 
 namespace boskuControl {
 void failSyncOpen(bool fail) { gFailOpen = fail; }
+void failSyncWait(std::int32_t code) { gFailWait = code; }
 }  // namespace boskuControl

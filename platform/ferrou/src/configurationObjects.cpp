@@ -20,8 +20,11 @@ std::string guidText(const nTrell100::tGUID& g) {
   return text;
 }
 
+inline constexpr std::uint32_t kAnyArgument = 0xFFFFFFFFu;
+
 struct tFault {
   std::uint32_t slot;
+  std::uint32_t argument;  // kAnyArgument: every call of the slot
   HRESULT result;
   std::uint32_t remaining;  // 0: every call
 };
@@ -66,7 +69,7 @@ HRESULT enter(tAudited& a, std::uint32_t slot, std::uint32_t argument) {
     result = ferrouControl::kObjectReleased;
   }
   for (auto it = a.faults.begin(); result == S_OK && it != a.faults.end(); ++it) {
-    if (it->slot != slot) continue;
+    if (it->slot != slot || (it->argument != kAnyArgument && it->argument != argument)) continue;
     result = it->result;
     if (it->remaining != 0 && --it->remaining == 0) a.faults.erase(it);
     break;
@@ -125,10 +128,12 @@ class tSeededObject final : public ItessaObject {
   HRESULT GetPropertyObject(std::uint32_t property, ItessaObject** object) noexcept override;
   HRESULT GetPropertyObjectList(std::uint32_t property, std::uint32_t capacity, ItessaObject** objects,
                                 std::uint32_t* count) noexcept override;
+  HRESULT GetStorage(nFerro100::ItessaStorage** storage) noexcept override;
 
   ferrouControl::tObjectSeed seed;
   std::map<std::uint32_t, tSeededObject*> objectProperties;
   std::map<std::uint32_t, std::vector<tSeededObject*>> listProperties;
+  std::map<std::uint32_t, std::int32_t> listCountSkew;
   tAudited audited;
 };
 
@@ -144,6 +149,7 @@ class tStorage final : public nFerro100::ItessaStorage {
   HRESULT GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** object) noexcept override;
 
   tAudited audited;
+  bool answersNull = false;
 };
 
 struct tObjects {
@@ -199,12 +205,24 @@ HRESULT tSeededObject::GetPropertyObjectList(std::uint32_t property, std::uint32
   }
   const auto& targets = it->second;
   if (capacity == 0) {
-    *count = static_cast<std::uint32_t>(targets.size());
+    auto skew = listCountSkew.find(property);
+    std::int64_t n = static_cast<std::int64_t>(targets.size()) + (skew != listCountSkew.end() ? skew->second : 0);
+    *count = static_cast<std::uint32_t>(std::max<std::int64_t>(n, 0));
     return S_OK;
   }
   std::uint32_t n = std::min<std::uint32_t>(capacity, static_cast<std::uint32_t>(targets.size()));
   for (std::uint32_t i = 0; i < n; ++i) list[i] = handOut(targets[i]);
   *count = n;
+  return S_OK;
+}
+
+HRESULT tSeededObject::GetStorage(nFerro100::ItessaStorage** storage) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotStorage, 0);
+  if (r == S_OK && storage == nullptr) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  ++objects().storage.audited.references;  // under the lock already
+  *storage = &objects().storage;
   return S_OK;
 }
 
@@ -214,6 +232,7 @@ HRESULT tStorage::GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** o
   if (r == S_OK && (guid == nullptr || object == nullptr)) settle(audited, r = E_POINTER);
   if (r != S_OK) return r;
   *object = nullptr;
+  if (answersNull) return S_OK;
   for (auto& o : objects().objects) {
     if (o->seed.guid == *guid) {
       *object = handOut(o.get());
@@ -224,8 +243,9 @@ HRESULT tStorage::GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** o
   return ferrouControl::kNoSuchObject;
 }
 
-void addFault(tAudited& a, std::uint32_t slot, HRESULT result, std::uint32_t times) {
-  a.faults.push_back({slot, result, times});
+void addFault(tAudited& a, std::uint32_t slot, HRESULT result, std::uint32_t times,
+              std::uint32_t argument = kAnyArgument) {
+  a.faults.push_back({slot, argument, result, times});
 }
 
 }  // namespace
@@ -255,8 +275,9 @@ void setObjectListProperty(nFerro100::ItessaObject* object, std::uint32_t proper
   if (o == nullptr) return;
   auto& list = o->listProperties[property];
   list.clear();
+  // A null target stays, as an element the list hands out as null.
   for (auto* t : targets)
-    if (auto* found = find(t)) list.push_back(found);
+    if (auto* found = find(t); found != nullptr || t == nullptr) list.push_back(found);
 }
 
 void failObjectSlot(nFerro100::ItessaObject* object, std::uint32_t slot, HRESULT result, std::uint32_t times) {
@@ -267,6 +288,22 @@ void failObjectSlot(nFerro100::ItessaObject* object, std::uint32_t slot, HRESULT
 void failStorageSlot(std::uint32_t slot, HRESULT result, std::uint32_t times) {
   std::lock_guard guard(lock());
   addFault(objects().storage.audited, slot, result, times);
+}
+
+void failObjectProperty(nFerro100::ItessaObject* object, std::uint32_t slot, std::uint32_t property, HRESULT result,
+                        std::uint32_t times) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) addFault(o->audited, slot, result, times, property);
+}
+
+void setStorageAnswersNull(bool answersNull) {
+  std::lock_guard guard(lock());
+  objects().storage.answersNull = answersNull;
+}
+
+void skewListCount(nFerro100::ItessaObject* object, std::uint32_t property, std::int32_t delta) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) o->listCountSkew[property] = delta;
 }
 
 std::vector<tObjectCall> objectCalls(const nFerro100::ItessaObject* object) {
@@ -314,6 +351,7 @@ void clearConfigurationObjects() {
   objects().storage.audited.references = 1;
   objects().storage.audited.calls.clear();
   objects().storage.audited.faults.clear();
+  objects().storage.answersNull = false;
   audit().clear();
 }
 

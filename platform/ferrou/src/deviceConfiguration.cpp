@@ -79,6 +79,23 @@ std::uint32_t tDeviceConfiguration::getDeviceIdentifier(const nTrell100::tGUID& 
   return identifier;
 }
 
+void tDeviceConfiguration::getConnectedAccessoriesForDevice(const nTrell100::tGUID& device,
+                                                            std::vector<nTrell100::tGUID>& accessories,
+                                                            std::vector<nTrell100::tGUID>& connections,
+                                                            nWenda100::tStatus2& status) const {
+  withDevice(_configuration, byGUID(device), status, [&](const auto& d) {
+    accessories.clear();
+    connections.clear();
+    for (const auto& a : d.accessories) {
+      accessories.push_back(a.accessory);
+      connections.push_back(a.connection);
+    }
+    for (std::int32_t i = 0; i < d.connectionListSkew && !connections.empty(); ++i)
+      connections.push_back(connections.back());
+    for (std::int32_t i = 0; i > d.connectionListSkew && !connections.empty(); --i) connections.pop_back();
+  });
+}
+
 void tDeviceConfiguration::expandPortPhysicalChannel(const nTrell100::tGUID& device, std::u16string_view name,
                                                      std::vector<std::u16string>& expanded,
                                                      nWenda100::tStatus2& status) const {
@@ -140,6 +157,34 @@ void clearSimulatedDevices() {
   std::lock_guard lock(d.mutex);
   d.devices.clear();
   d.queries = 0;
+}
+
+bool findSimulatedDevice(std::u16string_view name, tSimulatedDevice& device) {
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; };
+  tDevices& d = devices();
+  std::lock_guard lock(d.mutex);
+  for (const auto& existing : d.devices) {
+    if (existing.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = fold(existing.name[i]) == fold(name[i]);
+    if (same) {
+      device = existing;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool findSimulatedDevice(const nTrell100::tGUID& guid, tSimulatedDevice& device) {
+  tDevices& d = devices();
+  std::lock_guard lock(d.mutex);
+  for (const auto& existing : d.devices) {
+    if (existing.guid == guid) {
+      device = existing;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::uint64_t deviceQueryCount() {

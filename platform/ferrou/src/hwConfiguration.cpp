@@ -23,6 +23,7 @@ struct tState {
   ferrouControl::tConfigurationCounts counts;
   std::int32_t initializeFailure = 0;
   std::int32_t resolveFailure = 0;
+  bool storageMissing = false;
   std::map<nTrell100::tGUID, std::uint32_t, tGUIDLess> addresses;
 };
 
@@ -56,6 +57,15 @@ tMHWConfiguration* tMHWConfiguration::initialize(IUnknown* services, nWenda100::
     configuration->_services = services;
   }
   return configuration;
+}
+
+tMHWConfiguration* tMHWConfiguration::initialize2(ItessaStorage* storage, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return nullptr;
+  if (storage == nullptr) {
+    fail(status, kNullPointer);
+    return nullptr;
+  }
+  return initialize(u"", 0, status);
 }
 
 tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::uint32_t,
@@ -112,7 +122,8 @@ void tMHWConfiguration::finalize(tMHWConfiguration* configuration, nWenda100::tS
 
 ItessaStorage* tMHWConfiguration::getStorage(nWenda100::tStatus2& status) const noexcept {
   if (status.isFatal()) return nullptr;
-  return ferrouDetail::configurationStorage();
+  std::lock_guard lock(state().mutex);
+  return state().storageMissing ? nullptr : ferrouDetail::configurationStorage();
 }
 
 tAddressResolver::tAddressResolver(const tMHWConfiguration* configuration, const nTrell100::tGUID& device,
@@ -168,6 +179,10 @@ void failResolve(std::int32_t code) {
   std::lock_guard lock(state().mutex);
   state().resolveFailure = code;
 }
+void setStorageMissing(bool missing) {
+  std::lock_guard lock(state().mutex);
+  state().storageMissing = missing;
+}
 void resetConfiguration() {
   std::lock_guard lock(state().mutex);
   const std::int64_t live = state().counts.live, liveResolvers = state().counts.liveResolvers;
@@ -176,6 +191,7 @@ void resetConfiguration() {
   state().counts.liveResolvers = liveResolvers;
   state().initializeFailure = 0;
   state().resolveFailure = 0;
+  state().storageMissing = false;
   state().addresses.clear();
 }
 }  // namespace ferrouControl

@@ -3,9 +3,11 @@
 
 #include <new>
 
+#include "nFerro100/physicalChannelMapper.h"
 #include "nTrell100/interfaceClass.h"
 
 TRELL_DEFINE_INTERFACE(nFerro100::iPhysicalChannelSupplier, "nFerro100::iPhysicalChannelSupplier");
+TRELL_DEFINE_INTERFACE(nFerro100::iParentPhysicalChannelMapper, "nFerro100::iParentPhysicalChannelMapper");
 
 namespace nFerro100 {
 namespace {

@@ -211,7 +211,7 @@ void tAttribute<T, S>::resetToDefault(nWenda100::tStatus2& status) {
     restoreFrom(snapshot);
     return;
   }
-  commitOrRestore(snapshot, status);
+  commitOrRestore(snapshot, false, status);
 }
 
 template <class T, class S>
@@ -264,11 +264,11 @@ void tAttribute<T, S>::setPath(const T& value, std::uint32_t state, nWenda100::t
     nDetail::noteAttributeEvent(tEvent::kRestore, getID());
     return;
   }
-  commitOrRestore(snapshot, status);
+  commitOrRestore(snapshot, true, status);
 }
 
 template <class T, class S>
-void tAttribute<T, S>::commitOrRestore(const tAttribute& snapshot, nWenda100::tStatus2& status) {
+void tAttribute<T, S>::commitOrRestore(const tAttribute& snapshot, bool tellObserver, nWenda100::tStatus2& status) {
   if (iAttributeCommittalStrategy* strategy = committalStrategy(); strategy != nullptr) {
     nDetail::noteAttributeEvent(tEvent::kCommit, getID());
     const std::uint32_t notApplied = strategy->commit(*this, status);
@@ -278,6 +278,7 @@ void tAttribute<T, S>::commitOrRestore(const tAttribute& snapshot, nWenda100::tS
       return;
     }
   }
+  if (!tellObserver) return;
   notifyObserver(snapshot, status);
   if (status.isFatal()) {
     restoreFrom(snapshot);

@@ -1,3 +1,4 @@
+#include "nCaddo200/inputProvider.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nQuill100/tedsCommunicator.h"
@@ -5,6 +6,7 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 
+TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClientFactory, "nQuill100::iDeviceClientFactory");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClient, "nQuill100::iDeviceClient");

@@ -135,6 +135,19 @@ TEST(ChannelExpertScaler, ParentScalerIsFoundThroughExpertsWithoutOne) {
   EXPECT_EQ(status.getCode(), 0);
 }
 
+TEST(ChannelExpert, ChildLinkIsLeftAloneOnAFailingStatus) {
+  std::vector<std::string> log;
+  tStatus2 status;
+  tLoggingExpert self("self", nullptr, 3.0, log, status);
+  tLoggingExpert child("child", &self, 5.0, log, status);
+  tLoggingExpert other("other", &self, 7.0, log, status);
+  self.setChildChannelExpert(&child, status);
+  tStatus2 failing(-1);
+  self.setChildChannelExpert(&other, failing);
+  EXPECT_EQ(self.getChildChannelExpert(), static_cast<nArbo200::iChannelExpert*>(&child));
+  EXPECT_EQ(failing.getCode(), -1);
+}
+
 TEST(ChannelExpert, ChainQueriesAskSelfThenFollowTheLinkAndStopOnAFailingStatus) {
   tChain chain;
   const auto& wanted = nArbo200::iChannelExpertScaler::classID();

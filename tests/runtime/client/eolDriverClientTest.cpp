@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "boskuControl/control.h"
-#include "runtime/client/documentationKey.h"
 #include "runtime/client/eolDriverClient.h"
+#include "runtime/core/documentationKey.h"
 
 namespace nHolvar100 {
 namespace {

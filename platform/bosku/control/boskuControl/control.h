@@ -41,5 +41,7 @@ void clearEventLogs();
 
 // Fail the next syncOpen calls.
 void failSyncOpen(bool fail);
+// Every lock wait fails with code until it is set to 0 again.
+void failSyncWait(std::int32_t code);
 
 }  // namespace boskuControl

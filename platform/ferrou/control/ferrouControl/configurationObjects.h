@@ -30,21 +30,32 @@ nFerro100::ItessaObject* addConfigurationObject(const tObjectSeed& seed);
 void setU32Property(nFerro100::ItessaObject* object, std::uint32_t property, std::uint32_t value);
 // A null target is a property that holds no object.
 void setObjectProperty(nFerro100::ItessaObject* object, std::uint32_t property, nFerro100::ItessaObject* target);
+// A null target is an element handed out as null.
 void setObjectListProperty(nFerro100::ItessaObject* object, std::uint32_t property,
                            const std::vector<nFerro100::ItessaObject*>& targets);
 
 // Slots as the objects number them (3 identity, 5 identifier query, 24, 29,
-// 35 properties; 22 of the storage).
+// 35 properties, 42 storage; 22 of the storage).
 inline constexpr std::uint32_t kSlotGUID = 3;
 inline constexpr std::uint32_t kSlotIdentifierQuery = 5;
 inline constexpr std::uint32_t kSlotU32Property = 24;
 inline constexpr std::uint32_t kSlotObjectProperty = 29;
 inline constexpr std::uint32_t kSlotObjectListProperty = 35;
+inline constexpr std::uint32_t kSlotStorage = 42;
 inline constexpr std::uint32_t kSlotStorageObjectByGUID = 22;
 
 // The next `times` calls (0: every call) of slot return result and write nothing.
 void failObjectSlot(nFerro100::ItessaObject* object, std::uint32_t slot, HRESULT result, std::uint32_t times = 0);
 void failStorageSlot(std::uint32_t slot, HRESULT result, std::uint32_t times = 0);
+// The same for calls of slot with one property ID (or identifier kind).
+void failObjectProperty(nFerro100::ItessaObject* object, std::uint32_t slot, std::uint32_t property, HRESULT result,
+                        std::uint32_t times = 0);
+// Storage slot 22 succeeds and hands out null while set.
+void setStorageAnswersNull(bool answersNull);
+// The count-only call (capacity 0) of the list property reports the list's
+// length plus delta (not below 0); the filling call still hands out what the
+// list holds, up to its capacity.
+void skewListCount(nFerro100::ItessaObject* object, std::uint32_t property, std::int32_t delta);
 
 // Query calls (not add reference or release) in order; argument is the
 // property ID or the identifier kind, 0 where there is none.

@@ -27,7 +27,9 @@ void failConfigurationInitialize(std::int32_t code);
 // The address resolve answers for a device; a failure code makes it fail.
 void setResolvedAddress(const nTrell100::tGUID& device, std::uint32_t address);
 void failResolve(std::int32_t code);
-// Forgets addresses, failures and counts (live counts stay).
+// getStorage answers null while set.
+void setStorageMissing(bool missing);
+// Forgets addresses, failures, the missing storage and counts (live counts stay).
 void resetConfiguration();
 
 }  // namespace ferrouControl

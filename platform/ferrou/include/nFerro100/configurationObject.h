@@ -11,6 +11,8 @@
 // through an out pointer carries a reference the receiver releases.
 namespace nFerro100 {
 
+class ItessaStorage;
+
 class ItessaObject : public IUnknown {
  public:
   // Slot 3: the object's own 16-byte identity.
@@ -26,6 +28,8 @@ class ItessaObject : public IUnknown {
   // referenced objects and their count.
   virtual HRESULT GetPropertyObjectList(std::uint32_t property, std::uint32_t capacity, ItessaObject** objects,
                                         std::uint32_t* count) noexcept = 0;
+  // Slot 42: the storage the object lives in, with a reference.
+  virtual HRESULT GetStorage(ItessaStorage** storage) noexcept = 0;
 
  protected:
   ~ItessaObject() = default;

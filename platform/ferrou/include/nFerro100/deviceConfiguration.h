@@ -40,6 +40,10 @@ class tDeviceConfiguration {
   void getFilteredDevicePhysicalChannelsFromUsageType(std::uint32_t deviceIdentifier, std::uint32_t usageType,
                                                       std::vector<std::u16string>& channels,
                                                       nWenda100::tStatus2& status) const;
+  // The accessories connected to the device, in the order the user added
+  // them, and entry for entry the connection each is attached through.
+  void getConnectedAccessoriesForDevice(const nTrell100::tGUID& device, std::vector<nTrell100::tGUID>& accessories,
+                                        std::vector<nTrell100::tGUID>& connections, nWenda100::tStatus2& status) const;
 
  private:
   const tMHWConfiguration* _configuration;

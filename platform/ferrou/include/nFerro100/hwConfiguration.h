@@ -26,6 +26,8 @@ class tMHWConfiguration {
   // Makes the configuration follow changes made elsewhere while it is open.
   void setChangeDetection(bool enabled, nWenda100::tStatus2& status) noexcept;
   bool getChangeDetection() const noexcept { return _changeDetection; }
+  // Opened on a configuration object's storage (the caller keeps its reference).
+  static tMHWConfiguration* initialize2(ItessaStorage* storage, nWenda100::tStatus2& status) noexcept;
   // Drops the changes made since the configuration was opened.
   static void revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
   // Null is accepted.

@@ -12,7 +12,9 @@
 #include "nWenda100/status.h"
 
 // The hardware configuration's COM-style object (configuration side).
+namespace nFerro100 {
 class ItessaObject;
+}
 
 namespace nArbo200 {
 
@@ -37,7 +39,7 @@ class iDeviceExpert : public virtual iDeviceExpertAccessor {
   TRELL_CAST_CHAIN(iDeviceExpert, iDeviceExpertAccessor);
   // The configuration object is lent for the call; an expert that keeps it
   // adds its own reference.
-  virtual void initialize(iTaskFacade& facade, ItessaObject* configuration, nWenda100::tStatus2& status) = 0;
+  virtual void initialize(iTaskFacade& facade, nFerro100::ItessaObject* configuration, nWenda100::tStatus2& status) = 0;
   virtual void setParentExpert(iDeviceExpert* parent, nWenda100::tStatus2& status) = 0;
   virtual void addChildExpert(iDeviceExpert* child, nWenda100::tStatus2& status) = 0;
   virtual iChannelExpert* createChannel(const tString& channelName, const tPhysicalChannelConfigurationItr& where,

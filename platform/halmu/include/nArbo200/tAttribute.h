@@ -110,7 +110,8 @@ class tAttribute : public tAttributeBase {
  private:
   friend class ::halmuControl::tAttributeAccess;
   void setPath(const T& value, std::uint32_t state, nWenda100::tStatus2& status);
-  void commitOrRestore(const tAttribute& snapshot, nWenda100::tStatus2& status);
+  // A reset to the default tells no observer.
+  void commitOrRestore(const tAttribute& snapshot, bool tellObserver, nWenda100::tStatus2& status);
 
   T _default{};
   T _desired{};

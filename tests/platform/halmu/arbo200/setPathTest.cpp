@@ -242,6 +242,23 @@ TEST(Restore, TheObserverSeesARealOldCopyAfterTheCommittalStrategy) {
   EXPECT_EQ(events[2].event, E::kObserver);
 }
 
+TEST(Restore, ResetToDefaultTellsNoObserver) {
+  tScriptedCommittalStrategy strategy;
+  tRecordingObserver observer(-200557);  // would fail the reset if it were asked
+  tAttributeObservable<std::int32_t> attribute(5984);
+  nWenda100::tStatus2 status;
+  attribute.setDefaultValue(10164, status);
+  attribute.setDesiredValue(10244, status);
+  attribute.setCommittalStrategy(&strategy);
+  attribute.setObserver(&observer);
+  attribute.resetToDefault(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_TRUE(observer.calls().empty());
+  EXPECT_EQ(strategy.calls(), 1u);
+  EXPECT_EQ(attribute.valueState(), 0u);
+  EXPECT_EQ(attribute.getDesiredValue(), 10164);
+}
+
 TEST(Restore, ResetToDefaultCommitsAndRestoresOnFailure) {
   tScriptedCommittalStrategy strategy(1);
   tAttribute<std::uint32_t> attribute(8881);

@@ -1,4 +1,4 @@
-#include "runtime/client/documentationKey.h"
+#include "runtime/core/documentationKey.h"
 
 #include <cstring>
 #include <string>

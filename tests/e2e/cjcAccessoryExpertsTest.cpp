@@ -1,0 +1,147 @@
+// The cold-junction accessory experts as the host reaches them: by class
+// name in the real libholvaru.so, over a parent device expert of the test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "configurationObjectAudit.h"
+#include "fakeParentDeviceExpert.h"
+#include "halmuControl/experts.h"
+#include "halmuControl/taskFacade.h"
+#include "nArbo200/deviceExperts.h"
+#include "nArbo200/tAttribute.h"
+#include "nTrell100/class.h"
+#include "nWenda100/description.h"
+#include "win32/loader.h"
+
+namespace {
+
+using nArbo200::tString;
+using nWenda100::tStatus2;
+using tText = nArbo200::tAttribute<tString>;
+using tI32 = nArbo200::tAttribute<std::int32_t>;
+
+constexpr std::uint32_t kUSBK402 = 28836;
+
+class CJCExpertsThroughTheModule : public tConfigurationObjectTest {
+ protected:
+  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
+  static void TearDownTestSuite() {
+    if (gModule != nullptr) FreeLibrary(gModule);
+    gModule = nullptr;
+  }
+  void SetUp() override {
+    tConfigurationObjectTest::SetUp();
+    ASSERT_NE(gModule, nullptr);
+  }
+  void TearDown() override {
+    std::int32_t word = 0;
+    if (_object != nullptr) _object->getClass()->deleteInstance(_object, word);
+    _object = nullptr;
+    tConfigurationObjectTest::TearDown();
+  }
+
+  // A cold-junction device expert for a connection on connector 0 between a
+  // USB-K402 and an accessory of that product.
+  nArbo200::iDeviceExpert* attach(std::uint32_t accessory, tStatus2& status) {
+    auto* deviceEnd = ferrouControl::addConfigurationObject({guid(1), {{0x58C00010u, kUSBK402}}, {}});
+    auto* accessoryEnd = ferrouControl::addConfigurationObject({guid(2), {{0x58C00010u, accessory}}, {}});
+    auto* connection = ferrouControl::addConfigurationObject({guid(3), {{0x58C00021u, 0}}, {}});
+    ferrouControl::setObjectProperty(connection, 0x20C0001Eu, deviceEnd);
+    ferrouControl::setObjectProperty(connection, 0x20C0001Fu, accessoryEnd);
+    const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tCJCAccessoryDeviceExpert");
+    EXPECT_NE(cls, nullptr);
+    if (cls == nullptr) return nullptr;
+    _object = cls->newInstance(status.statusWord());
+    auto* expert = nTrell100::cast<nArbo200::iDeviceExpert>(_object);
+    if (expert == nullptr) return nullptr;
+    expert->initialize(_facade, connection, status);
+    expert->setParentExpert(&_parent, status);
+    return expert;
+  }
+
+  nArbo200::iChannelExpert* create(nArbo200::iDeviceExpert& expert, const char16_t* name, tStatus2& status) {
+    halmuControl::tPhysicalChannelChain chain;
+    chain.add(halmuControl::tPhysicalChannelChain::make(name)).add(halmuControl::tPhysicalChannelChain::make(name));
+    return expert.createChannel(tString(name), chain.top(), status);
+  }
+
+  static std::u16string text(nArbo200::iAttribute* a) {
+    auto* t = nTrell100::cast<tText>(a);
+    return t == nullptr ? u"<none>" : std::u16string(t->coerced().view());
+  }
+  static std::u16string defaultText(nArbo200::iAttribute* a) {
+    auto* t = nTrell100::cast<tText>(a);
+    return t == nullptr ? u"<none>" : std::u16string(t->getDefaultValue().view());
+  }
+  static std::int32_t number(nArbo200::iAttribute* a) {
+    auto* n = nTrell100::cast<tI32>(a);
+    return n == nullptr ? -1 : n->coerced();
+  }
+
+  static inline HMODULE gModule = nullptr;
+  halmuControl::tFakeTaskFacade _facade;
+  tFakeParentDeviceExpertBase _parent;
+  nTrell100::tObject* _object = nullptr;
+};
+
+TEST_F(CJCExpertsThroughTheModule, PXA68ChannelsOnConnectorZero) {
+  tStatus2 status;
+  nArbo200::iDeviceExpert* expert = attach(0x044A, status);
+  ASSERT_NE(expert, nullptr);
+  nArbo200::iChannelExpert* ai0 = create(*expert, u"ai0", status);
+  nArbo200::iChannelExpert* ai5 = create(*expert, u"ai5", status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_NE(ai0, nullptr);
+  ASSERT_NE(ai5, nullptr);
+
+  struct tRow {
+    nArbo200::iChannelExpert* channel;
+    const char16_t* cjcChannel;
+    const char16_t* cjcChannelDefault;
+    std::int32_t source;
+    const char16_t* sensor;
+    std::int32_t capability;
+  };
+  const tRow rows[] = {
+      {ai0, u"ai0", u"", 10445, u"nHoldex100::tPXA_68CJCSensorARI", 11456},
+      {ai5, u"ai0", u"ai0", 10442, u"", 11458},
+  };
+  for (const auto& r : rows) {
+    EXPECT_TRUE(text(r.channel->queryChannelAttributePtr(6432, status)) == r.cjcChannel);
+    EXPECT_TRUE(defaultText(r.channel->queryChannelAttributePtr(6432, status)) == r.cjcChannelDefault);
+    EXPECT_EQ(number(r.channel->queryChannelAttributePtr(6385, status)), r.source);
+    EXPECT_TRUE(text(r.channel->queryChannelAttributePtr(6436, status)) == r.sensor);
+    EXPECT_EQ(number(r.channel->queryChannelAttributePtr(7506, status)), r.capability);
+    EXPECT_EQ(number(r.channel->queryChannelAttributePtr(12218, status)), 15952);
+  }
+  EXPECT_EQ(status.getCode(), 0);
+
+  // Without an input provider below, compile names the channel.
+  expert->compile(status);
+  EXPECT_EQ(status.getCode(), -89000);
+  ASSERT_NE(status.getDescription(), nullptr);
+  EXPECT_EQ(status.getDescription()->getReportItems().at(0).tag, 0);
+}
+
+TEST_F(CJCExpertsThroughTheModule, PXR68NamesAi7) {
+  tStatus2 status;
+  nArbo200::iDeviceExpert* expert = attach(0x71C8, status);
+  ASSERT_NE(expert, nullptr);
+  nArbo200::iChannelExpert* ai23 = create(*expert, u"AI23", status);
+  ASSERT_NE(ai23, nullptr);
+  EXPECT_TRUE(text(ai23->queryChannelAttributePtr(6432, status)) == u"ai7");
+  EXPECT_TRUE(text(ai23->queryChannelAttributePtr(6436, status)) == u"nHoldex100::tPXR_68CJCSensorARI");
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+TEST_F(CJCExpertsThroughTheModule, ChannelWithoutEntryIsRemovedAgain) {
+  tStatus2 status;
+  nArbo200::iDeviceExpert* expert = attach(0x0454, status);  // RA-68VA: no cold-junction list
+  ASSERT_NE(expert, nullptr);
+  EXPECT_EQ(create(*expert, u"ai0", status), nullptr);
+  EXPECT_EQ(status.getCode(), -223749);
+  EXPECT_EQ(_parent.removed, (std::vector<std::u16string>{u"ai0"}));
+}
+
+}  // namespace
