@@ -25,6 +25,8 @@ import random
 import re
 import sys
 
+from designText import load, section, table_after
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT_H = os.path.join(ROOT, "experts/framework/generated/attributeHashes.h")
 OUT_CPP = os.path.join(ROOT, "experts/framework/generated/attributeHashes.cpp")
@@ -48,36 +50,6 @@ NUMBER_WORDS = {"one": 1, "two": 2, "three": 3, "four": 4, "five": 5, "six": 6, 
                 "nine": 9, "ten": 10, "eleven": 11, "twelve": 12}
 
 # ---------------------------------------------------------------- reading
-
-
-def load(paths):
-    text = ""
-    for p in paths:
-        with open(p, encoding="utf-8") as f:
-            text += f.read() + "\n"
-    return text
-
-
-def section(text, title):
-    """The text under the top-level heading that ends with title, up to the next one."""
-    m = re.search(r"^# .*\b" + re.escape(title) + r"\s*$", text, re.M)
-    if not m:
-        sys.exit("section not found: " + title)
-    end = re.search(r"^# ", text[m.end():], re.M)
-    return text[m.end(): m.end() + end.start() if end else len(text)]
-
-
-def table_after(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    sys.exit("table not found: " + header_start)
 
 
 def unqualified(cell):

@@ -15,47 +15,9 @@ import os
 import re
 import sys
 
+from designText import load, section, table_after
+
 # ---------------------------------------------------------------- reading
-
-
-def load(paths):
-    text = ""
-    for p in paths:
-        with open(p, encoding="utf-8") as f:
-            text += f.read() + "\n"
-    return text
-
-
-def section(text, title):
-    """The text under the heading whose title is `title` (the text after the
-    heading's label, if it has one), up to the next heading of its level."""
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        heading = m.group(2)
-        if heading != title and not heading.endswith(": " + title):
-            continue
-        level = len(m.group(1))
-        end = len(text)
-        for later in headings[i + 1:]:
-            if len(later.group(1)) <= level:
-                end = later.start()
-                break
-        return text[m.end():end]
-    sys.exit("section not found: " + title)
-
-
-def table_after(sec, header_start):
-    """Rows (lists of stripped cells) of the markdown table whose header line starts with header_start."""
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    sys.exit("table not found: " + header_start)
 
 
 def record_list(cell):

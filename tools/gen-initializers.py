@@ -19,6 +19,9 @@ import os
 import re
 import sys
 
+import designText
+from designText import table_after
+
 MAX = "1.7976931348623157e+308"
 TINY = "2.2250738585072014e-308"
 
@@ -31,14 +34,10 @@ def load(paths):
 
 def sections(docs, title):
     """Every section (of any document) whose title is title."""
-    out = []
-    for text in docs:
-        for m in re.finditer(r"^# Part [0-9.]+: " + re.escape(title) + r"\s*$", text, re.M):
-            end = re.search(r"^# ", text[m.end():], re.M)
-            out.append(text[m.end(): m.end() + end.start() if end else len(text)])
-    if not out:
+    found = [s for text in docs for s in designText.sections(text, title)]
+    if not found:
         sys.exit("section not found: " + title)
-    return out
+    return found
 
 
 def section(docs, title):
@@ -46,24 +45,6 @@ def section(docs, title):
     if len(found) != 1:
         sys.exit("section %r found %d times" % (title, len(found)))
     return found[0]
-
-
-def table_after(sec, header_start, nth=0, exact=False):
-    """Rows (lists of stripped cells) of the nth markdown table whose header starts with header_start."""
-    lines = sec.split("\n")
-    seen = 0
-    for i, line in enumerate(lines):
-        if line.strip() == header_start if exact else line.startswith(header_start):
-            if seen < nth:
-                seen += 1
-                continue
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip()[1:-1].split("|")])
-            return rows
-    sys.exit("table not found: " + header_start)
 
 
 def expect(what, got, want):

@@ -15,6 +15,8 @@ out of the stream or named twice.
 import re
 import sys
 
+import designText
+
 # ---------------------------------------------------------------- reading
 
 
@@ -23,18 +25,7 @@ def fail(message):
 
 
 def section(text, title):
-    """The text under the heading that ends with `title`, up to the next heading of its level."""
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        if m.group(2) != title and not m.group(2).endswith(": " + title):
-            continue
-        end = len(text)
-        for later in headings[i + 1:]:
-            if len(later.group(1)) <= len(m.group(1)):
-                end = later.start()
-                break
-        return text[m.end():end]
-    fail("section not found: " + title)
+    return designText.section(text, title, fail)
 
 
 def tables(chunk):

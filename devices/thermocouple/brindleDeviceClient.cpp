@@ -26,6 +26,21 @@ int hexDigit(char16_t c) {
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   return -1;
 }
+
+// Opens the device at path for one exchange; use runs only once it opened.
+// The open's record goes to use, as the exchange reports into it too.
+template <class F>
+void withDevice(const nZundes100::tCaseInsensitiveBasicString& path, nWenda100::tStatus2& status, F&& use) {
+  if (status.isFatal()) return;
+  std::string narrow;
+  toNarrowString(path, narrow, status);
+  if (status.isFatal()) return;
+  tStatusRecord record;
+  tPlexBrindleDevice device(narrow.c_str(), record);
+  tPlexBrindleDevice::translateHIDStatus(record, status);
+  if (status.isFatal()) return;
+  use(device, record);
+}
 }  // namespace
 
 nQuill100::iDeviceClient* tBrindleDeviceClientFactory::createDeviceClient(nTepa100::iStorageSession* session,
@@ -78,18 +93,14 @@ void tBrindleDeviceClient::initialize(bool isSimulated, std::uint32_t storedWord
 }
 
 void tBrindleDeviceClient::openAndCheck(bool initialise, nWenda100::tStatus2& status) {
-  if (status.isFatal() || _simulated != 0) return;
-  std::string path;
-  toNarrowString(_devicePath, path, status);
-  if (status.isFatal()) return;
-  tStatusRecord record;
-  tPlexBrindleDevice device(path.c_str(), record);
-  tPlexBrindleDevice::translateHIDStatus(record, status);
-  device.checkFirmwareVersion(status);
-  if (!initialise || status.isFatal()) return;
-  tStatusRecord sequence;
-  device.verifyCommunication(sequence);
-  tPlexBrindleDevice::translateHIDStatus(sequence, status);
+  if (_simulated != 0) return;
+  withDevice(_devicePath, status, [&](tPlexBrindleDevice& device, tStatusRecord&) {
+    device.checkFirmwareVersion(status);
+    if (!initialise || status.isFatal()) return;
+    tStatusRecord sequence;
+    device.verifyCommunication(sequence);
+    tPlexBrindleDevice::translateHIDStatus(sequence, status);
+  });
 }
 
 void tBrindleDeviceClient::initializeDevice(nWenda100::tStatus2& status) { openAndCheck(true, status); }
@@ -118,18 +129,12 @@ void tBrindleDeviceClient::getDeviceAttribute(const std::uint32_t& attributeID, 
 }
 
 void tBrindleDeviceClient::getFirmwareVersion(std::u16string& out, nWenda100::tStatus2& status) {
-  if (status.isFatal()) return;
-  std::string path;
-  toNarrowString(_devicePath, path, status);
-  if (status.isFatal()) return;
-  tStatusRecord record;
-  tPlexBrindleDevice device(path.c_str(), record);
-  tPlexBrindleDevice::translateHIDStatus(record, status);
-  if (status.isFatal()) return;
   std::uint32_t version = 0;
-  device.readFirmwareVersion(&version, record);
-  // The reply's own code, untranslated.
-  mergeRecordIntoStatus(record, status);
+  withDevice(_devicePath, status, [&](tPlexBrindleDevice& device, tStatusRecord& record) {
+    device.readFirmwareVersion(&version, record);
+    // The reply's own code, untranslated.
+    mergeRecordIntoStatus(record, status);
+  });
   if (status.isFatal()) return;
   char text[16] = {};
   tSSVersion(version).toString(text, sizeof text);

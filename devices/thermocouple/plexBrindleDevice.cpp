@@ -8,9 +8,6 @@ namespace {
 constexpr char kSource[] = "tPlexBrindleDevice";
 constexpr std::int32_t kFirmwareTooOld = -201168;
 constexpr std::int32_t kFirmwareNotSupported = -201165;
-constexpr std::int32_t kPathNotFound = -225514;
-constexpr std::int32_t kDeviceGone = -225513;
-constexpr std::int32_t kDeviceInUse = -225512;
 constexpr std::int32_t kDeviceNotFound = -201042;
 constexpr std::int32_t kDeviceRemoved = -201003;
 constexpr std::int32_t kDeviceReserved = -200022;
@@ -72,13 +69,13 @@ void tPlexBrindleDevice::translateHIDStatus(const tStatusRecord& record, nWenda1
   switch (code) {
     case 0:
       return;
-    case kPathNotFound:
+    case tHID::kPathNotFound:
       code = kDeviceNotFound;
       break;
-    case kDeviceGone:
+    case tHID::kDeviceGone:
       code = kDeviceRemoved;
       break;
-    case kDeviceInUse:
+    case tHID::kDeviceInUse:
       code = kDeviceReserved;
       break;
     default:

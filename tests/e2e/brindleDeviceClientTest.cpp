@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "brokerToken.h"
 #include "halmuControl/control.h"
 #include "halmuControl/storage.h"
+#include "loadedModule.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
-#include "win32/loader.h"
 #include "win32Control/hid.h"
 
 namespace {
 
+using holvaruTest::tObjectPtr;
 using holvaruTest::token;
 using nWenda100::tStatus2;
 using win32Control::tHIDFaultKind;
@@ -29,21 +29,8 @@ constexpr char16_t kURL[] = u"storage://local/config";
 // The factory class the device record of product 29879 names.
 constexpr char kFactoryClass[] = "nHolvar100::tBrindleDeviceClientFactory";
 
-struct tClassDeleter {
-  void operator()(nTrell100::tObject* object) const {
-    std::int32_t status = 0;
-    if (object != nullptr) object->getClass()->deleteInstance(object, status);
-  }
-};
-using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
-
-class BrindleClientThroughTheModule : public ::testing::Test {
+class BrindleClientThroughTheModule : public holvaruTest::tLoadedModuleTest {
  protected:
-  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
-  static void TearDownTestSuite() {
-    if (gModule != nullptr) FreeLibrary(gModule);
-    gModule = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(gModule, nullptr);
     win32Control::resetSimulatedHIDDevices();
@@ -87,11 +74,9 @@ class BrindleClientThroughTheModule : public ::testing::Test {
   }
   win32Control::tSimulatedHIDDevice& device() { return win32Control::simulatedHIDDevice(kPath); }
 
-  static HMODULE gModule;
   tObjectPtr _factoryObject;
   nQuill100::iDeviceClientFactory* _factory = nullptr;
 };
-HMODULE BrindleClientThroughTheModule::gModule = nullptr;
 
 std::vector<std::uint32_t> commands(const win32Control::tSimulatedHIDDevice& d) {
   std::vector<std::uint32_t> out;

@@ -12,6 +12,7 @@
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
+#include "loadedModule.h"
 #include "nPavo100/driverClientInterfaces.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
@@ -22,7 +23,6 @@
 #include "runtime/client/driverClient.h"
 #include "runtime/core/attributeIDs.h"
 #include "simulatedDevice.h"
-#include "win32/loader.h"
 
 namespace nHolvar100 {
 
@@ -54,24 +54,11 @@ namespace {
 using nWenda100::tStatus2;
 constexpr nTrell100::tGUID kDevice{0x5EEDu, 7, 8, {9, 10, 11, 12, 13, 14, 15, 16}};
 
+using holvaruTest::tObjectPtr;
 using holvaruTest::token;
 
-// Deletes a broker object through its class.
-struct tClassDeleter {
-  void operator()(nTrell100::tObject* object) const {
-    std::int32_t status = 0;
-    if (object != nullptr) object->getClass()->deleteInstance(object, status);
-  }
-};
-using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
-
-class DriverClientThroughTheModule : public ::testing::Test {
+class DriverClientThroughTheModule : public holvaruTest::tLoadedModuleTest {
  protected:
-  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
-  static void TearDownTestSuite() {
-    if (gModule != nullptr) FreeLibrary(gModule);
-    gModule = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(gModule, nullptr);
     _simulation->script.deviceGUID = kDevice;
@@ -98,12 +85,10 @@ class DriverClientThroughTheModule : public ::testing::Test {
     return client;
   }
 
-  static HMODULE gModule;
   holvaruTest::tSimulatedDevice _device{29146};
   std::shared_ptr<gantuControl::tDriverSimulation>& _simulation = _device.simulation;
   std::unique_ptr<nPavo100::iDriver>& _host = _device.driver;
 };
-HMODULE DriverClientThroughTheModule::gModule = nullptr;
 
 std::size_t indexOf(const std::vector<std::string>& log, const std::string& entry, std::size_t from = 0) {
   for (std::size_t i = from; i < log.size(); ++i) {

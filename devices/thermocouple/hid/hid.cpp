@@ -15,9 +15,6 @@ constexpr std::int32_t kNoCapabilities = -225504;
 constexpr std::int32_t kOpenFailed = -225508;
 constexpr std::int32_t kReadFailed = -225509;
 constexpr std::int32_t kWriteFailed = -225510;
-constexpr std::int32_t kDeviceInUse = -225512;
-constexpr std::int32_t kDeviceGone = -225513;
-constexpr std::int32_t kPathNotFound = -225514;
 
 void raise(tStatusRecord& record, std::int32_t code, std::uint32_t line) {
   setStatusRecord(record, code, kComponentName, kSource, line);

@@ -15,6 +15,10 @@ class tHID {
   // How long one report transfer may take before it is cancelled: a device
   // that stops answering must not hold the host's thread.
   static constexpr DWORD kTransferBoundMs = 1000;
+  // The failures a device above translates into the host's own codes.
+  static constexpr std::int32_t kDeviceInUse = -225512;
+  static constexpr std::int32_t kDeviceGone = -225513;
+  static constexpr std::int32_t kPathNotFound = -225514;
 
   tHID(const char* path, tStatusRecord& record);
   ~tHID();

@@ -139,6 +139,25 @@ void reportCloneFailure(nWenda100::tStatus2& status) noexcept {
   raiseAttribute(status, kOutOfMemory, nDetail::kLineCopy);
 }
 
+namespace {
+// A copy whose values could not all be allocated is no copy at all.
+template <class A>
+iAttribute* checkedCopy(const A& source, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  auto* copy = new A(source);
+  if (copy == nullptr) {
+    reportCloneFailure(status);
+    return nullptr;
+  }
+  copy->verifyAllocation(status);
+  if (status.isFatal()) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+}  // namespace
+
 template <class T, class S>
 const nTrell100::tClassID& tAttribute<T, S>::classID() noexcept {
   static const nTrell100::tClassID id{className<T, S>()};
@@ -358,18 +377,7 @@ bool tAttribute<T, S>::desiredEquals(const iAttribute& other) const noexcept {
 
 template <class T, class S>
 iAttribute* tAttribute<T, S>::clone(nWenda100::tStatus2& status) const {
-  if (status.isFatal()) return nullptr;
-  auto* copy = new tAttribute(*this);
-  if (copy == nullptr) {
-    reportCloneFailure(status);
-    return nullptr;
-  }
-  copy->verifyAllocation(status);
-  if (status.isFatal()) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return checkedCopy(*this, status);
 }
 
 template <class T, class S>
@@ -404,18 +412,7 @@ const nTrell100::tClassID& tAttributeObservable<T>::classID() noexcept {
 
 template <class T>
 iAttribute* tAttributeObservable<T>::clone(nWenda100::tStatus2& status) const {
-  if (status.isFatal()) return nullptr;
-  auto* copy = new tAttributeObservable(*this);
-  if (copy == nullptr) {
-    reportCloneFailure(status);
-    return nullptr;
-  }
-  copy->verifyAllocation(status);
-  if (status.isFatal()) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return checkedCopy(*this, status);
 }
 
 template <class T>

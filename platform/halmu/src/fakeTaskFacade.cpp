@@ -225,22 +225,22 @@ void tFakeTaskFacade::executeControlOperation(const nPavo100::tControlOperation&
   finish(call, status);
 }
 
-std::uint32_t tFakeTaskFacade::isRunTimeControlAvailable(nWenda100::tStatus2& status) {
+std::uint32_t tFakeTaskFacade::answerFlag(tFacadeSlot slot, std::vector<std::uint32_t>& sequence,
+                                          std::uint32_t constant, nWenda100::tStatus2& status) {
   tFacadeCall call;
-  call.slot = tFacadeSlot::kIsRunTimeControlAvailable;
+  call.slot = slot;
   std::uint32_t answer = 0;
-  if (begin(call, status)) answer = nextAnswer(_runTimeSequence, _runTimeAvailable);
+  if (begin(call, status)) answer = nextAnswer(sequence, constant);
   finish(call, status);
   return answer;
 }
 
+std::uint32_t tFakeTaskFacade::isRunTimeControlAvailable(nWenda100::tStatus2& status) {
+  return answerFlag(tFacadeSlot::kIsRunTimeControlAvailable, _runTimeSequence, _runTimeAvailable, status);
+}
+
 std::uint32_t tFakeTaskFacade::isChangeBlocked(nWenda100::tStatus2& status) {
-  tFacadeCall call;
-  call.slot = tFacadeSlot::kIsChangeBlocked;
-  std::uint32_t answer = 0;
-  if (begin(call, status)) answer = nextAnswer(_blockedSequence, _changeBlocked);
-  finish(call, status);
-  return answer;
+  return answerFlag(tFacadeSlot::kIsChangeBlocked, _blockedSequence, _changeBlocked, status);
 }
 
 nArbo200::iChannelExpert* tFakeTaskFacade::getChannelExpert(const nArbo200::tString& channelName,

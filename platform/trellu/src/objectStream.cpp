@@ -108,68 +108,43 @@ bool tMemoryObjectReader::take(tStreamKind kind, void* out, std::size_t size, st
   return true;
 }
 
-std::string tMemoryObjectReader::readString(std::int32_t& status) {
-  std::uint32_t length = 0;
-  if (!take(tStreamKind::kString, &length, sizeof length, status)) return {};
-  if (length > _size - _offset) {
-    status = kStreamEnded;
-    return {};
-  }
-  std::string value(reinterpret_cast<const char*>(_data + _offset), length);
-  _offset += length;
+template <class T>
+T tMemoryObjectReader::takeValue(tStreamKind kind, std::int32_t& status) {
+  T value{};
+  take(kind, &value, sizeof value, status);
   return value;
 }
 
-std::uint8_t tMemoryObjectReader::readU8(std::int32_t& s) {
-  std::uint8_t v = 0;
-  take(tStreamKind::kU8, &v, sizeof v, s);
-  return v;
-}
-std::int16_t tMemoryObjectReader::readI16(std::int32_t& s) {
-  std::int16_t v = 0;
-  take(tStreamKind::kI16, &v, sizeof v, s);
-  return v;
-}
-std::uint16_t tMemoryObjectReader::readU16(std::int32_t& s) {
-  std::uint16_t v = 0;
-  take(tStreamKind::kU16, &v, sizeof v, s);
-  return v;
-}
-std::int32_t tMemoryObjectReader::readI32(std::int32_t& s) {
-  std::int32_t v = 0;
-  take(tStreamKind::kI32, &v, sizeof v, s);
-  return v;
-}
-std::uint32_t tMemoryObjectReader::readU32(std::int32_t& s) {
-  std::uint32_t v = 0;
-  take(tStreamKind::kU32, &v, sizeof v, s);
-  return v;
-}
-std::uint64_t tMemoryObjectReader::readU64(std::int32_t& s) {
-  std::uint64_t v = 0;
-  take(tStreamKind::kU64, &v, sizeof v, s);
-  return v;
-}
-double tMemoryObjectReader::readF64(std::int32_t& s) {
-  double v = 0;
-  take(tStreamKind::kF64, &v, sizeof v, s);
-  return v;
-}
-tGUID tMemoryObjectReader::readGUID(std::int32_t& s) {
-  tGUID v;
-  take(tStreamKind::kGUID, &v, sizeof v, s);
-  return v;
-}
-
-tObject* tMemoryObjectReader::readObject(std::int32_t& status) {
+bool tMemoryObjectReader::takeText(tStreamKind kind, std::string& out, std::int32_t& status) {
   std::uint32_t length = 0;
-  if (!take(tStreamKind::kObject, &length, sizeof length, status)) return nullptr;
+  if (!take(kind, &length, sizeof length, status)) return false;
   if (length > _size - _offset) {
     status = kStreamEnded;
-    return nullptr;
+    return false;
   }
-  const std::string name(reinterpret_cast<const char*>(_data + _offset), length);
+  out.assign(reinterpret_cast<const char*>(_data + _offset), length);
   _offset += length;
+  return true;
+}
+
+std::string tMemoryObjectReader::readString(std::int32_t& status) {
+  std::string value;
+  takeText(tStreamKind::kString, value, status);
+  return value;
+}
+
+std::uint8_t tMemoryObjectReader::readU8(std::int32_t& s) { return takeValue<std::uint8_t>(tStreamKind::kU8, s); }
+std::int16_t tMemoryObjectReader::readI16(std::int32_t& s) { return takeValue<std::int16_t>(tStreamKind::kI16, s); }
+std::uint16_t tMemoryObjectReader::readU16(std::int32_t& s) { return takeValue<std::uint16_t>(tStreamKind::kU16, s); }
+std::int32_t tMemoryObjectReader::readI32(std::int32_t& s) { return takeValue<std::int32_t>(tStreamKind::kI32, s); }
+std::uint32_t tMemoryObjectReader::readU32(std::int32_t& s) { return takeValue<std::uint32_t>(tStreamKind::kU32, s); }
+std::uint64_t tMemoryObjectReader::readU64(std::int32_t& s) { return takeValue<std::uint64_t>(tStreamKind::kU64, s); }
+double tMemoryObjectReader::readF64(std::int32_t& s) { return takeValue<double>(tStreamKind::kF64, s); }
+tGUID tMemoryObjectReader::readGUID(std::int32_t& s) { return takeValue<tGUID>(tStreamKind::kGUID, s); }
+
+tObject* tMemoryObjectReader::readObject(std::int32_t& status) {
+  std::string name;
+  if (!takeText(tStreamKind::kObject, name, status)) return nullptr;
   const tClass* cls = tClass::forName(name.c_str());
   if (cls == nullptr) {
     status = kStreamKindMismatch;

@@ -165,6 +165,8 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   };
   bool begin(tFacadeCall& call, nWenda100::tStatus2& status);
   void finish(tFacadeCall& call, const nWenda100::tStatus2& status);
+  std::uint32_t answerFlag(tFacadeSlot slot, std::vector<std::uint32_t>& sequence, std::uint32_t constant,
+                           nWenda100::tStatus2& status);
   bool interfaceEnabled(const nTrell100::tClassID& id) const noexcept;
   std::vector<tStoredRecord>::iterator find(std::uint32_t id, const nPavo100::tEnvironmentID& environment);
 

@@ -74,6 +74,11 @@ class tMemoryObjectReader final : public iObjectReader {
 
  private:
   bool take(tStreamKind kind, void* out, std::size_t size, std::int32_t& status);
+  // A value of a fixed size; 0 when it cannot be read.
+  template <class T>
+  T takeValue(tStreamKind kind, std::int32_t& status);
+  // A length-prefixed text (a string, or the class name of an object).
+  bool takeText(tStreamKind kind, std::string& out, std::int32_t& status);
   const std::uint8_t* _data;
   std::size_t _size;
   std::size_t _offset = 0;

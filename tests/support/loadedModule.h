@@ -1,0 +1,35 @@
+#pragma once
+// tLoadedModuleTest, a fixture base that loads the real libholvaru.so once for its suite, and tObjectPtr,
+// a broker object deleted through its class: for the tests that reach the module as the host does.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "nTrell100/class.h"
+#include "win32/loader.h"
+
+namespace holvaruTest {
+
+// Deletes a broker object through its class.
+struct tClassDeleter {
+  void operator()(nTrell100::tObject* object) const {
+    std::int32_t status = 0;
+    if (object != nullptr) object->getClass()->deleteInstance(object, status);
+  }
+};
+using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
+
+class tLoadedModuleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
+  static void TearDownTestSuite() {
+    if (gModule != nullptr) FreeLibrary(gModule);
+    gModule = nullptr;
+  }
+
+  static inline HMODULE gModule = nullptr;
+};
+
+}  // namespace holvaruTest
