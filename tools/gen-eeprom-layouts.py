@@ -12,35 +12,9 @@ count does not come out as the document states it.
 import re
 import sys
 
+from designText import load, section, table_after
+
 ABSENT = 0xFFFFFFFF
-
-
-def load(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
-def section(text, title):
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        if not m.group(2).endswith(": " + title):
-            continue
-        end = headings[i + 1].start() if i + 1 < len(headings) else len(text)
-        return text[m.end():end]
-    sys.exit("section not found: " + title)
-
-
-def table_after(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    sys.exit("table not found: " + header_start)
 
 
 def check(cond, what):
@@ -109,7 +83,7 @@ def limit(text):
 
 
 def main():
-    text = load(sys.argv[1])
+    text = load(sys.argv[1:2])
     fmt = section(text, "Module EEPROM image format")
     cmap = section(text, "Module EEPROM content map")
     out = []
