@@ -42,7 +42,7 @@ def section(text, title, fail=sys.exit):
     return found[0]
 
 
-def table_after(sec, header_start, nth=0, exact=False):
+def table_after(sec, header_start, nth=0, exact=False, fail=sys.exit):
     """Rows (lists of stripped cells) of the nth markdown table whose header
     line starts with header_start (with exact, is header_start)."""
     lines = sec.split("\n")
@@ -58,4 +58,4 @@ def table_after(sec, header_start, nth=0, exact=False):
                     break
                 rows.append([c.strip() for c in row.strip().strip("|").split("|")])
             return rows
-    sys.exit("table not found: " + header_start)
+    fail("table not found: " + header_start)

@@ -14,6 +14,8 @@ or a cell is not understood.
 import re
 import sys
 
+import designText
+
 TITLE = "Accessory channel range initializer classes"
 SENSOR_TITLE = "Accessory cold-junction sensor range initializer classes"
 CLASS_COUNT = 13
@@ -25,33 +27,6 @@ ATTRIBUTES = [(6432, "string"), (6385, "i32"), (6436, "string"), (7506, "i32")]
 
 def fail(message):
     sys.exit("gen-accessory-initializers: " + message)
-
-
-def section(text, title):
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        if m.group(2) != title and not m.group(2).endswith(": " + title):
-            continue
-        end = len(text)
-        for later in headings[i + 1:]:
-            if len(later.group(1)) <= len(m.group(1)):
-                end = later.start()
-                break
-        return text[m.end():end]
-    fail("section not found: " + title)
-
-
-def table_after(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    fail("table not found: " + header_start)
 
 
 def class_name(cell):
@@ -85,9 +60,9 @@ def parse_cell(cell, kind):
 
 
 def read(doc):
-    sec = section(doc, TITLE)
-    listed = [class_name(r[0]) for r in table_after(sec, "| class | serves |")]
-    rows = table_after(sec, "| class | 6432 default, range |")
+    sec = designText.section(doc, TITLE, fail)
+    listed = [class_name(r[0]) for r in designText.table_after(sec, "| class | serves |", fail=fail)]
+    rows = designText.table_after(sec, "| class | 6432 default, range |", fail=fail)
     if len(listed) != CLASS_COUNT or len(rows) != CLASS_COUNT:
         fail("%d classes listed and %d rows, the document says %d" % (len(listed), len(rows), CLASS_COUNT))
     classes = []
@@ -159,7 +134,7 @@ def read_types(sentence):
 
 
 def read_sensors(doc):
-    sec = section(doc, SENSOR_TITLE)
+    sec = designText.section(doc, SENSOR_TITLE, fail)
     m = re.search(r"^Attributes \(types[^)]*\): (.*)$", sec, re.M)
     if not m:
         fail("sensor attribute types not found")
@@ -169,7 +144,7 @@ def read_sensors(doc):
     for g in re.finditer(r"^((?:`nHoldex100::\w+`(?:, | and )?)+)(?: have the same (\w+) steps)?, in this order:$",
                          sec, re.M):
         names = re.findall(r"`(nHoldex100::\w+)`", g.group(1))
-        rows = table_after(sec[g.end():], "| attribute | default | range |")
+        rows = designText.table_after(sec[g.end():], "| attribute | default | range |", fail=fail)
         if g.group(2) is not None:
             words = {"four": 4, "nine": 9, "thirteen": 13}
             if words.get(g.group(2)) != len(rows):
@@ -188,8 +163,8 @@ VARIANTS = ["K404", "K408", "K405"]
 
 
 def read_module_sensors(doc):
-    sec = section(doc, MODULE_SENSOR_TITLE)
-    declared = [class_name(r[0]) for r in table_after(sec, "| class | serves the channels")]
+    sec = designText.section(doc, MODULE_SENSOR_TITLE, fail)
+    declared = [class_name(r[0]) for r in designText.table_after(sec, "| class | serves the channels", fail=fail)]
     if len(declared) != MODULE_SENSOR_CLASS_COUNT:
         fail("%d module sensor classes, the document says %d" % (len(declared), MODULE_SENSOR_CLASS_COUNT))
     m = re.search(r"^Attribute types: (.*)$", sec, re.M)
@@ -204,7 +179,7 @@ def read_module_sensors(doc):
         if len(found) != 1:
             fail("no single cold-junction class for " + v)
         variant_classes.append(found[0])
-    rows = table_after(sec, "| attribute | default (K404 / K408 / K405) | range |")
+    rows = designText.table_after(sec, "| attribute | default (K404 / K408 / K405) | range |", fail=fail)
     if len(rows) != 12:
         fail("%d cold-junction sensor rows, the document says twelve" % len(rows))
     for index, name in enumerate(variant_classes):
@@ -222,7 +197,7 @@ def read_module_sensors(doc):
             steps.append(sensor_step(int(r[0]), default, rng, types))
         classes[name] = steps
     for g in re.finditer(r"^`(nHoldex100::[\w:]+)`, in this order:$", sec, re.M):
-        rows = table_after(sec[g.end():], "| attribute | default | range |")
+        rows = designText.table_after(sec[g.end():], "| attribute | default | range |", fail=fail)
         classes[g.group(1)] = [sensor_step(int(r[0]), r[1], r[2], types) for r in rows]
     if sorted(classes) != sorted(declared):
         fail("module sensor classes %s, tables for %s" % (declared, sorted(classes)))
@@ -332,8 +307,7 @@ def emit(classes, sensors, module_sensors):
 def main():
     if len(sys.argv) != 2:
         fail("usage: gen-accessory-initializers.py DOC.md")
-    with open(sys.argv[1], encoding="utf-8") as f:
-        doc = f.read()
+    doc = designText.load(sys.argv[1:])
     sys.stdout.write(emit(read(doc), read_sensors(doc), read_module_sensors(doc)))
 
 

@@ -14,39 +14,14 @@ against the records that name them.
 import re
 import sys
 
+import designText
+
 TITLE = "Accessory description table and configuration-object helpers"
 RECORD_COUNT = 56
 
 
 def fail(message):
     sys.exit("gen-accessory-table: " + message)
-
-
-def section(text, title):
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        if m.group(2) != title and not m.group(2).endswith(": " + title):
-            continue
-        end = len(text)
-        for later in headings[i + 1:]:
-            if len(later.group(1)) <= len(m.group(1)):
-                end = later.start()
-                break
-        return text[m.end():end]
-    fail("section not found: " + title)
-
-
-def table_after(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    fail("table not found: " + header_start)
 
 
 def expand_pins(body, arrays):
@@ -91,7 +66,7 @@ def read_pin_arrays(sec):
 
 
 def read_records(sec, arrays):
-    rows = table_after(sec, "| # | product ID |")
+    rows = designText.table_after(sec, "| # | product ID |", fail=fail)
     if len(rows) != RECORD_COUNT:
         fail("%d records, the document says %d" % (len(rows), RECORD_COUNT))
     records = []
@@ -120,7 +95,7 @@ def read_records(sec, arrays):
 
 
 def read_lists(sec, records):
-    rows = table_after(sec, "| List | Used by |")
+    rows = designText.table_after(sec, "| List | Used by |", fail=fail)
     lists, used_by, current = {}, {}, None
     for r in rows:
         name = r[0] or current
@@ -195,8 +170,7 @@ def emit(records, arrays, lists):
 def main():
     if len(sys.argv) != 2:
         fail("usage: gen-accessory-table.py DOC.md")
-    with open(sys.argv[1], encoding="utf-8") as f:
-        sec = section(f.read(), TITLE)
+    sec = designText.section(designText.load(sys.argv[1:]), TITLE, fail)
     arrays = read_pin_arrays(sec)
     records = read_records(sec, arrays)
     lists = read_lists(sec, records)

@@ -13,6 +13,8 @@ understood.
 import re
 import sys
 
+import designText
+
 DISPATCH_TITLE = "Initializer dispatch, body shape and range records"
 BODY_TITLE = "Sensor-channel initializers"
 ROWS = 17
@@ -23,33 +25,6 @@ MAX = "1.7976931348623157e+308"
 
 def fail(message):
     sys.exit("gen-sensor-channel-initializers: " + message)
-
-
-def section(text, title):
-    headings = list(re.finditer(r"^(#+) (.*?)\s*$", text, re.M))
-    for i, m in enumerate(headings):
-        if m.group(2) != title and not m.group(2).endswith(": " + title):
-            continue
-        end = len(text)
-        for later in headings[i + 1:]:
-            if len(later.group(1)) <= len(m.group(1)):
-                end = later.start()
-                break
-        return text[m.end():end]
-    fail("section not found: " + title)
-
-
-def table_after(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            rows = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                rows.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return rows
-    fail("table not found: " + header_start)
 
 
 def ints(text):
@@ -88,13 +63,13 @@ def names_for(cell, count):
 
 
 def read_table(doc):
-    sec = section(doc, DISPATCH_TITLE)
+    sec = designText.section(doc, DISPATCH_TITLE, fail)
     m = re.search(r"with these names for the lists: (.*?)\.\s*$", sec, re.M)
     if not m:
         fail("usage-type lists not found")
     lists = {name: ints(body) for name, body in re.findall(r"(M[A-H]) = \{([^}]*)\}", m.group(1))}
     rows = {}
-    for r in table_after(sec, "| row | terminal configurations | usage types |"):
+    for r in designText.table_after(sec, "| row | terminal configurations | usage types |", fail=fail):
         numbers = expand(r[0])
         internal = names_for(r[4], len(numbers)) if r[4] != "empty" else [""] * len(numbers)
         for i, n in enumerate(numbers):
@@ -112,9 +87,9 @@ def read_table(doc):
 
 
 def read_values(doc, lists, table):
-    sec = section(doc, BODY_TITLE)
+    sec = designText.section(doc, BODY_TITLE, fail)
     values = {}
-    for r in table_after(sec, "| row | 1685 default, range |"):
+    for r in designText.table_after(sec, "| row | 1685 default, range |", fail=fail):
         numbers = expand(r[0])
         for i, n in enumerate(numbers):
             values[n] = r
@@ -224,8 +199,7 @@ def emit(lists, table, values):
 def main():
     if len(sys.argv) != 2:
         fail("usage: gen-sensor-channel-initializers.py DOC.md")
-    with open(sys.argv[1], encoding="utf-8") as f:
-        doc = f.read()
+    doc = designText.load(sys.argv[1:])
     lists, table = read_table(doc)
     sys.stdout.write(emit(lists, table, read_values(doc, lists, table)))
 

@@ -14,37 +14,10 @@ import re
 import sys
 import zlib
 
+from designText import load, section, table_after
+
 ENTRIES = 32
 FILLER = "RilxThisIsNotATerminalSet"
-
-
-def load(paths):
-    text = ""
-    for p in paths:
-        with open(p, encoding="utf-8") as f:
-            text += f.read() + "\n"
-    return text
-
-
-def section(text, title):
-    m = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r"\s*$", text, re.M)
-    if not m:
-        sys.exit("section not found: " + title)
-    end = re.search(r"^# Part ", text[m.end():], re.M)
-    return text[m.end(): m.end() + end.start() if end else len(text)]
-
-
-def rows(sec, header_start):
-    lines = sec.split("\n")
-    for i, line in enumerate(lines):
-        if line.startswith(header_start):
-            out = []
-            for row in lines[i + 2:]:
-                if not row.startswith("|"):
-                    break
-                out.append([c.strip() for c in row.strip().strip("|").split("|")])
-            return out
-    sys.exit("table not found: " + header_start)
 
 
 def payload(class_name, size):
@@ -65,7 +38,7 @@ def c_bytes(data):
 
 def main():
     sec = section(load(sys.argv[1:]), "Route topographies")
-    table = rows(sec, "| class | compressed size")
+    table = table_after(sec, "| class | compressed size")
     if len(table) != 4:
         sys.exit("expected 4 topography classes, found %d" % len(table))
     m = re.search(r"has (\d+) entries followed by a null entry; the entries after the listed names hold \"(\w+)\"", sec)
