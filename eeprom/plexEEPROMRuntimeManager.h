@@ -135,6 +135,10 @@ class tPlexEEPROMRuntimeManager : public virtual nTosk110::iCalibrationStorage {
   const tDeviceDescription* getDeviceRecord() const noexcept { return _deviceRecord; }
   std::uint32_t getSimulated() const noexcept { return _simulated; }
   const tEEPROMSettings& getSettings() const noexcept { return _settings; }
+  const nTrell100::tGUID& getDeviceGUID() const noexcept { return _deviceGUID; }
+  nPavo100::iDriver* getDriver() const noexcept { return _driver.get(); }
+  bool hasChangeList() const noexcept { return _changeList != nullptr; }
+  std::uint32_t getStartedFlag() const noexcept { return _startedFlag; }
 
  private:
   friend class tEEPROMRuntimeManagerTestAccess;  // synthetic records in the tests

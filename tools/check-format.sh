@@ -4,7 +4,7 @@
 # With --fix, formats the files in place instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^runtime/core/deviceTable\.cpp$' -e '^runtime/core/caseFoldingTables\.cpp$' -e '^experts/accessories/accessoryTable\.cpp$' -e '/generated/')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^runtime/core/deviceTable\.cpp$' -e '^runtime/core/caseFoldingTables\.cpp$' -e '^eeprom/qbayLayoutTables\.cpp$' -e '^experts/accessories/accessoryTable\.cpp$' -e '/generated/')
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -823,19 +823,18 @@ def main():
     eeprom = {}
     for k, size, rl in re.findall(r"\{(\d), (\d+)\} for records? ([\d to and,]+?)(?=, \{|$)", ee):
         d = E.obj("kEEPROMDescription", "tEEPROMDescription",
-                  "{1u, %s, %su, %s, %su}" % (cstr(sup_cls), k, cstr(rtm_cls), size))
+                  "{1u, %s, %su, %s, %su, 0u, nullptr}" % (cstr(sup_cls), k, cstr(rtm_cls), size))
         for i in record_list(rl):
             eeprom[i] = d
     for rec in recs:
         if rec["eeprom"] != "-":
             k, size = rec["eeprom"].split("/")
             assert eeprom[rec["idx"]].startswith("kEEPROM")
-            assert ("{1u, %s, %su, %s, %su}" % (cstr(sup_cls), k, cstr(rtm_cls), size)) in [
+            assert ("{1u, %s, %su, %s, %su, 0u, nullptr}" % (cstr(sup_cls), k, cstr(rtm_cls), size)) in [
                 x[1] for x in E.seen if x[0] == "tEEPROMDescription" and E.seen[x] == eeprom[rec["idx"]]]
 
     # ---- calibration descriptions
     cal_mgr = re.search(r"calibration-manager class name, \"([^\"]+)\" in every", dt).group(1)
-    ai_data = E.obj("kAICalibrationData", "tAICalibrationDataBlock", "{1u}")
 
     def ai_bits(rec):
         rt = rec["retrievers"].split(" / ")[0]
@@ -848,6 +847,42 @@ def main():
             return 0
         return 0x20 if ao_desc[rec["idx"]] == ao_desc.get(32) else 8
 
+    # The module calibration layouts, by product (the retrievers' table).
+    retr = section(docs, "Module calibration data retrievers")
+    layout_rows = table_after(retr, "| layout | kind | gain exponent |")
+    ai_layouts, ao_layouts = {}, {}
+    for name, kind, gexp, oexp, sign, gtype, otype, products in layout_rows:
+        for p in products.split(","):
+            number = int(p.strip(), 16)
+            if name.startswith("AI"):
+                assert number not in ai_layouts, p
+                # Word 4 and the further item type are read by no retriever; no module has ZCal terms.
+                ai_layouts[number] = E.obj("kAICalibrationLayout", "tAICalibrationLayout",
+                                           "{%su, %s, %s, %su, 0u, %su, %su, 0u, 0u}" % (
+                                               kind, gexp, oexp, sign, gtype, otype))
+            else:
+                assert number not in ao_layouts, p
+                ao_layouts[number] = E.obj("kAOCalibrationLayout", "tAOCalibrationLayout",
+                                           "{%s, %s, %su, %su, %su}" % (gexp, oexp, sign, gtype, otype))
+    assert len(ai_layouts) == 17 and len(ao_layouts) == 5, (len(ai_layouts), len(ao_layouts))
+
+    # Capability records: text limits 4 units each, no manager of the table writes texts.
+    text_units = int(re.search(r"the maximum UTF-16 units of items 14690, 14691 and 14692, (\d+) in every record",
+                               docs).group(1))
+    limits = E.obj("kCalibrationTextLimits", "tCalibrationTextLimits",
+                   "{{0u, 0u, 0u, 0u}, 0u, 0u, nullptr, 0u, %du, 0u, %du, 0u, %du}" % ((text_units,) * 3))
+    cap_list = E.obj("kCalibrationCapabilityList", "tCalibrationCapabilityList", "{&%s}" % limits)
+    external_table = E.obj("kExternalCalibrationTable", "tExternalCalibrationTable", "{0u}")
+    k405, k408 = 0x7449, (0x730C, 0x736F)
+
+    def layout_bits(rec):
+        """The coefficient layout: two ranges on the K405, the K408 layout on both K408 records."""
+        if rec["number"] == k405:
+            return 0x2D
+        if rec["number"] in k408:
+            return 0
+        return 0x1B
+
     calibration = {}
     for rec in recs:
         if "CAL" not in rec["present"]:
@@ -859,10 +894,24 @@ def main():
             ao_r = retriever[parts[1]]
         elif "AO" in parts[0]:
             ao_r, ai_r = retriever[parts[0]], ""
-        data = "nullptr" if rec["family"] == "Lxxx" or not ai_r else "&" + ai_data
+        module = rec["family"] != "Lxxx"
+        caps = "nullptr"
+        if module:
+            # The flag word keeps the value the AI channel layer reads (1 with AI, none without).
+            caps = "&" + E.obj("kAICalibrationData", "tAICalibrationDataBlock", "{%du, %s, &%s}" % (
+                1 if ai_r else 0, u32(layout_bits(rec)), cap_list))
+        ext = "{&%s, nullptr}" % external_table if module else "{nullptr, nullptr}"
+        ai_l = ptr(ai_layouts.get(rec["number"])) if module else "nullptr"
+        ao_l = ptr(ao_layouts.get(rec["number"])) if module else "nullptr"
+        if module:
+            assert (ai_l != "nullptr") == (ai_r not in ("", retriever["dummy AI"])), rec["name"]
+            assert (ao_l != "nullptr") == (ao_r != ""), rec["name"]
         calibration[rec["idx"]] = E.obj("kCalibrationDescription", "tCalibrationDescription",
-                                        "{\"\", %s, %s, \"\", \"\", nullptr, %s, %s, %s, %s, 12u, 0u, nullptr, nullptr, \"\"}" % (
-                                            cstr(ai_r), cstr(ao_r), cstr(cal_mgr), data, u32(ai_bits(rec)), u32(ao_bits(rec))))
+                                        "{\"\", %s, %s, \"\", \"\", nullptr, %s, %s, %s, %s, 12u, 0u, 0u, 0u, 0u, "
+                                        "%s, %s, %s, \"\"}" % (
+                                            cstr(ai_r), cstr(ao_r), cstr(cal_mgr), caps, u32(ai_bits(rec)),
+                                            u32(ao_bits(rec)), ext, ai_l, ao_l))
+    assert sum(1 for r in recs if r["family"] != "Lxxx" and r["idx"] in calibration) == 23
 
     # ---- digital descriptions
     port_sup = re.search(r"\"(nLumar110::\w+)\" for port 0 of records ([\d to]+)", dt)
@@ -932,7 +981,7 @@ def main():
         assert ("T" in p) == (i in timing_recs), i
         fam = 5 if rec["family"] == "Brnd" else 4
         init_ = ("{%s, %s, %s, %s, %s, %du, %du, %s, %s, %s, %s, %s, %s, %s, %s, %s, nullptr, nullptr, %s, %du, %s, %du, "
-                 "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du}") % (
+                 "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du, 0u}") % (
             cstr(rec["name"]), u32(rec["number"]), tag("udaq"), tag("  em"), tag(rec["family"]), rec["flag1"], rec["word2"],
             cstr(help_key(rec)), ptr(timing if i in timing_recs else None), ptr(ai_desc.get(i)), ptr(ao_desc.get(i)),
             ptr(digital.get(i)), ptr(eeprom.get(i)), ptr(calibration.get(i)), ptr(channel_desc.get(i)),

@@ -10,11 +10,13 @@
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
+#include "eeprom/manufacturingEEPROMAccess.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
+#include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/storage.h"
@@ -29,6 +31,7 @@
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "qbayImageBuilder.h"
 #include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
 #include "trelluControl/control.h"
@@ -75,6 +78,9 @@ void printValue(const nDova100::tValue& value) {
       break;
     case nDova100::tValueType::kEmpty:
       std::printf(" (no value)");
+      break;
+    default:  // the reflector answers none of the calibration kinds
+      std::printf(" (other kind)");
       break;
   }
 }
@@ -411,6 +417,42 @@ void printTopographies() {
 
 }  // namespace
 
+// Reads and changes a configured module's EEPROM through the module's
+// exported functions, as a manufacturing tool would.
+void runEEPROMFunctions(HMODULE module) {
+  auto readMany = symbol<tReadEEPROMMultiByteFunction>(module, "readEEPROM_MultiByte");
+  auto writeOne = symbol<tWriteEEPROMFunction>(module, "writeEEPROM");
+  if (readMany == nullptr || writeOne == nullptr) {
+    std::printf("no EEPROM functions in the module\n");
+    return;
+  }
+  const nTrell100::tGUID guid{0x600DCAFEu, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  ferrouControl::tSimulatedDevice device;
+  device.guid = guid;
+  device.name = u"Mod9";
+  device.productNumber = 0x7368;
+  ferrouControl::addSimulatedDevice(device);
+  gantuControl::tDriverScript script;
+  script.deviceGUID = guid;
+  script.productNumber = 0x7368;
+  auto simulation = gantuControl::makeDriverSimulation(script);
+  nHolvaruTest::tQBayImageBuilder builder;
+  gantuControl::simulatedEEPROM(guid).image = builder.image();
+
+  std::vector<std::uint8_t> image(builder.size);
+  const std::int32_t read = readMany("Mod9", 0, image.data(), static_cast<std::uint32_t>(image.size()));
+  auto word = [&image](std::size_t at) { return static_cast<unsigned>(image[at] << 8 | image[at + 1]); };
+  std::printf("EEPROM of Mod9: read %d, format 0x%04X, version %u, N %u\n", read, word(20), word(48), word(84));
+  // One coefficient byte of the external area, written without its checksum.
+  const std::uint32_t at = builder.layout.coefficients(0);
+  const std::int32_t written = writeOne("Mod9", at, static_cast<std::uint8_t>(image[at] ^ 0xFF));
+  std::printf("coefficient byte %u written: %d; sections with a bad checksum:", at, written);
+  for (int section : nHolvaruTest::badSections(gantuControl::simulatedEEPROM(guid).image, builder.layout))
+    std::printf(" %d", section);
+  std::printf("\n");
+  ferrouControl::clearSimulatedDevices();
+}
+
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : std::getenv("HOLVARU_MODULE");
   if (path == nullptr) path = HOLVARU_MODULE_PATH;
@@ -446,6 +488,7 @@ int main(int argc, char** argv) {
   printInitializers(productNumber);
   runThermocoupleDevice();
 
+  runEEPROMFunctions(module);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
 

@@ -339,34 +339,93 @@ struct tDigitalDescription {
   std::uint32_t kind;
 };
 
+// A known bad section-0 checksum that an opening module storage rewrites.
+struct tEEPROMRepairRecord {
+  std::uint32_t highestInformationWord;
+  std::uint32_t badSection0Checksum;
+};
+
 struct tEEPROMDescription {
   std::uint32_t firstWord;
   const char* supervisorClass;
   std::uint32_t layoutKind;  // 4: identity at bytes 496/497; 3: at bytes 6/7
   const char* runtimeManagerClass;
   std::uint32_t sizeInBytes;
+  std::uint32_t runtimeReadFlag;  // retrievers read through a private EEPROM runtime
+  const tEEPROMRepairRecord* repairRecord;
 };
 
-// An AI calibration data block; present on the module carriers with AI.
+// Calibration texts: word 4 enables writing them, word 5 a terminating unit
+// (words 6-7) after the maximum units.
+struct tCalibrationTextLimits {
+  std::uint32_t words0To3[4];
+  std::uint32_t textWrites;
+  std::uint32_t terminatingUnit;
+  const char16_t* terminator;
+  std::uint32_t word8;
+  std::uint32_t maxUnits14690;
+  std::uint32_t word10;
+  std::uint32_t maxUnits14691;
+  std::uint32_t word12;
+  std::uint32_t maxUnits14692;
+};
+struct tCalibrationCapabilityList {
+  const tCalibrationTextLimits* textLimits;
+};
+
+// The capability record of a module's calibration: flags of the AI channel
+// layer, the bits that choose the coefficient layout (0x100: least
+// significant byte first) and the list led by the text limits.
 struct tAICalibrationDataBlock {
   std::uint32_t flags;
+  std::uint32_t capabilityBits;
+  const tCalibrationCapabilityList* list;
+};
+
+// Item types: 1 f32, 2 i16, 3 i24, 4 i32, 5 u16, 6 u24, 7 u32.
+struct tAICalibrationLayout {
+  std::uint32_t kind;  // 1: the K408 layout, hardware-applied
+  std::int32_t gainExponent;
+  std::int32_t offsetExponent;
+  std::uint32_t offsetSign;
+  std::uint32_t word4;
+  std::uint32_t gainType;
+  std::uint32_t offsetType;
+  std::uint32_t zcalType;
+  std::uint32_t furtherType;  // a further item of each channel record, 0 = none
+};
+struct tAOCalibrationLayout {
+  std::int32_t gainExponent;
+  std::int32_t offsetExponent;
+  std::uint32_t offsetSign;
+  std::uint32_t gainType;
+  std::uint32_t offsetType;
+};
+
+// Read by the calibration managers.
+struct tExternalCalibrationTable {
+  std::uint32_t word;
 };
 
 struct tCalibrationDescription {
-  const char* firstText;
+  const char* boardCalibratorClass;
   const char* aiRetrieverClass;  // "" : the dummy retriever
   const char* aoRetrieverClass;
   const char* fourthText;
   const char* fifthText;
   const nHoltrim100::tCalRanges* calRanges;
   const char* calibrationManagerClass;
-  const tAICalibrationDataBlock* aiCalibrationData;
-  std::uint32_t aiCapabilityBits;
-  std::uint32_t aoCapabilityBits;
-  std::uint32_t word12;
+  const tAICalibrationDataBlock* capabilities;  // null on the Lxxx devices
+  std::uint32_t validationCode;
+  std::uint32_t adjustmentCode;
+  std::uint32_t calibrationInterval;
   std::uint32_t boardTemperatureFlag;
-  const void* furtherAIData;
-  const void* furtherAOData;
+  std::uint32_t temperatureSignFlag;
+  std::uint32_t sessionFlag;
+  std::uint32_t selfCalibrationFlag;
+  const tExternalCalibrationTable* externalCalibrationTables[2];
+  const tAICalibrationLayout* aiLayout;
+  const tAOCalibrationLayout* aoLayout;
   const char* lastText;
 };
 
@@ -508,6 +567,7 @@ struct tDeviceDescription {
   std::uint32_t flag8;
   const char* displayName;
   std::uint32_t flag9;
+  std::uint32_t manufacturingReadWord;  // tested by the exported EEPROM read on "  xs" devices
 };
 
 inline constexpr std::size_t kDeviceDescriptionCount = 39;

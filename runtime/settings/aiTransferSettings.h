@@ -49,7 +49,7 @@ class tAIImmediateTransferSettings final : public nPavo100::tPrimitiveSettings {
   std::uint32_t field7 = 1;
   std::uint32_t field8 = 0xFFFFFFFFu;
   std::uint32_t field9 = 4;
-  tFixedPointTime samplePeriod;
+  tSSTimeAbsolute samplePeriod;
   std::uint32_t field11 = 1;
   std::uint32_t field12 = 0;
   std::uint32_t field13 = 0;

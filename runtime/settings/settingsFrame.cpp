@@ -13,8 +13,8 @@ void tFieldWriter::physicalInterval(const tPhysicalInterval& v) {
   physicalValue(v.high);
 }
 
-void tFieldWriter::time(const tFixedPointTime& v) {
-  const auto integer = static_cast<std::uint64_t>(v.integer);
+void tFieldWriter::time(const tSSTimeAbsolute& v) {
+  const auto integer = static_cast<std::uint64_t>(v.seconds);
   u32(static_cast<std::uint32_t>(integer >> 32));
   u32(static_cast<std::uint32_t>(integer));
   u32(static_cast<std::uint32_t>(v.fraction >> 32));
@@ -42,11 +42,11 @@ void tFieldReader::physicalInterval(tPhysicalInterval& v) {
   physicalValue(v.high);
 }
 
-void tFieldReader::time(tFixedPointTime& v) {
+void tFieldReader::time(tSSTimeAbsolute& v) {
   std::uint32_t words[4] = {};
   for (std::uint32_t& word : words) u32(word);
   if (!ok()) return;
-  v.integer = static_cast<std::int64_t>(std::uint64_t{words[0]} << 32 | words[1]);
+  v.seconds = static_cast<std::int64_t>(std::uint64_t{words[0]} << 32 | words[1]);
   v.fraction = std::uint64_t{words[2]} << 32 | words[3];
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "bosku/time.h"
 #include "nPavo100/generalIdentifier.h"
 #include "nTrell100/class.h"
 #include "nTrell100/interfaces.h"
@@ -18,13 +19,6 @@
 #include "runtime/core/status.h"
 
 namespace nHolvar100 {
-
-// 64.64 fixed-point time, signed: value = (integer * 2^64 + fraction) / 2^64
-// seconds. In a stream, four U32 words, most significant first.
-struct tFixedPointTime {
-  std::int64_t integer = 0;
-  std::uint64_t fraction = 0;
-};
 
 class tFieldWriter {
  public:
@@ -71,7 +65,9 @@ class tFieldWriter {
   void physicalValue(const tPhysicalValue& v);
   // The high end only while the low end went well.
   void physicalInterval(const tPhysicalInterval& v);
-  void time(const tFixedPointTime& v);
+  // The platform's 64.64 time (seconds + fraction / 2^64): four U32 words,
+  // most significant first.
+  void time(const tSSTimeAbsolute& v);
   // A failed allocation in the record becomes kOutOfMemory here.
   void allocationCheck(bool failed);
 
@@ -123,7 +119,7 @@ class tFieldReader {
   }
   void physicalValue(tPhysicalValue& v);
   void physicalInterval(tPhysicalInterval& v);
-  void time(tFixedPointTime& v);
+  void time(tSSTimeAbsolute& v);
   void allocationCheck(bool failed);
 
   // Clears the sequence, then reads the count. A count that the rest of the

@@ -29,8 +29,8 @@ constexpr std::uint32_t kUSBModuleCarrier = 29146;  // record 14, 1024-byte modu
 
 // The slots that refuse contexts never look at them.
 const nTosk110::tCalibrationContext& context() {
-  alignas(16) static const unsigned char storage[64] = {};
-  return *reinterpret_cast<const nTosk110::tCalibrationContext*>(storage);
+  static const nTosk110::tCalibrationContext empty;
+  return empty;
 }
 
 class EEPROMRuntimeManager : public ::testing::Test {

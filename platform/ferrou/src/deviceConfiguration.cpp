@@ -56,6 +56,15 @@ std::u16string tDeviceConfiguration::getDeviceName(const nTrell100::tGUID& devic
   return name;
 }
 
+nTrell100::tGUID tDeviceConfiguration::getDeviceGuidByDeviceIdentifier(std::u16string_view name,
+                                                                       nWenda100::tStatus2& status) const {
+  nTrell100::tGUID guid;
+  withDevice(
+      _configuration, [name](const ferrouControl::tSimulatedDevice& d) { return d.name == name; }, status,
+      [&](const auto& d) { guid = d.guid; });
+  return guid;
+}
+
 std::uint32_t tDeviceConfiguration::getProductNumber(const nTrell100::tGUID& device,
                                                      nWenda100::tStatus2& status) const {
   std::uint32_t number = 0;
@@ -134,6 +143,13 @@ void addSimulatedDevice(const tSimulatedDevice& device) {
     }
   }
   d.devices.push_back(device);
+}
+
+void failSimulatedDevice(const nTrell100::tGUID& guid, std::int32_t code) {
+  tDevices& d = devices();
+  std::lock_guard lock(d.mutex);
+  for (auto& existing : d.devices)
+    if (existing.guid == guid) existing.failureCode = code;
 }
 
 void clearSimulatedDevices() {

@@ -93,6 +93,17 @@ tMHWConfiguration* tMHWConfiguration::initialize(const char16_t* hostName, std::
   return configuration;
 }
 
+tMHWConfiguration* tMHWConfiguration::initialize(nWenda100::tStatus2& status) noexcept {
+  return initialize(u"", 0, status);
+}
+
+void tMHWConfiguration::setChangeDetection(bool enabled, nWenda100::tStatus2& status) noexcept {
+  if (status.isFatal()) return;
+  std::lock_guard lock(state().mutex);
+  ++state().counts.changeDetectionSwitches;
+  _changeDetection = enabled;
+}
+
 void tMHWConfiguration::revertConfiguration(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept {
   if (status.isFatal()) return;
   if (configuration == nullptr) return fail(status, kNullPointer);

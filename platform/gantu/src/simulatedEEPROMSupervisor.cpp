@@ -1,10 +1,16 @@
-// The simulated EEPROM supervisor over the one simulated EEPROM of the process.
+// The simulated EEPROM supervisor over the simulated EEPROM of the device its
+// primitive's settings name (the default device's when it has none of its own).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "gantuControl/simulatedDriver.h"
+#include "nTrell100/class.h"
+#include "nTrell100/objectStream.h"
 #include "simulatedSupervisor.h"
 
 namespace gantuControl {
@@ -14,7 +20,44 @@ namespace {
 constexpr const char* kFile = kSimulatedRuntimeFile;
 using nWenda100::tStatus2;
 
+// The simulated driver's default device.
+const nTrell100::tGUID kDefaultDevice = tDriverScript{}.deviceGUID;
+
+struct tDevices {
+  tSimulatedEEPROM defaultDevice;
+  std::map<std::string, tSimulatedEEPROM> own;
+};
+tDevices& devices() {
+  static auto* d = new tDevices();
+  return *d;
+}
+
+std::string guidKey(const nTrell100::tGUID& guid) { return std::string(reinterpret_cast<const char*>(&guid), 16); }
+
+// A device that was given no EEPROM of its own uses the default device's.
+tSimulatedEEPROM& eepromOf(const nTrell100::tGUID& device) {
+  auto own = devices().own.find(guidKey(device));
+  return own != devices().own.end() ? own->second : devices().defaultDevice;
+}
+
+// The device a primitive's settings name: the GUID that leads their stream
+// (the identifier comes first); the default device otherwise.
+nTrell100::tGUID deviceOf(const nPavo100::iPrimitiveSettings& settings) {
+  const auto* record = nTrell100::cast<nTrell100::iExternalizable>(&settings);
+  if (record == nullptr) return kDefaultDevice;
+  nTrell100::tMemoryObjectWriter writer;
+  std::int32_t word = 0;
+  record->writeExternal(writer, word);
+  nTrell100::tMemoryObjectReader reader(writer.bytes());
+  const nTrell100::tGUID guid = reader.readGUID(word);
+  return word < 0 ? kDefaultDevice : guid;
+}
+
 class tEEPROMSupervisor final : public tSupervisor {
+ public:
+  explicit tEEPROMSupervisor(tSimulatedEEPROM& eeprom) : _eeprom(eeprom) {}
+
+ private:
   enum class tSession { kNone, kRead, kWrite };
   struct tPending {
     std::uint32_t address;
@@ -22,7 +65,7 @@ class tEEPROMSupervisor final : public tSupervisor {
   };
 
   bool inRange(std::uint64_t address, std::uint64_t count, tStatus2& status) {
-    if (address + count <= simulatedEEPROM().image.size()) return true;
+    if (address + count <= _eeprom.image.size()) return true;
     simRaise(status, kAddressOutOfRange, kFile);
     return false;
   }
@@ -33,13 +76,12 @@ class tEEPROMSupervisor final : public tSupervisor {
   }
   void readImage(tBlocks& b, std::uint32_t address, std::uint32_t count, std::size_t outOffset) {
     if (!session(b.status, false) || !inRange(address, count, b.status)) return;
-    if (std::uint8_t* room = b.outBytes(outOffset, count))
-      std::copy_n(simulatedEEPROM().image.begin() + address, count, room);
+    if (std::uint8_t* room = b.outBytes(outOffset, count)) std::copy_n(_eeprom.image.begin() + address, count, room);
   }
 
   // Strings, size and information block: the controls that need no session.
   void handleStringsAndSize(std::uint32_t code, tBlocks& b) {
-    tSimulatedEEPROM& e = simulatedEEPROM();
+    tSimulatedEEPROM& e = _eeprom;
     switch (code) {
       case kEEPROMControlWriteString:
       case kEEPROMControlWriteStringNoId: {
@@ -78,7 +120,7 @@ class tEEPROMSupervisor final : public tSupervisor {
   }
 
   void handle(std::uint32_t code, tBlocks& b) override {
-    tSimulatedEEPROM& e = simulatedEEPROM();
+    tSimulatedEEPROM& e = _eeprom;
     switch (code) {
       case kEEPROMControlSelectArea: {
         const std::uint32_t area = b.inU32(0);
@@ -147,20 +189,26 @@ class tEEPROMSupervisor final : public tSupervisor {
     }
   }
 
+  tSimulatedEEPROM& _eeprom;
   tSession _session = tSession::kNone;
   std::vector<tPending> _pending;
 };
 
 [[maybe_unused]] const bool kRegistered = registerSupervisor(
     "nHolvar100::tEmbeddedEEPROMSupervisor", tSupervisorKind::kEEPROM,
-    []() -> std::unique_ptr<tSupervisor> { return std::make_unique<tEEPROMSupervisor>(); },
-    [] { simulatedEEPROM() = {}; });
+    [](const nPavo100::iPrimitiveSettings& settings) -> std::unique_ptr<tSupervisor> {
+      return std::make_unique<tEEPROMSupervisor>(eepromOf(deviceOf(settings)));
+    },
+    [] {
+      devices().defaultDevice = {};
+      devices().own.clear();
+    });
 
 }  // namespace
 
-tSimulatedEEPROM& simulatedEEPROM() {
-  static auto* eeprom = new tSimulatedEEPROM();
-  return *eeprom;
+tSimulatedEEPROM& simulatedEEPROM() { return devices().defaultDevice; }
+tSimulatedEEPROM& simulatedEEPROM(const nTrell100::tGUID& device) {
+  return device == kDefaultDevice ? devices().defaultDevice : devices().own[guidKey(device)];
 }
 
 }  // namespace gantuControl

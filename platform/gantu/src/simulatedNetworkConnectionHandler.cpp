@@ -13,7 +13,9 @@ class tNetworkConnectionHandler final : public tSupervisor {
 
 [[maybe_unused]] const bool kRegistered =
     registerSupervisor("nHolvar100::tNetworkConnectionHandlerSupervisor", tSupervisorKind::kNetworkConnectionHandler,
-                       []() -> std::unique_ptr<tSupervisor> { return std::make_unique<tNetworkConnectionHandler>(); });
+                       [](const nPavo100::iPrimitiveSettings&) -> std::unique_ptr<tSupervisor> {
+                         return std::make_unique<tNetworkConnectionHandler>();
+                       });
 
 }  // namespace
 

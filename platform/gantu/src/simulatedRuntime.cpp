@@ -108,7 +108,8 @@ class tRuntime final : public nPavo110::iRuntime {
       auto cls = sim().classes.find(e.className);
       if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) _primitives[ids[i]] = sim().classes[entries[i].className].make();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      _primitives[ids[i]] = sim().classes[entries[i].className].make(*entries[i].settings);
     _state = nPavo110::kRuntimeStateSpecified;
   }
   void reserve(tStatus2& status) override {

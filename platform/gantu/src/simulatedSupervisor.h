@@ -9,6 +9,7 @@
 
 #include "gantuControl/simulatedRuntime.h"
 #include "nPavo100/controlParameterBlock.h"
+#include "nPavo100/primitiveSettings.h"
 #include "nPavo100/status.h"
 #include "nWenda100/status.h"
 #include "simStatus.h"
@@ -79,7 +80,8 @@ class tSupervisor {
   bool _started = false;
 };
 
-using tSupervisorFactory = std::unique_ptr<tSupervisor> (*)();
+// make is given the primitive's settings (a supervisor may serve the device they name).
+using tSupervisorFactory = std::unique_ptr<tSupervisor> (*)(const nPavo100::iPrimitiveSettings& settings);
 using tSupervisorReset = void (*)();
 
 // Hosts className from the start. reset, if given, brings the supervisor's

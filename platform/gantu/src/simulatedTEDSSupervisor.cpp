@@ -58,7 +58,10 @@ class tTEDSSupervisor final : public tSupervisor {
 
 [[maybe_unused]] const bool kRegistered = registerSupervisor(
     "nHolvar100::tTEDSSupervisor", tSupervisorKind::kTEDS,
-    []() -> std::unique_ptr<tSupervisor> { return std::make_unique<tTEDSSupervisor>(); }, [] { simulatedTEDS() = {}; });
+    [](const nPavo100::iPrimitiveSettings&) -> std::unique_ptr<tSupervisor> {
+      return std::make_unique<tTEDSSupervisor>();
+    },
+    [] { simulatedTEDS() = {}; });
 
 }  // namespace
 

@@ -517,7 +517,7 @@ TEST(DefaultStreams, EmptySequencesAndStrings) {
 
 TEST(AIImmediateTransfer, HalfASecondAndTheMovedFieldsRoundTrip) {
   auto record = create<tAIImmediateTransferSettings>();
-  record->samplePeriod = {0, 0x8000000000000000u};
+  record->samplePeriod = {.fraction = 0x8000000000000000u, .seconds = 0};
   record->field11 = 11;
   record->field12 = 12;
   for (std::uint32_t* f : {&record->field13, &record->field14, &record->field15, &record->field16, &record->field17,
@@ -534,16 +534,16 @@ TEST(AIImmediateTransfer, HalfASecondAndTheMovedFieldsRoundTrip) {
   std::int32_t status = 0;
   readInto(*back, bytes, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(back->samplePeriod.integer, 0);
+  EXPECT_EQ(back->samplePeriod.seconds, 0);
   EXPECT_EQ(back->samplePeriod.fraction, 0x8000000000000000u);
   EXPECT_EQ(back->field11, 11u);
   EXPECT_EQ(back->field12, 12u);
   EXPECT_EQ(back->field19, 19u);
 
   // A negative period keeps its sign through the four words.
-  record->samplePeriod = {-2, 0x4000000000000000u};
+  record->samplePeriod = {.fraction = 0x4000000000000000u, .seconds = -2};
   readInto(*back, streamOf(*record), status);
-  EXPECT_EQ(back->samplePeriod.integer, -2);
+  EXPECT_EQ(back->samplePeriod.seconds, -2);
   EXPECT_EQ(back->samplePeriod.fraction, 0x4000000000000000u);
 }
 

@@ -42,6 +42,8 @@ struct tSimulatedDevice {
 // Adds or replaces (by GUID) a device of the configuration.
 void addSimulatedDevice(const tSimulatedDevice& device);
 void clearSimulatedDevices();
+// Every query on a seeded device fails with code from now on (0: none).
+void failSimulatedDevice(const nTrell100::tGUID& guid, std::int32_t code);
 // The configured device of that name (compared without case) or GUID, for
 // the stand-ins that resolve device names; false when there is none.
 bool findSimulatedDevice(std::u16string_view name, tSimulatedDevice& device);

@@ -18,6 +18,7 @@ struct tConfigurationCounts {
   std::uint32_t resolves = 0;
   std::uint32_t lastResolveTimeout = 0;
   std::int64_t liveResolvers = 0;
+  std::uint32_t changeDetectionSwitches = 0;
 };
 tConfigurationCounts configurationCounts();
 

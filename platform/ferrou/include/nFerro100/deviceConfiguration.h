@@ -24,6 +24,8 @@ class tDeviceConfiguration {
 
   // The device's configured name, e.g. "Dev1".
   std::u16string getDeviceName(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
+  // The GUID of the device configured under a name ("Dev1").
+  nTrell100::tGUID getDeviceGuidByDeviceIdentifier(std::u16string_view name, nWenda100::tStatus2& status) const;
   // The device's product number.
   std::uint32_t getProductNumber(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
   // The identifier the configuration gives the device in its own queries.

@@ -21,6 +21,11 @@ class tMHWConfiguration {
   static tMHWConfiguration* initialize(IUnknown* services, nWenda100::tStatus2& status) noexcept;
   static tMHWConfiguration* initialize(const char16_t* hostName, std::uint32_t flags,
                                        nWenda100::tStatus2& status) noexcept;
+  // The local computer's configuration.
+  static tMHWConfiguration* initialize(nWenda100::tStatus2& status) noexcept;
+  // Makes the configuration follow changes made elsewhere while it is open.
+  void setChangeDetection(bool enabled, nWenda100::tStatus2& status) noexcept;
+  bool getChangeDetection() const noexcept { return _changeDetection; }
   // Opened on a configuration object's storage (the caller keeps its reference).
   static tMHWConfiguration* initialize2(ItessaStorage* storage, nWenda100::tStatus2& status) noexcept;
   // Drops the changes made since the configuration was opened.
@@ -43,6 +48,7 @@ class tMHWConfiguration {
 
   IUnknown* _services = nullptr;
   std::u16string _hostName;
+  bool _changeDetection = false;
 };
 
 }  // namespace nFerro100

@@ -65,5 +65,10 @@ class tDriverSimulation {
 };
 
 std::shared_ptr<tDriverSimulation> makeDriverSimulation(tDriverScript script = {});
+// The latest live simulation whose script names the device (what the
+// driver proxy and the driver broker reach), or null.
+std::shared_ptr<tDriverSimulation> findDriverSimulation(const nTrell100::tGUID& device);
+// A driver proxy's call for a device without a simulation.
+inline constexpr std::int32_t kUnknownDevice = -52021;
 
 }  // namespace gantuControl

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "nTrell100/guid.h"
+
 // Test controls of the simulated private runtimes. Every runtime call is
 // entered in the shared call log (gantuControl/callLog.h) as
 // "runtime.<step> ..." or "changeList.<step> ...". Primitives are hosted by
@@ -85,7 +87,11 @@ struct tSimulatedEEPROM {
 };
 inline constexpr std::uint32_t kStringWithoutField =
     0xFFFFFFFFu;  // key of strings written with kEEPROMControlWriteStringNoId
+// The default device's (the simulated driver's default GUID), and a device's
+// own, made on first use; the EEPROM primitive serves the device its
+// settings name, and a device without its own the default one.
 tSimulatedEEPROM& simulatedEEPROM();
+tSimulatedEEPROM& simulatedEEPROM(const nTrell100::tGUID& device);
 
 // The simulated TEDS memory per selector.
 struct tSimulatedTEDS {

@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "nDova100/value.h"
+#include "nTosk110/calibrationContext.h"
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
 namespace nTosk110 {
-
-// Names a calibration item by attribute keys; defined by the calibration layer.
-class tCalibrationContext;
 
 // Where a device keeps its calibration data: sessions, calibration areas and
 // calibration values by context.
