@@ -37,4 +37,23 @@ TEST_F(TimingExperts, TheWaitExpertIsMadeByNameAndWantsATask) {
   EXPECT_EQ(word, 0);
 }
 
+TEST_F(TimingExperts, TheMasterSubExpertIsMadeByNameItsAbstractBaseIsNot) {
+  std::int32_t word = 0;
+  const nTrell100::tClass* base = nTrell100::tClass::forName("nHoldex100::tTimebaseSubExpert");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->newInstance(word), nullptr);
+  EXPECT_EQ(word, -88306);
+
+  word = 0;
+  const nTrell100::tClass* master = nTrell100::tClass::forName("nHoldex100::tMasterTimebaseSubExpert");
+  ASSERT_NE(master, nullptr);
+  nTrell100::tObject* object = master->newInstance(word);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->getClass(), master);
+  // The module's own base class answers the cast by its token.
+  EXPECT_NE(object->___KeshDynamicCast(base->getClassID()), nullptr);
+  master->deleteInstance(object, word);
+  EXPECT_EQ(word, 0);
+}
+
 }  // namespace
