@@ -4,6 +4,7 @@
 
 #include "nArbo200/timingExperts.h"
 #include "nTrell100/class.h"
+#include "nTrell100/objectStream.h"
 #include "win32/loader.h"
 
 namespace {
@@ -53,6 +54,25 @@ TEST_F(TimingExperts, TheMasterSubExpertIsMadeByNameItsAbstractBaseIsNot) {
   // The module's own base class answers the cast by its token.
   EXPECT_NE(object->___KeshDynamicCast(base->getClassID()), nullptr);
   master->deleteInstance(object, word);
+  EXPECT_EQ(word, 0);
+}
+
+TEST_F(TimingExperts, AnUninitialisedTimingExpertAnswersNothing) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tTimingExpert");
+  ASSERT_NE(cls, nullptr);
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls->newInstance(word);
+  ASSERT_NE(object, nullptr);
+  auto* expert = nTrell100::cast<nArbo200::iTimingExpert>(object);
+  ASSERT_NE(expert, nullptr);
+  nWenda100::tStatus2 status;
+  EXPECT_EQ(expert->getAttributePtr(4932, status), nullptr);
+  EXPECT_EQ(expert->queryExpertInterface(nArbo200::iTimingExpert::classID(), status), nullptr);
+  nTrell100::tMemoryObjectWriter writer;
+  expert->exportTimingAttributes(writer, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_TRUE(writer.bytes().empty());
+  cls->deleteInstance(object, word);
   EXPECT_EQ(word, 0);
 }
 

@@ -304,12 +304,14 @@ TEST_F(TimingExpert, NetworkCarrierAddsTheRouteHandlerLast) {
   expert->addCommitControlOperations(commit, status);
   expert->addUncommitControlOperations(uncommit, status);
   EXPECT_EQ(status.getCode(), 0);
-  ASSERT_FALSE(commit.items().empty());
-  EXPECT_EQ(commit.items().back(), (nPavo100::tControlOperation{id, 1}));
-  ASSERT_FALSE(uncommit.items().empty());
-  EXPECT_EQ(uncommit.items().back(), (nPavo100::tControlOperation{id, 4}));
+  // The K401 routes leave their controls to the route handler.
+  EXPECT_EQ(commit.items(), (std::vector<nPavo100::tControlOperation>{{id, 1}}));
+  EXPECT_EQ(uncommit.items(), (std::vector<nPavo100::tControlOperation>{{id, 4}}));
+  EXPECT_NE(nTrell100::cast<tK401RouteSpecifierStrategyParamBlock>(expert->parameterBlock()), nullptr);
   const auto& record = expert->routeHandlerSettings()->getSettings();
   EXPECT_EQ(record.identifier.getGUID(), terminals.dev1);
+  EXPECT_STREQ(record.identifier.getName(), "K401RouteHandler");
+  EXPECT_EQ(record.identifier.getNumber(), 0);
   expert.reset();
   EXPECT_TRUE(facade.outstandingIDs().empty());
 }
