@@ -77,7 +77,8 @@ std::uint32_t tUpdateRateCommittalStrategy::commit(nArbo200::iAttribute& attribu
   const double high = _allowed.high.getValue(status);
   const double low = _allowed.low.getValue(status);
   if (status.isFatal()) return 1;
-  if (_requestedRate > high) {
+  // A NaN is in no range: refused here, it would reach the device as divisor 0.
+  if (!(_requestedRate <= high)) {
     tGenericStatusDescription description;
     description.addPropertyIDItem(nHolvar100::nQVGarrow_1_0::kTagAttributeID, _timebaseRate->getID());
     addDoubleReportItem(nHolvar100::nQVGarrow_1_0::kTagAttributeValue, _timebaseRate->coerced(), description,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -144,6 +145,16 @@ TEST(UpdateRateCommittalStrategy, ARateAboveTheTimebaseLimitIsReported) {
   }
   EXPECT_EQ(items, (std::map<std::int32_t, double>{
                        {43, 4867}, {83, kTimebase}, {81, 5e6}, {179, kTimebase / kMaximumDivisor}, {180, 4e6}}));
+}
+
+TEST(UpdateRateCommittalStrategy, ANaNRateIsRefusedAndNotSent) {
+  tUpdateRateFixture f;
+  tStatus2 status;
+  tAttributeAccess::hostSet(f.rate, std::numeric_limits<double>::quiet_NaN(), status);
+  EXPECT_EQ(status.getCode(), nHoldex100::kRateAboveTimebaseLimit);
+  EXPECT_TRUE(f.sent().empty());
+  EXPECT_EQ(f.rate.coerced(), 1000.0);
+  EXPECT_EQ(f.divisor.coerced(), kStartDivisor);
 }
 
 TEST(UpdateRateCommittalStrategy, ARateBelowTheMinimumIsCoercedAndSent) {
