@@ -329,7 +329,11 @@ void tTimingExpert::computeSampleClockDivisor(std::uint32_t minimumDivisor, std:
     _rateComputed = 0;
   }
   if (actualRate != nullptr) reportActualRate(*actualRate, status);
-  if (sourceAttribute != nullptr) *sourceAttribute = _externalSampleClock != 0 ? &source : nullptr;
+  if (sourceAttribute != nullptr) {
+    nArbo200::iAttribute* external = nullptr;
+    if (_externalSampleClock != 0) external = &source;
+    *sourceAttribute = external;
+  }
 }
 
 void tTimingExpert::computeInternalDivisor(std::uint32_t minimumDivisor, std::uint32_t maximumDivisor, tStatus2& status,
