@@ -41,6 +41,12 @@ void verifyValues(const tAttribute& attribute, tStatus2& status) {
 
 tRouteExpert::~tRouteExpert() { delete _strategy; }
 
+void tRouteExpert::releaseRoute(tStatus2& status) {
+  if (status.isFatal() || _strategy == nullptr) return;
+  _strategy->release(status);
+  _routeChanged = 1;
+}
+
 void tRouteExpert::initialize(nArbo200::iTaskFacade* taskFacade, nRilo220::iTerminalUtilities* utilities,
                               const nTrell100::tGUID& device, iRouteSpecifierStrategyParamBlock* block,
                               tStatus2& status) {

@@ -50,6 +50,8 @@ class tRouteExpert {
                   nWenda100::tStatus2& status);
 
   iRouteSpecifierStrategy* strategy() const noexcept { return _strategy; }
+  // Gives the route back to the strategy; the next route is made anew.
+  void releaseRoute(nWenda100::tStatus2& status);
 
  protected:
   nTrell100::tGUID _device;
