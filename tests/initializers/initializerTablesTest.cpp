@@ -7,6 +7,7 @@
 
 #include "attributeFixtures.h"
 #include "expectations.h"
+#include "expertMap.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "halmuControl/attributes.h"

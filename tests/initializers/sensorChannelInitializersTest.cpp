@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expertMap.h"
 #include "initializers/initializerDispatch.h"
 #include "initializers/sensorChannelInitializers.h"
 #include "nArbo200/tAttribute.h"
