@@ -46,8 +46,9 @@ TEST(SensorTranscription, EveryRangeInitializerClassByName) {
   const tJson& classes = nInitializerExpectations::loadSensors()["classes"];
   ASSERT_EQ(classes.size(),
             kAccessoryChannelInitializerCount + kAccessorySensorInitializerCount + kModuleSensorInitializerCount);
-  for (const auto& [name, steps] : classes.members) {
-    checkBody(steps, name, [&](nArbo200::iAttributeProvider& provider, tStatus2& status) {
+  for (const auto& member : classes.members) {
+    const std::string& name = member.first;
+    checkBody(member.second, name, [&](nArbo200::iAttributeProvider& provider, tStatus2& status) {
       std::int32_t word = 0;
       auto* initializer = nHolvar100::createByName<nArbo200::iAttributeRangeInitializer>(name.c_str(), word);
       ASSERT_NE(initializer, nullptr) << name;
