@@ -49,6 +49,8 @@ else
 fi
 python3 tools/extract-initializer-expectations.py "$docs"/piece-01.md "$docs"/piece-02.md >"$tmp/initializerExpectations.json"
 outputs+=("$tmp/initializerExpectations.json:tests/initializers/data/initializerExpectations.json")
+python3 tools/extract-sensor-expectations.py "$docs"/piece-01.md >"$tmp/sensorExpectations.json"
+outputs+=("$tmp/sensorExpectations.json:tests/initializers/data/sensorExpectations.json")
 
 for pair in "${outputs[@]}"; do
   fresh="${pair%%:*}" committed="${pair#*:}"

@@ -119,8 +119,10 @@ class tCaseInsensitiveBasicString {
   bool empty() const noexcept { return _size == 0; }
   const char16_t* data() const noexcept { return c_str(); }
   const char16_t* c_str() const noexcept { return _data != nullptr ? _data : u""; }
-  const char16_t* begin() const noexcept { return c_str(); }
-  const char16_t* end() const noexcept { return c_str() + _size; }
+  // Both ends from the one pointer: two evaluations of u"" can be two
+  // objects when begin and end are bound in different libraries.
+  const char16_t* begin() const noexcept { return _data; }
+  const char16_t* end() const noexcept { return _data + _size; }
   char16_t operator[](size_type i) const noexcept { return _data[i]; }
   char16_t& operator[](size_type i) noexcept { return _data[i]; }
   std::u16string_view view() const noexcept { return {c_str(), _size}; }
@@ -134,7 +136,7 @@ class tCaseInsensitiveBasicString {
 
   // Case-insensitive: -1, 0, 1.
   int compare(std::u16string_view other) const noexcept {
-    return tLocaleConsideringWideStringComparitor::compare(c_str(), end(), other.data(), other.data() + other.size());
+    return tLocaleConsideringWideStringComparitor::compare(begin(), end(), other.data(), other.data() + other.size());
   }
   // Case-insensitive search from start; npos when absent.
   size_type find(std::u16string_view needle, size_type start = 0) const noexcept {

@@ -11,6 +11,7 @@
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
 #include "nTrell100/class.h"
+#include "nTrell100/interfaces.h"
 #include "nWenda100/description.h"
 #include "win32/loader.h"
 
@@ -20,6 +21,31 @@ using nArbo200::tString;
 using nWenda100::tStatus2;
 using tText = nArbo200::tAttribute<tString>;
 using tI32 = nArbo200::tAttribute<std::int32_t>;
+using tList = nArbo200::tAttribute<nArbo200::tVector<double>>;
+
+// Keeps the attribute IDs an export writes: each record is a kind (u16), then
+// the ID (u32), its length and the payload.
+class tIDWriter final : public nTrell100::iObjectWriter {
+ public:
+  void writeString(const char*, std::int32_t&) override { _afterKind = false; }
+  void writeString(const char*, std::uint32_t, std::int32_t&) override { _afterKind = false; }
+  void writeU8(std::uint8_t, std::int32_t&) override { _afterKind = false; }
+  void writeI16(std::int16_t, std::int32_t&) override { _afterKind = false; }
+  void writeU16(std::uint16_t, std::int32_t&) override { _afterKind = true; }
+  void writeI32(std::int32_t, std::int32_t&) override { _afterKind = false; }
+  void writeU32(std::uint32_t v, std::int32_t&) override {
+    if (_afterKind) ids.push_back(v);
+    _afterKind = false;
+  }
+  void writeU64(std::uint64_t, std::int32_t&) override { _afterKind = false; }
+  void writeF64(double, std::int32_t&) override { _afterKind = false; }
+  void writeObject(const nTrell100::iExternalizable*, const char*, std::int32_t&) override { _afterKind = false; }
+  void writeGUID(const nTrell100::tGUID&, std::int32_t&) override { _afterKind = false; }
+  std::vector<std::uint32_t> ids;
+
+ private:
+  bool _afterKind = false;
+};
 
 constexpr std::uint32_t kUSBK402 = 28836;
 
@@ -122,6 +148,34 @@ TEST_F(CJCExpertsThroughTheModule, PXA68ChannelsOnConnectorZero) {
   EXPECT_EQ(status.getCode(), -89000);
   ASSERT_NE(status.getDescription(), nullptr);
   EXPECT_EQ(status.getDescription()->getReportItems().at(0).tag, 0);
+}
+
+// The seven own attributes in member order, then the parent channel's.
+TEST_F(CJCExpertsThroughTheModule, ExportWritesTheSevenBeforeTheParent) {
+  tI32 parentOwn(1685);
+  tStatus2 status;
+  parentOwn.setDesiredValue(10322, status);
+  _parent.channelAttributes.push_back(&parentOwn);
+  nArbo200::iDeviceExpert* expert = attach(0x044A, status);
+  ASSERT_NE(expert, nullptr);
+  nArbo200::iChannelExpert* ai0 = create(*expert, u"ai0", status);
+  ASSERT_NE(ai0, nullptr);
+  const std::vector<std::uint32_t> own = {6432, 6385, 6436, 7506, 12218, 12220, 12219};
+  for (std::uint32_t id : own) {
+    nArbo200::iAttribute* a = ai0->queryChannelAttributePtr(id, status);
+    // The defaults lie in the ranges the initializer gave.
+    if (auto* n = nTrell100::cast<tI32>(a)) n->setDesiredValue(n->getDefaultValue(), status);
+    if (auto* t = nTrell100::cast<tText>(a)) t->setDesiredValue(t->getDefaultValue(), status);
+    if (auto* l = nTrell100::cast<tList>(a)) l->setDesiredValue(l->getDefaultValue(), status);
+    ASSERT_NE(a, nullptr) << id;
+    EXPECT_TRUE(a->isUserSet()) << id;
+  }
+  tIDWriter writer;
+  ai0->exportChannelAttributes(writer, status);
+  EXPECT_EQ(status.getCode(), 0);
+  std::vector<std::uint32_t> expected = own;
+  expected.push_back(1685);
+  EXPECT_EQ(writer.ids, expected);
 }
 
 TEST_F(CJCExpertsThroughTheModule, PXR68NamesAi7) {

@@ -109,14 +109,23 @@ class tReader {
   std::size_t _at = 0;
 };
 
+inline tJson read(const char* path) {
+  std::ifstream file(path);
+  if (!file) return tJson{};  // the tests then fail on the missing rows
+  std::stringstream text;
+  text << file.rdbuf();
+  return tReader(text.str()).value();
+}
+
 inline const tJson& load() {
-  static const tJson data = [] {
-    std::ifstream file(HOLVARU_SOURCE_DIR "/tests/initializers/data/initializerExpectations.json");
-    if (!file) return tJson{};  // the tests then fail on the missing rows
-    std::stringstream text;
-    text << file.rdbuf();
-    return tReader(text.str()).value();
-  }();
+  static const tJson data = read(HOLVARU_SOURCE_DIR "/tests/initializers/data/initializerExpectations.json");
+  return data;
+}
+
+// The range initializer classes and sensor-channel bodies
+// (tools/extract-sensor-expectations.py).
+inline const tJson& loadSensors() {
+  static const tJson data = read(HOLVARU_SOURCE_DIR "/tests/initializers/data/sensorExpectations.json");
   return data;
 }
 
