@@ -127,4 +127,19 @@ inline constexpr std::uint32_t kAttrCJCCoefficientKind = 12218;
 inline constexpr std::uint32_t kAttrCJCCoefficientsSecond = 12219;
 inline constexpr std::uint32_t kAttrCJCCoefficientsFirst = 12220;
 
+// Routes: the signal sources and export terminal lists the route experts own.
+inline constexpr std::uint32_t kAttrStartTriggerSource = 5127;
+inline constexpr std::uint32_t kAttrReferenceTriggerSource = 5172;
+inline constexpr std::uint32_t kAttrPauseTriggerSource = 4985;
+inline constexpr std::uint32_t kAttrPauseTriggerLevel = 4992;
+inline constexpr std::uint32_t kAttrSampleClockSource = 6226;
+inline constexpr std::uint32_t kAttrSampleClockTimebaseSource = 4872;
+inline constexpr std::uint32_t kAttrMasterTimebaseSource = 4931;
+inline constexpr std::uint32_t kAttrStartTriggerOutputTerminals = 1412;
+inline constexpr std::uint32_t kAttrSampleClockOutputTerminals = 5731;
+inline constexpr std::uint32_t kAttrReferenceTriggerOutputTerminals = 1424;
+inline constexpr std::uint32_t kAttrExportOutputTerminals5653 = 5653;
+inline constexpr std::uint32_t kAttrExportOutputTerminals5767 = 5767;
+inline constexpr std::uint32_t kAttrExportOutputTerminals6381 = 6381;
+
 }  // namespace nHolvar100

@@ -37,4 +37,9 @@ inline constexpr std::int32_t kTriggerUsagePause = 12489;
 inline constexpr std::int32_t kTriggerUsageReference = 12490;
 inline constexpr std::int32_t kTriggerUsageStart = 12491;
 
+// Edge, level and polarity codes that make a route invert its signal.
+inline constexpr std::int32_t kEdgeFalling = 10171;
+inline constexpr std::int32_t kLevelLow = 10214;
+inline constexpr std::int32_t kPolarityActiveLow = 10096;
+
 }  // namespace nHolvar100
