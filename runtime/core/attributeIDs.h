@@ -142,4 +142,7 @@ inline constexpr std::uint32_t kAttrExportOutputTerminals5653 = 5653;
 inline constexpr std::uint32_t kAttrExportOutputTerminals5767 = 5767;
 inline constexpr std::uint32_t kAttrExportOutputTerminals6381 = 6381;
 
+// Static digital lines: the output drive type, one per line.
+inline constexpr std::uint32_t kAttrDODriveType = 4407;
+
 }  // namespace nHolvar100

@@ -42,4 +42,8 @@ inline constexpr std::int32_t kEdgeFalling = 10171;
 inline constexpr std::int32_t kLevelLow = 10214;
 inline constexpr std::int32_t kPolarityActiveLow = 10096;
 
+// Drive types of a digital output line.
+inline constexpr std::int32_t kDriveTypeActiveDrive = 12573;
+inline constexpr std::int32_t kDriveTypeOpenCollector = 12574;
+
 }  // namespace nHolvar100

@@ -1,4 +1,5 @@
 #include "experts/digital/plexDigitalExperts.h"
+#include "experts/digital/usbdaqDigitalExperts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
+#include "runtime/settings/deviceServiceSettings.h"
+#include "tests/platform/halmu/arbo200/recordingWriter.h"
 
 namespace {
 
@@ -23,9 +28,11 @@ using nWenda100::tStatus2;
 
 constexpr std::uint32_t kStaticInputModule = 28831;   // record 33: lines list usage 40 only
 constexpr std::uint32_t kStaticOutputModule = 28833;  // record 35: port 0 names its supervisor
+constexpr std::uint32_t kUSBL503 = 29051;             // record 6: three ports on subdevice 0
 const nPavo100::tEnvironmentID kDigitalEnvironment{2, 0, ""};
+constexpr char16_t kChannelName[] = u"lines";
 
-class PlexDigitalExperts : public tConfigurationObjectTest {
+class StaticDigitalExperts : public tConfigurationObjectTest {
  protected:
   void SetUp() override {
     tConfigurationObjectTest::SetUp();
@@ -69,7 +76,7 @@ class PlexDigitalExperts : public tConfigurationObjectTest {
     configuration.setPhysicalChannelNames(names);
     halmuControl::tPhysicalChannelChain chain;
     chain.add(configuration);
-    channel = expert->createChannel(nArbo200::tString(u"Dev1/" + lines.front()), chain.top(), status);
+    channel = expert->createChannel(kChannelName, chain.top(), status);
   }
 
   halmuControl::tFakeTaskFacade facade;
@@ -77,7 +84,7 @@ class PlexDigitalExperts : public tConfigurationObjectTest {
   nArbo200::iChannelExpert* channel = nullptr;
 };
 
-TEST_F(PlexDigitalExperts, OutputModuleCommitsPortZeroUnderItsSupervisorAndRefusesTristate) {
+TEST_F(StaticDigitalExperts, OutputModuleCommitsPortZeroUnderItsSupervisorAndRefusesTristate) {
   tStatus2 status;
   makeTask("nHoldex100::tNonTristatingDigDeviceExpert", kStaticOutputModule, nLumo100::kChannelTypeOutput,
            {u"port0/line0", u"port0/line2"}, status);
@@ -116,7 +123,7 @@ TEST_F(PlexDigitalExperts, OutputModuleCommitsPortZeroUnderItsSupervisorAndRefus
   EXPECT_EQ(controls[1].operation, (nPavo100::tControlOperation{stored.primitiveID, 4}));
 }
 
-TEST_F(PlexDigitalExperts, VerifyRefusesTheFirstOutputLineThatCannotDriveAndPassesInputs) {
+TEST_F(StaticDigitalExperts, VerifyRefusesTheFirstOutputLineThatCannotDriveAndPassesInputs) {
   struct tCase {
     const char* name;
     std::uint32_t channelType;
@@ -152,6 +159,108 @@ TEST(PlexDigDeviceCapabilities, NamesPortSupervisorsOnlyWithinTheRecord) {
   tStatus2 lookup;
   EXPECT_EQ(capabilities.findLineEntry(0, 0, lookup), nullptr);
   EXPECT_EQ(lookup.getLine(), 116u);
+}
+
+using nHoldex100::tDriveTypeAttribute;
+using nHolvar100::kAttrDODriveType;
+using nHolvar100::kDriveTypeActiveDrive;
+
+// The drive-type attribute of each line, through the channel's own name.
+std::vector<tDriveTypeAttribute*> driveTypes(nArbo200::iChannelExpert* channel, const nArbo200::tString& name,
+                                             tStatus2& status) {
+  auto* accessor = dynamic_cast<nArbo200::iChannelExpertMultiAttributeAccessor*>(channel);
+  nArbo200::tVector<nArbo200::iAttribute*> attributes;
+  accessor->queryChannelAttributePtr(kAttrDODriveType, name, attributes, status);
+  std::vector<tDriveTypeAttribute*> out;
+  for (nArbo200::iAttribute* attribute : attributes) out.push_back(dynamic_cast<tDriveTypeAttribute*>(attribute));
+  return out;
+}
+
+TEST_F(StaticDigitalExperts, ActiveDriveLinesOfAnOutputPortMakeItsMask) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeOutput,
+           {u"port1/line0", u"port1/line1", u"port1/line2"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const auto lines = driveTypes(channel, u"Dev1/port1/line0", status);
+  ASSERT_EQ(status.getCode(), 0);
+  const auto all = driveTypes(channel, kChannelName, status);
+  ASSERT_EQ(all.size(), 3u);
+  halmuControl::tAttributeAccess::hostSet(*all[0], kDriveTypeActiveDrive, status);
+  halmuControl::tAttributeAccess::hostSet(*all[2], kDriveTypeActiveDrive, status);
+  EXPECT_EQ(lines.size(), 1u);
+  expert->compile(status);
+  ASSERT_EQ(status.getCode(), 0);
+
+  ASSERT_EQ(facade.storedRecords().size(), 1u);
+  const halmuControl::tStoredRecord& stored = facade.storedRecords()[0];
+  EXPECT_EQ(stored.className, "nHolvar100::tUSBDAQImmedDigSupervisor");
+  const auto* record = nTrell100::cast<nHolvar100::tUSBDAQImmedDigSettings>(stored.record->___VlkGetTObject());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->activeDriveLineMask, 0x500u);  // lines 8 and 10 of subdevice 0
+  EXPECT_EQ(record->identifier.getGUID(), guid(kUSBL503));
+  EXPECT_EQ(record->identifier.getNumber(), 0);
+}
+
+TEST_F(StaticDigitalExperts, DriveTypesExportAsOneValueOrAFramedList) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeOutput,
+           {u"port0/line0", u"port0/line1", u"port0/line2", u"port0/line3"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const nArbo200::tString own(kChannelName);
+  const auto lines = driveTypes(channel, own, status);
+  ASSERT_EQ(lines.size(), 4u);
+
+  halmuTest::tRecordingWriter untouched;
+  channel->exportChannelAttributes(untouched, status);
+  EXPECT_TRUE(untouched.items.empty());
+
+  halmuControl::tAttributeAccess::hostSet(*lines[1], kDriveTypeActiveDrive, status);
+  halmuTest::tRecordingWriter framed;
+  channel->exportChannelAttributes(framed, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const std::vector<double> expected = {16, 60,   9, 4407,  4, 12574, 9, 4407,  4,     12573,
+                                        9,  4407, 4, 12574, 9, 4407,  4, 12574, 0xFFFF};
+  EXPECT_EQ(framed.values(), expected);
+  for (const tDriveTypeAttribute* line : lines) EXPECT_TRUE(line->isUserSet());
+
+  for (tDriveTypeAttribute* line : lines) halmuControl::tAttributeAccess::hostSet(*line, kDriveTypeActiveDrive, status);
+  halmuTest::tRecordingWriter single;
+  channel->exportChannelAttributes(single, status);
+  EXPECT_EQ(single.values(), (std::vector<double>{9, 4407, 4, 12573}));
+
+  // Line by line only: the single queries refuse, the expansion names every line.
+  tStatus2 byID;
+  EXPECT_EQ(channel->queryChannelAttributePtr(kAttrDODriveType, byID), nullptr);
+  EXPECT_EQ(byID.getCode(), -229651);
+  EXPECT_EQ(byID.getLine(), 80u);
+  tStatus2 byName;
+  EXPECT_EQ(channel->queryChannelAttributePtr(kAttrDODriveType, own, byName), nullptr);
+  EXPECT_EQ(byName.getLine(), 100u);
+  auto* accessor = dynamic_cast<nArbo200::iChannelExpertMultiAttributeAccessor*>(channel);
+  nArbo200::tVector<nArbo200::tString> names;
+  accessor->expandChannelContext(kAttrDODriveType, u"port0/line1", names, status);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], u"Dev1/port0/line1");
+  names.clear();
+  accessor->expandEmptyChannelContext(kAttrDODriveType, names, status);
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[2], u"Dev1/port0/line2");
+}
+
+TEST_F(StaticDigitalExperts, InputChannelsKeepTheBaseAnswersAndAnEmptyMask) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeInput, {u"port1/line1"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(channel->queryChannelAttributePtr(kAttrDODriveType, status), nullptr);
+  EXPECT_EQ(channel->queryChannelAttributePtr(kAttrDODriveType, u"Dev1/port1/line1", status), nullptr);
+  EXPECT_TRUE(driveTypes(channel, u"Dev1/port1/line1", status).empty());
+  EXPECT_EQ(status.getCode(), 0);
+  expert->compile(status);
+  ASSERT_EQ(facade.storedRecords().size(), 1u);
+  const auto* record =
+      nTrell100::cast<nHolvar100::tUSBDAQImmedDigSettings>(facade.storedRecords()[0].record->___VlkGetTObject());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->activeDriveLineMask, 0u);
 }
 
 }  // namespace
