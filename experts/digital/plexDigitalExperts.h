@@ -76,6 +76,8 @@ class tNonTristatingDigChannelExpert : public nLumo100::tDigChannelExpert {
 // library's: the device record, and on network carriers the connection
 // handler record committed before the digital records.
 class tDigitalNetworkPart {
+  friend class tDigitalNetworkPartTestAccess;
+
  public:
   void initialize(nArbo200::iTaskFacade& facade, nFerro100::ItessaObject* configuration, nWenda100::tStatus2& status);
   // True when the digital compile may follow.
@@ -89,6 +91,8 @@ class tDigitalNetworkPart {
 };
 
 class tNonTristatingDigDeviceExpert : public tPlexDigDeviceExpert {
+  friend class tDigitalNetworkPartTestAccess;
+
  public:
   HOLVARU_BROKER_CLASS(tNonTristatingDigDeviceExpert, tPlexDigDeviceExpert);
 

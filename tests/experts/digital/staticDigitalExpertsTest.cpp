@@ -20,6 +20,18 @@
 #include "runtime/settings/deviceServiceSettings.h"
 #include "tests/platform/halmu/arbo200/recordingWriter.h"
 
+namespace nHoldex100 {
+
+// Gives a non-tristating device expert a record of the test's instead of its own.
+class tDigitalNetworkPartTestAccess {
+ public:
+  static void setRecord(tNonTristatingDigDeviceExpert& expert, const nHolvar100::tDeviceDescription* record) {
+    expert._part._record = record;
+  }
+};
+
+}  // namespace nHoldex100
+
 namespace {
 
 using nHoldex100::tNonTristatingDigDeviceExpert;
@@ -147,6 +159,37 @@ TEST_F(StaticDigitalExperts, VerifyRefusesTheFirstOutputLineThatCannotDriveAndPa
     EXPECT_EQ(items[0].tag, 1);
     EXPECT_EQ(items[1].tag, 30);
     EXPECT_EQ(items[1].strings, std::vector<std::u16string>{u"port0/line1"});  // tree order, not channel order
+  }
+}
+
+TEST_F(StaticDigitalExperts, OnANetworkCarrierTheConnectionRecordComesFirstAndItsFailureStopsTheCompile) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "failing" : "clean");
+    delete expert;
+    expert = nullptr;
+    tStatus2 status;
+    makeTask("nHoldex100::tNonTristatingDigDeviceExpert", kStaticOutputModule, nLumo100::kChannelTypeOutput,
+             {u"port0/line0"}, status);
+    ASSERT_EQ(status.getCode(), 0);
+    tStatus2 lookup;
+    nHolvar100::tDeviceDescription carrier = *nHolvar100::findDeviceDescription(kStaticOutputModule, lookup);
+    const nHolvar100::tDeviceFamilyDescription family{9, 0, 0, 0};
+    carrier.family = &family;
+    auto* own = nTrell100::cast<tNonTristatingDigDeviceExpert>(expert->___VlkGetTObject());
+    ASSERT_NE(own, nullptr);
+    nHoldex100::tDigitalNetworkPartTestAccess::setRecord(*own, &carrier);
+    if (failing) facade.failCall(halmuControl::tFacadeSlot::kAddSettings, 1, -50150);
+    expert->compile(status);
+    if (failing) {
+      EXPECT_EQ(status.getCode(), -50150);
+      EXPECT_TRUE(facade.storedRecords().empty());
+      continue;
+    }
+    ASSERT_EQ(status.getCode(), 0);
+    ASSERT_EQ(facade.storedRecords().size(), 2u);
+    EXPECT_EQ(facade.storedRecords()[0].primitiveID,
+              own->networkPart().getNetworkBuilder().getManager().getPrimitiveID());
+    EXPECT_EQ(facade.storedRecords()[1].className, "nLumar110::tImmedDigSup");
   }
 }
 
