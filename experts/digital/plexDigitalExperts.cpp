@@ -202,8 +202,9 @@ void tNonTristatingDigDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nF
   _part.initialize(facade, held.get(), status);
 }
 
+// The library's compile, past the Plex one: these modules' lines are not verified.
 void tNonTristatingDigDeviceExpert::compile(nWenda100::tStatus2& status) {
-  if (_part.compile(status)) nLumo100::tDigDeviceExpert::compile(status);
+  if (_part.compile(status)) nLumo100::tDigDeviceExpert::compile(status);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 nLumo100::tDigChannelExpert* tNonTristatingDigDeviceExpert::_createChannelExpert(nWenda100::tStatus2& status) {
