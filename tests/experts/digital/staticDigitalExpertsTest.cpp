@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "ferrouControl/channelInformation.h"
 #include "ferrouControl/configurationObjects.h"
@@ -288,6 +289,49 @@ TEST_F(StaticDigitalExperts, DriveTypesExportAsOneValueOrAFramedList) {
   accessor->expandEmptyChannelContext(kAttrDODriveType, names, status);
   ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[2], u"Dev1/port0/line2");
+}
+
+// Made before any allocation is failed.
+const nArbo200::tString kSecondLine(u"port0/line1");
+
+TEST_F(StaticDigitalExperts, FailedListOrNameAllocationsGiveOutOfMemoryAtTheirLines) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeOutput,
+           {u"port0/line0", u"port0/line1"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  auto* accessor = dynamic_cast<nArbo200::iChannelExpertMultiAttributeAccessor*>(channel);
+  struct tCase {
+    const char* name;
+    std::uint32_t line;
+    void (*call)(nArbo200::iChannelExpertMultiAttributeAccessor&, tStatus2&);
+  } cases[] = {
+      {"all lines", 288,
+       [](auto& a, auto& s) {
+         nArbo200::tVector<nArbo200::iAttribute*> list;
+         a.queryChannelAttributePtr(kAttrDODriveType, list, s);
+       }},
+      {"one line", 329,
+       [](auto& a, auto& s) {
+         nArbo200::tVector<nArbo200::iAttribute*> list;
+         a.queryChannelAttributePtr(kAttrDODriveType, kSecondLine, list, s);
+       }},
+      {"line names", 440,
+       [](auto& a, auto& s) {
+         nArbo200::tVector<nArbo200::tString> names;
+         a.expandEmptyChannelContext(kAttrDODriveType, names, s);
+       }},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto live = boskuControl::liveAllocations();
+    tStatus2 failed;
+    boskuControl::failAllocationAt(1);
+    c.call(*accessor, failed);
+    boskuControl::failAllocationAt(0);
+    EXPECT_EQ(failed.getCode(), -50352);
+    EXPECT_EQ(failed.getLine(), c.line);
+    EXPECT_EQ(boskuControl::liveAllocations(), live);
+  }
 }
 
 TEST_F(StaticDigitalExperts, InputChannelsKeepTheBaseAnswersAndAnEmptyMask) {
