@@ -1,9 +1,16 @@
 #include "experts/routes/routeExperts.h"
 
-#include "experts/routes/routeAttributeIDs.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "runtime/core/status.h"
 
 namespace nHoldex100 {
+
+using nHolvar100::kAttrPauseTriggerLevel;
+using nHolvar100::kAttrPauseTriggerSource;
+using nHolvar100::kEdgeFalling;
+using nHolvar100::kLevelLow;
+using nHolvar100::kPolarityActiveLow;
 
 HOLVARU_DEFINE_BROKER_CLASS(tOutputRouteExpert, "nHoldex100::tOutputRouteExpert");
 HOLVARU_DEFINE_BROKER_CLASS(tEmbeddedSampleOutputRouteExpert, "nHoldex100::tEmbeddedSampleOutputRouteExpert");

@@ -2,12 +2,25 @@
 
 #include <new>
 
-#include "experts/routes/routeAttributeIDs.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/codePage.h"
 #include "runtime/core/status.h"
 
 namespace nHoldex100 {
+
+using nHolvar100::kAttrExportOutputTerminals5653;
+using nHolvar100::kAttrExportOutputTerminals5767;
+using nHolvar100::kAttrExportOutputTerminals6381;
+using nHolvar100::kAttrMasterTimebaseSource;
+using nHolvar100::kAttrPauseTriggerSource;
+using nHolvar100::kAttrReferenceTriggerOutputTerminals;
+using nHolvar100::kAttrReferenceTriggerSource;
+using nHolvar100::kAttrSampleClockOutputTerminals;
+using nHolvar100::kAttrSampleClockSource;
+using nHolvar100::kAttrSampleClockTimebaseSource;
+using nHolvar100::kAttrStartTriggerOutputTerminals;
+using nHolvar100::kAttrStartTriggerSource;
 
 HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iRouteSpecifierStrategyParamBlock,
                                      "nHoldex100::iRouteSpecifierStrategyParamBlock");

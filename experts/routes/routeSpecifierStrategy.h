@@ -15,6 +15,9 @@
 
 namespace nHoldex100 {
 
+// Signal modifier bit: invert.
+inline constexpr std::uint32_t kSignalInvert = 2;
+
 using tRouteString = nArbo200::tString;
 using tRouteStringList = nArbo200::tVector<nArbo200::tString>;
 using tK401RouteHandlerSettingsManager = tSettingsManager<nHolvar100::tK401RouteHandlerSettings>;

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
-#include "experts/routes/routeAttributeIDs.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "runtime/core/saturatingConversions.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
+
+using nHolvar100::kAttrMasterTimebaseRate;
+using nHolvar100::kAttrMasterTimebaseSource;
+using nHolvar100::kAttrSampleClockTimebaseSource;
 
 namespace nHoldex100 {
 

@@ -11,15 +11,16 @@
 #include "nArbo200/tAttribute.h"
 #include "nRilo220/terminalUtilities.h"
 #include "nTrell100/guid.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 
 namespace nHoldex100 {
 
-inline constexpr nArbo200::tAttributeID kAttrMasterTimebaseRate = 5269;
-inline constexpr nArbo200::tAttributeID kAttrSampleClockTimebaseRate = 4867;
-inline constexpr nArbo200::tAttributeID kAttrSampleClockTimebaseDivisor = 4869;
-inline constexpr nArbo200::tAttributeID kAttrSampleClockTimebaseEdge = 6380;
+using nHolvar100::kAttrMasterTimebaseRate;
+using nHolvar100::kAttrSampleClockTimebaseDivisor;
+using nHolvar100::kAttrSampleClockTimebaseEdge;
+using nHolvar100::kAttrSampleClockTimebaseRate;
 
 inline constexpr std::int32_t kMasterRateMismatch = -200307;
 inline constexpr std::int32_t kTimebaseRateMismatch = -200308;

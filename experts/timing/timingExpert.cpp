@@ -3,11 +3,14 @@
 #include <cmath>
 #include <new>
 
-#include "experts/routes/routeAttributeIDs.h"
 #include "experts/timing/updateRateCommittalStrategy.h"
 #include "nTrell100/class.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
+
+using nHolvar100::kAttrSampleClockSource;
 
 namespace nHoldex100 {
 

@@ -14,14 +14,16 @@
 #include "nArbo200/tAttribute.h"
 #include "nArbo200/timingExperts.h"
 #include "nRilo220/terminalUtilities.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 
 namespace nHoldex100 {
 
-inline constexpr nArbo200::tAttributeID kAttrSampleClockDivisor = 6379;
-inline constexpr nArbo200::tAttributeID kAttrSampleClockTerminal = 12059;
-inline constexpr nArbo200::tAttributeID kAttrSampleClockEdge = 4865;
+using nHolvar100::kAttrSampleClockDivisor;
+using nHolvar100::kAttrSampleClockEdge;
+using nHolvar100::kAttrSampleClockTerminal;
+
 inline constexpr std::uint32_t kPropertySimulatedDevice = 0x58C00025;
 
 inline constexpr std::int32_t kStepModeNeedsOnboardClock = -200414;

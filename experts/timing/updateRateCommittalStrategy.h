@@ -10,11 +10,13 @@
 #include "nArbo200/tAttribute.h"
 #include "nPavo100/controlOperation.h"
 #include "nWenda100/status.h"
+#include "runtime/core/attributeIDs.h"
 #include "runtime/core/broker.h"
 
 namespace nHoldex100 {
 
-inline constexpr nArbo200::tAttributeID kAttrSampleRate = 4932;
+using nHolvar100::kAttrSampleRate;
+
 inline constexpr std::uint32_t kUpdateRateOperationCode = 257;
 inline constexpr std::int32_t kRateAboveTimebaseLimit = -200490;
 

@@ -13,6 +13,7 @@
 #include "eeprom/manufacturingEEPROMAccess.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
+#include "ferrouControl/channelInformation.h"
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
@@ -23,14 +24,17 @@
 #include "halmuControl/taskFacade.h"
 #include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
+#include "lumouControl/taskRunner.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
 #include "nFerro100/hwConfiguration.h"
 #include "nFerro100/physicalChannelMapper.h"
+#include "nLumar110/immedDigSettings.h"
 #include "nPavo120/driverClient.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "nTrell100/objectStream.h"
 #include "qbayImageBuilder.h"
 #include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
@@ -453,6 +457,53 @@ void runEEPROMFunctions(HMODULE module) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// A static digital output task on two lines of port 1, both driving actively,
+// as the host configures and commits it.
+void runDigitalOutputTask(std::uint32_t productNumber) {
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::tSimulatedDevice device;
+  device.guid.data1 = 0xD160;
+  device.name = u"Dev1";
+  device.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(device);
+  nWenda100::tStatus2 status;
+  ferrouControl::supplyChannelInformation(device.guid, "nHoldex100::tPhysicalChannelSupplier", status);
+  nFerro100::ItessaObject* object =
+      ferrouControl::addConfigurationObject({device.guid, {{0x58C00010u, productNumber}, {0x58C00025u, 1}}, {}});
+  halmuControl::tFakeTaskFacade facade;
+  {
+    lumouControl::tDigitalTask task("nHoldex100::tUSBDAQDigitalDeviceExpert", facade, object, 1, status);
+    task.createChannel(u"do", {u"Dev1/port1/line0", u"Dev1/port1/line2"}, status);
+    task.setAttribute(4407, u"do", 12573, status);
+    task.compile(status);
+    task.setCoercedAndMarkVerified(status);
+    const auto commits = task.commit(status);
+    const auto uncommits = task.uncommit(status);
+    std::printf("digital output task on device %u (status %d):\n", productNumber, status.getCode());
+    for (const halmuControl::tStoredRecord& stored : facade.storedRecords()) {
+      nTrell100::tMemoryObjectReader reader(stored.snapshots.front());
+      std::int32_t read = 0;
+      const std::uint32_t mask = reader.readU32(read);
+      const auto* record = nTrell100::cast<nLumar110::tImmedDigSettings>(stored.record->___VlkGetTObject());
+      std::printf("  record %s, supervisor %s, activeDriveLineMask 0x%X, identifier (%08X, %s, %d)\n",
+                  stored.record->getClass() != nullptr ? stored.record->getClass()->getName() : "?",
+                  stored.className.c_str(), mask, record != nullptr ? record->identifier.getGUID().data1 : 0u,
+                  record != nullptr ? record->identifier.getName() : "",
+                  record != nullptr ? record->identifier.getNumber() : -1);
+    }
+    std::printf("  controls:");
+    for (const auto& operation : commits)
+      std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
+    for (const auto& operation : uncommits) {
+      std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
+    }
+    std::printf("\n");
+  }
+  ferrouControl::clearChannelInformation();
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : std::getenv("HOLVARU_MODULE");
   if (path == nullptr) path = HOLVARU_MODULE_PATH;
@@ -489,6 +540,7 @@ int main(int argc, char** argv) {
   runThermocoupleDevice();
 
   runEEPROMFunctions(module);
+  runDigitalOutputTask(29051u);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
 

@@ -45,7 +45,7 @@ void answerDevice(tQuery& q) {
     case kAttrTimebaseCount:
       if (timebase != nullptr) q.answerU32(timebase->timebaseCount);
       return;
-    case kAttrMasterTimebaseRate:
+    case kAttrDeviceMasterTimebaseRate:
       return answerMasterTimebaseRate(q);
     case kAttrSecondTimebaseRatePresent:
       if (timebase != nullptr) q.answerU32(timebase->secondRateFlag);

@@ -16,7 +16,7 @@ inline constexpr std::uint32_t kAttrFamilyValue = 9020;
 inline constexpr std::uint32_t kAttrAIRangesPresent = 10628;
 inline constexpr std::uint32_t kAttrTriggersSupported = 10629;
 inline constexpr std::uint32_t kAttrTimebaseCount = 10739;
-inline constexpr std::uint32_t kAttrMasterTimebaseRate = 10740;
+inline constexpr std::uint32_t kAttrDeviceMasterTimebaseRate = 10740;
 inline constexpr std::uint32_t kAttrSecondTimebaseRatePresent = 10741;
 inline constexpr std::uint32_t kAttrSecondTimebaseRate = 10742;
 inline constexpr std::uint32_t kAttrTimebaseReservedFlag = 10743;
@@ -126,5 +126,34 @@ inline constexpr std::uint32_t kAttrCJCCapability = 7506;
 inline constexpr std::uint32_t kAttrCJCCoefficientKind = 12218;
 inline constexpr std::uint32_t kAttrCJCCoefficientsSecond = 12219;
 inline constexpr std::uint32_t kAttrCJCCoefficientsFirst = 12220;
+
+// Routes: the signal sources and export terminal lists the route experts own.
+inline constexpr std::uint32_t kAttrStartTriggerSource = 5127;
+inline constexpr std::uint32_t kAttrReferenceTriggerSource = 5172;
+inline constexpr std::uint32_t kAttrPauseTriggerSource = 4985;
+inline constexpr std::uint32_t kAttrPauseTriggerLevel = 4992;
+inline constexpr std::uint32_t kAttrSampleClockSource = 6226;
+inline constexpr std::uint32_t kAttrSampleClockTimebaseSource = 4872;
+inline constexpr std::uint32_t kAttrMasterTimebaseSource = 4931;
+inline constexpr std::uint32_t kAttrStartTriggerOutputTerminals = 1412;
+inline constexpr std::uint32_t kAttrSampleClockOutputTerminals = 5731;
+inline constexpr std::uint32_t kAttrReferenceTriggerOutputTerminals = 1424;
+inline constexpr std::uint32_t kAttrExportOutputTerminals5653 = 5653;
+inline constexpr std::uint32_t kAttrExportOutputTerminals5767 = 5767;
+inline constexpr std::uint32_t kAttrExportOutputTerminals6381 = 6381;
+
+// Static digital lines: the output drive type, one per line.
+inline constexpr std::uint32_t kAttrDODriveType = 4407;
+
+// Timing: the sample clock and the timebases it is divided from, as a task
+// sets them.
+inline constexpr std::uint32_t kAttrMasterTimebaseRate = 5269;
+inline constexpr std::uint32_t kAttrSampleClockTimebaseRate = 4867;
+inline constexpr std::uint32_t kAttrSampleClockTimebaseDivisor = 4869;
+inline constexpr std::uint32_t kAttrSampleClockTimebaseEdge = 6380;
+inline constexpr std::uint32_t kAttrSampleClockDivisor = 6379;
+inline constexpr std::uint32_t kAttrSampleClockTerminal = 12059;
+inline constexpr std::uint32_t kAttrSampleClockEdge = 4865;
+inline constexpr std::uint32_t kAttrSampleRate = 4932;
 
 }  // namespace nHolvar100

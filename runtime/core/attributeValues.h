@@ -37,4 +37,13 @@ inline constexpr std::int32_t kTriggerUsagePause = 12489;
 inline constexpr std::int32_t kTriggerUsageReference = 12490;
 inline constexpr std::int32_t kTriggerUsageStart = 12491;
 
+// Edge, level and polarity codes that make a route invert its signal.
+inline constexpr std::int32_t kEdgeFalling = 10171;
+inline constexpr std::int32_t kLevelLow = 10214;
+inline constexpr std::int32_t kPolarityActiveLow = 10096;
+
+// Drive types of a digital output line.
+inline constexpr std::int32_t kDriveTypeActiveDrive = 12573;
+inline constexpr std::int32_t kDriveTypeOpenCollector = 12574;
+
 }  // namespace nHolvar100

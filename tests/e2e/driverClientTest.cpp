@@ -184,7 +184,7 @@ TEST_F(DriverClientThroughTheModule, InterfacesByToken) {
   EXPECT_EQ(status.getCode(), 0);
 
   halmuControl::tRecordingValue value;
-  attributes->getDeviceAttribute(nHolvar100::kAttrMasterTimebaseRate, u"", value, status);
+  attributes->getDeviceAttribute(nHolvar100::kAttrDeviceMasterTimebaseRate, u"", value, status);
   EXPECT_EQ(value.value().getF64(), 12000000.0);
   attributes->getDeviceAttribute(nHolvar100::kAttrAIMultipleConverters, u"", value, status);
   EXPECT_EQ(value.value().getU32(), 1u);  // four converters

@@ -1,5 +1,7 @@
 #include "nLumar110/immedDigSettings.h"
 
+#include <new>
+
 namespace nLumar110 {
 
 namespace {
@@ -18,6 +20,23 @@ void tImmedDigSettings::readExternal(nTrell100::iObjectReader& reader, std::int3
   if (status < 0) return;
   identifier.readExternal(reader, status);
   tPrimitiveSettings::readExternal(reader, status);
+}
+
+}  // namespace nLumar110
+
+namespace nLumar110 {
+
+namespace {
+const nTrell100::tClassID kImmedDigPortSettingsID{"nLumar110::tImmedDigPortSettings"};
+}  // namespace
+
+const nTrell100::tClassID& tImmedDigPortSettings::classID() noexcept { return kImmedDigPortSettingsID; }
+
+nTrell100::iCloneable* tImmedDigPortSettings::clone(std::int32_t& status) const {
+  if (status < 0) return nullptr;
+  auto* copy = new (std::nothrow) tImmedDigPortSettings(*this);
+  if (copy == nullptr) status = -50352;
+  return copy;
 }
 
 }  // namespace nLumar110

@@ -4,14 +4,23 @@
 #include <memory>
 #include <vector>
 
-#include "experts/routes/routeAttributeIDs.h"
 #include "experts/routes/routeSpecifierStrategy.h"
 #include "nWenda100/description.h"
+#include "runtime/core/attributeIDs.h"
 #include "simulatedTerminals.h"
 
 namespace {
 
 using namespace nHoldex100;
+
+using nHolvar100::kAttrMasterTimebaseSource;
+using nHolvar100::kAttrPauseTriggerSource;
+using nHolvar100::kAttrReferenceTriggerSource;
+using nHolvar100::kAttrSampleClockOutputTerminals;
+using nHolvar100::kAttrSampleClockSource;
+using nHolvar100::kAttrSampleClockTimebaseSource;
+using nHolvar100::kAttrStartTriggerOutputTerminals;
+using nHolvar100::kAttrStartTriggerSource;
 using tRecordFields = std::array<std::uint32_t, 9>;
 
 struct tStep {

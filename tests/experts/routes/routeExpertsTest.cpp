@@ -6,15 +6,26 @@
 #include <vector>
 
 #include "boskuControl/control.h"
-#include "experts/routes/routeAttributeIDs.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "rilo2uControl/routeSpecifier.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "simulatedTerminals.h"
 
 namespace {
 
 using namespace nHoldex100;
+
+using nHolvar100::kAttrPauseTriggerLevel;
+using nHolvar100::kAttrPauseTriggerSource;
+using nHolvar100::kAttrSampleClockOutputTerminals;
+using nHolvar100::kAttrSampleClockSource;
+using nHolvar100::kAttrStartTriggerOutputTerminals;
+using nHolvar100::kAttrStartTriggerSource;
+using nHolvar100::kEdgeFalling;
+using nHolvar100::kLevelLow;
+using nHolvar100::kPolarityActiveLow;
 using nWenda100::tStatus2;
 using tJournal = std::vector<std::string>;
 

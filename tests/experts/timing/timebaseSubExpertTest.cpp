@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "experts/routes/routeAttributeIDs.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "rilo2uControl/routeSpecifier.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "simulatedTerminals.h"
+
+using nHolvar100::kAttrMasterTimebaseRate;
+using nHolvar100::kAttrMasterTimebaseSource;
+using nHolvar100::kAttrSampleClockTimebaseSource;
+using nHolvar100::kEdgeFalling;
 
 namespace {
 

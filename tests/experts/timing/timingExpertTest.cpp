@@ -10,14 +10,20 @@
 #include <vector>
 
 #include "configurationObjectAudit.h"
-#include "experts/routes/routeAttributeIDs.h"
 #include "experts/timing/updateRateCommittalStrategy.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
 #include "rilo2uControl/routeSpecifier.h"
+#include "runtime/core/attributeIDs.h"
+#include "runtime/core/attributeValues.h"
 #include "runtime/core/saturatingConversions.h"
 #include "simulatedTerminals.h"
+
+using nHolvar100::kAttrMasterTimebaseRate;
+using nHolvar100::kAttrMasterTimebaseSource;
+using nHolvar100::kAttrSampleClockSource;
+using nHolvar100::kAttrSampleClockTimebaseSource;
 
 namespace {
 

@@ -93,9 +93,9 @@ const tCase kCases[] = {
     {33, kAttrTriggersSupported, u"", 0, 0, U32, {0}},
     {2, kAttrTimebaseCount, u"", 0, 0, U32, {1}},
     {0, kAttrTimebaseCount, u"", kNotSupported, 267, None, {}},
-    {2, kAttrMasterTimebaseRate, u"", 0, 0, F64, {24000000.0}},
-    {13, kAttrMasterTimebaseRate, u"", 0, 0, F64, {12000000.0}},
-    {33, kAttrMasterTimebaseRate, u"", kNotSupported, 267, None, {}},
+    {2, kAttrDeviceMasterTimebaseRate, u"", 0, 0, F64, {24000000.0}},
+    {13, kAttrDeviceMasterTimebaseRate, u"", 0, 0, F64, {12000000.0}},
+    {33, kAttrDeviceMasterTimebaseRate, u"", kNotSupported, 267, None, {}},
     {20, kAttrSecondTimebaseRatePresent, u"", 0, 0, U32, {1}},
     {20, kAttrSecondTimebaseRate, u"", 0, 0, F64, {13107200.0}},
     {22, kAttrSecondTimebaseRate, u"", kNotSupported, 267, None, {}},
@@ -263,7 +263,7 @@ TEST(AttributeReflector, WideStringAnswers) {
 TEST(AttributeReflector, MasterTimebaseRateOnEveryTimedRecord) {
   for (const tDeviceDescription* record : kDeviceDescriptions) {
     SCOPED_TRACE(record->productName);
-    const tAnswer answer = ask(record, kAttrMasterTimebaseRate);
+    const tAnswer answer = ask(record, kAttrDeviceMasterTimebaseRate);
     if (record->timebase == nullptr) {
       EXPECT_EQ(answer.code, kNotSupported);
     } else {

@@ -32,3 +32,22 @@ class tImmedDigSettings : public nPavo100::tPrimitiveSettings {
 };
 
 }  // namespace nLumar110
+
+namespace nLumar110 {
+
+// The record the digital expert library writes for a port when no module
+// supplies its own: the base fields only.
+class tImmedDigPortSettings final : public tImmedDigSettings {
+ public:
+  TRELL_CLASS_ID();
+  TRELL_CAST_CHAIN(tImmedDigPortSettings, tImmedDigSettings);
+
+  tImmedDigPortSettings() noexcept = default;
+  tImmedDigPortSettings(const tImmedDigPortSettings&) noexcept = default;
+  tImmedDigPortSettings& operator=(const tImmedDigPortSettings&) noexcept = default;
+  ~tImmedDigPortSettings() override = default;
+
+  nTrell100::iCloneable* clone(std::int32_t& status) const override;
+};
+
+}  // namespace nLumar110

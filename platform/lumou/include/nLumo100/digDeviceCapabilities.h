@@ -8,6 +8,10 @@
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
+namespace nFerro100 {
+class ItessaObject;
+}
+
 namespace nLumo100 {
 
 // What the digital expert library knows of a device: its GUID and name.
@@ -20,6 +24,9 @@ class tDigDeviceCapabilities : public virtual nTrell100::tObject {
   // device fails with -50401.
   virtual void initialize(nArbo200::iTaskFacade& taskFacade, const nTrell100::tGUID& device,
                           nWenda100::tStatus2& status);
+  // The same for the configuration object's device (its GUID, slot 3); a
+  // null object or a failing read gives -50004.
+  virtual void initialize(nFerro100::ItessaObject* configuration, nWenda100::tStatus2& status);
 
   const nTrell100::tGUID& getGUID() const noexcept { return _guid; }
   const std::u16string& getName() const noexcept { return _name; }
