@@ -485,9 +485,10 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
       std::int32_t read = 0;
       const std::uint32_t mask = reader.readU32(read);
       const auto* record = nTrell100::cast<nLumar110::tImmedDigSettings>(stored.record->___VlkGetTObject());
+      const nTrell100::tClass* recordClass = stored.record->getClass();
       std::printf("  record %s, supervisor %s, activeDriveLineMask 0x%X, identifier (%08X, %s, %d)\n",
-                  stored.record->getClass() != nullptr ? stored.record->getClass()->getName() : "?",
-                  stored.className.c_str(), mask, record != nullptr ? record->identifier.getGUID().data1 : 0u,
+                  recordClass != nullptr ? recordClass->getName() : "?", stored.className.c_str(), mask,
+                  record != nullptr ? record->identifier.getGUID().data1 : 0u,
                   record != nullptr ? record->identifier.getName() : "",
                   record != nullptr ? record->identifier.getNumber() : -1);
     }

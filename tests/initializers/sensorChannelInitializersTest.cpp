@@ -220,8 +220,9 @@ TEST(SensorChannelInitializers, ProductThenSensorOnTheExpertsRealMap) {
     nHoldex100::initializeAIChannelAttributes(device, channel.map->map, status);
     ASSERT_EQ(status.getCode(), 0) << where;
     for (std::uint32_t id : kSensorIDs) {
-      ASSERT_NE(channel.at(id), nullptr) << where << " " << id;
-      EXPECT_EQ(channel.at(id)->valueState(), nArbo200::kValueStateConstructed) << where << " " << id;
+      const nArbo200::iAttribute* attribute = channel.at(id);
+      ASSERT_NE(attribute, nullptr) << where << " " << id;
+      EXPECT_EQ(attribute->valueState(), nArbo200::kValueStateConstructed) << where << " " << id;
     }
     const auto productOnly = channel.described();
     nHoldex100::kSensorChannelInitializers[row].initializer(channel.map->map, status);
