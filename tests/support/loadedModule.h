@@ -21,7 +21,9 @@ struct tClassDeleter {
 };
 using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
 
-class tLoadedModuleTest : public ::testing::Test {
+// Over another fixture base where a suite needs that base's own set-up too.
+template <class tBase>
+class tLoadedModuleTestOn : public tBase {
  protected:
   static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
   static void TearDownTestSuite() {
@@ -31,5 +33,6 @@ class tLoadedModuleTest : public ::testing::Test {
 
   static inline HMODULE gModule = nullptr;
 };
+using tLoadedModuleTest = tLoadedModuleTestOn<::testing::Test>;
 
 }  // namespace holvaruTest
