@@ -25,11 +25,13 @@ using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
 template <class tBase>
 class tLoadedModuleTestOn : public tBase {
  protected:
+  // NOLINTBEGIN(readability-identifier-naming): GoogleTest's names, unseen over a dependent base
   static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
   static void TearDownTestSuite() {
     if (gModule != nullptr) FreeLibrary(gModule);
     gModule = nullptr;
   }
+  // NOLINTEND(readability-identifier-naming)
 
   static inline HMODULE gModule = nullptr;
 };
