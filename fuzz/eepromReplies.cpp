@@ -15,24 +15,13 @@
 
 #include "boskuControl/control.h"
 #include "eeprom/plexEEPROMRuntimeManager.h"
+#include "eepromRuntimeManagerAccess.h"
 #include "ferrouControl/hwConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "runtime/core/tessaServices.h"
 #include "tessaControl/control.h"
 #include "win32Control/control.h"
-
-namespace nHolvar100 {
-
-// Puts the manager on a network carrier that the table does not hold.
-class tEEPROMRuntimeManagerTestAccess {
- public:
-  static void useRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
-    manager._deviceRecord = record;
-  }
-};
-
-}  // namespace nHolvar100
 
 namespace {
 

@@ -12,17 +12,9 @@
 
 #include "eeprom/qbayCartridgeEEPROMRuntimeManager.h"
 #include "eeprom/qbayContentMap.h"
+#include "eepromRuntimeManagerAccess.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
-
-namespace nHolvar100 {
-class tEEPROMRuntimeManagerTestAccess {
- public:
-  static void setRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
-    manager._deviceRecord = record;
-  }
-};
-}  // namespace nHolvar100
 
 namespace {
 
@@ -132,7 +124,7 @@ void useStorage(const std::uint8_t* c, const std::vector<std::uint8_t>& image, c
     nHolvar100::tQBayCartridgeEEPROMRuntimeManager storage;
     tStatus2 status;
     storage.attach(driver.get(), status);
-    nHolvar100::tEEPROMRuntimeManagerTestAccess::setRecord(storage, &r.device);
+    nHolvar100::tEEPROMRuntimeManagerTestAccess::useRecord(storage, &r.device);
     storage.openRuntime(status);
     if (status.isNotFatal()) {
       storage.selectArea(c[15] & 2 ? 14693 : 14694, status);

@@ -320,29 +320,11 @@ nArbo200::iChannelExpert* tCJCAccessoryDeviceExpert::createChannel(
   auto* channel = new (std::nothrow) tCJCAccessoryChannelExpert(_taskFacade, _configuration, parentChannel, channelName,
                                                                 where.getPhysicalChannelConfigurationRef(status),
                                                                 _device, _coldJunctionChannelName, status);
-  if (channel == nullptr) storeStatus(status, kOutOfMemory);
-  if (status.isNotFatal() && !_channels.push_back(channel)) storeStatus(status, kOutOfMemory);
-  if (status.isFatal()) {
-    delete channel;
-    disableParentChannel(_parent, channelName, status);
-    return nullptr;
-  }
-  parentChannel->setChildChannelExpert(channel, status);
-  return channel;
+  return adoptChildChannel(_parent, parentChannel, channel, _channels, channelName, status);
 }
 
 void tCJCAccessoryDeviceExpert::disableChannel(const tString& channelName, tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_parent != nullptr) _parent->disableChannel(channelName, status);
-  if (status.isFatal()) return;
-  for (std::size_t i = 0; i < _channels.size(); ++i) {
-    if (_channels[i]->getChannelName() == channelName) {
-      delete _channels[i];
-      _channels.erase(i);
-      break;
-    }
-  }
-  if (_channels.allocationFailed()) storeStatus(status, kOutOfMemory);
+  disableChildChannel(_parent, _channels, channelName, status);
 }
 
 void tCJCAccessoryDeviceExpert::exportDeviceAttributes(nTrell100::iObjectWriter& writer, tStatus2& status) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "experts/accessories/accessoryDescription.h"
+#include "experts/accessories/childChannels.h"
 #include "experts/framework/channelExpert.h"
 #include "experts/framework/configurationObject.h"
 #include "nArbo200/deviceExperts.h"

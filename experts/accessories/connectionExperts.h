@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "experts/accessories/accessoryDescription.h"
+#include "experts/accessories/childChannels.h"
 #include "experts/framework/capsProvider.h"
 #include "experts/framework/channelExpert.h"
 #include "experts/framework/configurationObject.h"
@@ -95,10 +96,5 @@ class tConnectionDeviceExpert : public virtual nArbo200::iDeviceExpert, public v
   ItessaObjectEZPtr _configuration;
   const nHolvar100::tDeviceDescription* _device = nullptr;
 };
-
-// The parent's disableChannel on a status of its own, merged back: a parent
-// idle under an error would otherwise keep the channel it just made.
-void disableParentChannel(nArbo200::iDeviceExpert* parent, const nArbo200::tString& channelName,
-                          nWenda100::tStatus2& status);
 
 }  // namespace nHoldex100

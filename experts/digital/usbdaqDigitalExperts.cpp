@@ -186,19 +186,22 @@ void tUSBDAQDigitalChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeI
     return;
   }
   tLineInfoList lines;
-  nWenda100::tStatus2 lookup;
-  _getLineInfoByContext(channelName, lines, lookup);
-  if (lookup.isFatal()) {
-    if (!(channelName == getChannelName())) {
-      nHolvar100::mergeStatus(status, lookup);
-      return;
-    }
-    queryChannelAttributePtr(id, attributes, status);
+  if (!linesOfContext(channelName, lines, status)) {
+    if (status.isNotFatal()) queryChannelAttributePtr(id, attributes, status);
     return;
   }
   for (tDigLineInfo* line : lines) {
     if (!attributes.push_back(driveType(line))) return outOfMemory(status, kChannelSource, 329);
   }
+}
+
+bool tUSBDAQDigitalChannelExpert::linesOfContext(const nArbo200::tString& channelName, tLineInfoList& lines,
+                                                 nWenda100::tStatus2& status) {
+  nWenda100::tStatus2 lookup;
+  _getLineInfoByContext(channelName, lines, lookup);
+  if (lookup.isNotFatal()) return true;
+  if (!(channelName == getChannelName())) nHolvar100::mergeStatus(status, lookup);
+  return false;
 }
 
 void tUSBDAQDigitalChannelExpert::appendLineName(const tDigLineInfo& line, nArbo200::tVector<nArbo200::tString>& names,
@@ -221,14 +224,8 @@ void tUSBDAQDigitalChannelExpert::expandChannelContext(nArbo200::tAttributeID id
     return;
   }
   tLineInfoList lines;
-  nWenda100::tStatus2 lookup;
-  _getLineInfoByContext(channelName, lines, lookup);
-  if (lookup.isFatal()) {
-    if (!(channelName == getChannelName())) {
-      nHolvar100::mergeStatus(status, lookup);
-      return;
-    }
-    expandEmptyChannelContext(kAttrDODriveType, channelNames, status);
+  if (!linesOfContext(channelName, lines, status)) {
+    if (status.isNotFatal()) expandEmptyChannelContext(kAttrDODriveType, channelNames, status);
     return;
   }
   for (const tDigLineInfo* line : lines) appendLineName(*line, channelNames, 390, 392, status);

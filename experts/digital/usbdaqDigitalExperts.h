@@ -92,6 +92,9 @@ class tUSBDAQDigitalChannelExpert : public nLumo100::tDigChannelExpert {
   void appendLineName(const tDigLineInfo& line, nArbo200::tVector<nArbo200::tString>& names, std::uint32_t listLine,
                       std::uint32_t stringLine, nWenda100::tStatus2& status) const;
   static tDriveTypeAttribute* driveType(const tDigLineInfo* line) noexcept;
+  // The lines a context names; false with status clear where the context is
+  // this channel's own name but names no line, so the caller falls back.
+  bool linesOfContext(const nArbo200::tString& channelName, tLineInfoList& lines, nWenda100::tStatus2& status);
 };
 
 class tUSBDAQImmedDigSettingsBuilder : public nLumo100::tImmedDigSettingsBuilder {

@@ -10,6 +10,7 @@
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "ferrouControl/hwConfiguration.h"
+#include "loadedModule.h"
 #include "nFerro100/hwConfiguration.h"
 #include "nFerro100/physicalChannelMapper.h"
 #include "nTrell100/class.h"
@@ -55,14 +56,8 @@ struct tElement {
   std::uint32_t coldJunctionFlag;
 };
 
-class ChildAccessoriesMapperThroughTheModule : public tConfigurationObjectTest {
+class ChildAccessoriesMapperThroughTheModule : public holvaruTest::tLoadedModuleTestOn<tConfigurationObjectTest> {
  protected:
-  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
-  static void TearDownTestSuite() {
-    if (gModule != nullptr) FreeLibrary(gModule);
-    gModule = nullptr;
-  }
-
   void SetUp() override {
     tConfigurationObjectTest::SetUp();
     ASSERT_NE(gModule, nullptr);
@@ -142,7 +137,6 @@ class ChildAccessoriesMapperThroughTheModule : public tConfigurationObjectTest {
     }
   }
 
-  static inline HMODULE gModule = nullptr;
   nFerro100::tMHWConfiguration* _configuration = nullptr;
   nTrell100::tObject* _object = nullptr;
   nFerro100::iParentPhysicalChannelMapper* _mapper = nullptr;

@@ -8,6 +8,7 @@
 #include "fakeParentDeviceExpert.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "loadedModule.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
 #include "nTrell100/class.h"
@@ -49,13 +50,8 @@ class tIDWriter final : public nTrell100::iObjectWriter {
 
 constexpr std::uint32_t kUSBK402 = 28836;
 
-class CJCExpertsThroughTheModule : public tConfigurationObjectTest {
+class CJCExpertsThroughTheModule : public holvaruTest::tLoadedModuleTestOn<tConfigurationObjectTest> {
  protected:
-  static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
-  static void TearDownTestSuite() {
-    if (gModule != nullptr) FreeLibrary(gModule);
-    gModule = nullptr;
-  }
   void SetUp() override {
     tConfigurationObjectTest::SetUp();
     ASSERT_NE(gModule, nullptr);
@@ -105,7 +101,6 @@ class CJCExpertsThroughTheModule : public tConfigurationObjectTest {
     return n == nullptr ? -1 : n->coerced();
   }
 
-  static inline HMODULE gModule = nullptr;
   halmuControl::tFakeTaskFacade _facade;
   tFakeParentDeviceExpertBase _parent;
   nTrell100::tObject* _object = nullptr;

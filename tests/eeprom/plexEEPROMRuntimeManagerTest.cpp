@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "eeprom/plexEEPROMRuntimeManager.h"
+#include "eepromRuntimeManagerAccess.h"
 #include "ferrouControl/hwConfiguration.h"
 #include "privateRuntimeLog.h"
 #include "simulatedDevice.h"
 #include "tessaControl/control.h"
 
 namespace nHolvar100 {
-
-// Gives a manager a record that the table does not hold.
-class tEEPROMRuntimeManagerTestAccess {
- public:
-  static void useRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
-    manager._deviceRecord = record;
-  }
-};
 
 namespace {
 

@@ -6,18 +6,10 @@
 #include <limits>
 
 #include "eeprom/qbayStatusCodes.h"
+#include "eepromRuntimeManagerAccess.h"
 #include "gantuControl/callLog.h"
 #include "qbayImageBuilder.h"
 #include "simulatedDevice.h"
-
-namespace nHolvar100 {
-class tEEPROMRuntimeManagerTestAccess {
- public:
-  static void setRecord(tPlexEEPROMRuntimeManager& manager, const tDeviceDescription* record) {
-    manager._deviceRecord = record;
-  }
-};
-}  // namespace nHolvar100
 
 namespace {
 
@@ -217,7 +209,7 @@ TEST_F(QBayStorage, LeastSignificantFirstWithBit0x100) {
   capabilities.capabilityBits = 0x11B;
   calibration.capabilities = &capabilities;
   record.calibration = &calibration;
-  nHolvar100::tEEPROMRuntimeManagerTestAccess::setRecord(_manager, &record);
+  nHolvar100::tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &record);
   open();
   tStatus2 status;
   _manager.beginWrite(status);
@@ -351,7 +343,7 @@ TEST_F(QBayStorage, RepairRuleRewritesOnlyTheKnownBadHeaderChecksum) {
     const nHolvar100::tEEPROMRepairRecord repair{c.highest, c.checksum};
     eeprom.repairRecord = &repair;
     record.eeprom = &eeprom;
-    nHolvar100::tEEPROMRuntimeManagerTestAccess::setRecord(_manager, &record);
+    nHolvar100::tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &record);
     const std::size_t from = controlCount();
     tStatus2 status;
     _manager.openRuntime(status);

@@ -21,15 +21,20 @@ struct tClassDeleter {
 };
 using tObjectPtr = std::unique_ptr<nTrell100::tObject, tClassDeleter>;
 
-class tLoadedModuleTest : public ::testing::Test {
+// Over another fixture base where a suite needs that base's own set-up too.
+template <class tBase>
+class tLoadedModuleTestOn : public tBase {
  protected:
+  // NOLINTBEGIN(readability-identifier-naming): GoogleTest's names, unseen over a dependent base
   static void SetUpTestSuite() { gModule = LoadLibraryA(HOLVARU_MODULE_PATH); }
   static void TearDownTestSuite() {
     if (gModule != nullptr) FreeLibrary(gModule);
     gModule = nullptr;
   }
+  // NOLINTEND(readability-identifier-naming)
 
   static inline HMODULE gModule = nullptr;
 };
+using tLoadedModuleTest = tLoadedModuleTestOn<::testing::Test>;
 
 }  // namespace holvaruTest

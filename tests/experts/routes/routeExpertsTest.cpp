@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "attributeListHash.h"
 #include "boskuControl/control.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
@@ -41,17 +42,7 @@ constexpr nArbo200::tAttributeID kIDs[] = {kAttrPauseTriggerSource,
                                            kAttrSampleClockSource};
 
 // Indexes the IDs the tests register, in list order.
-class tListHash final : public iAttributeHash {
- public:
-  std::uint32_t getCount() const noexcept override { return std::size(kIDs); }
-  std::uint32_t getIndex(std::uint32_t id) const noexcept override {
-    for (std::uint32_t i = 0; i < std::size(kIDs); ++i)
-      if (kIDs[i] == id) return i;
-    return getCount();
-  }
-  const std::uint32_t* begin() const noexcept override { return std::begin(kIDs); }
-  const std::uint32_t* end() const noexcept override { return std::end(kIDs); }
-};
+using tListHash = tAttributeListHash<kIDs>;
 
 // Journal lines without the specifier's number.
 tJournal calls() {

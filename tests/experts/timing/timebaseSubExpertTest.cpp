@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "attributeListHash.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "rilo2uControl/routeSpecifier.h"
@@ -29,17 +30,7 @@ constexpr nArbo200::tAttributeID kIDs[] = {kAttrMasterTimebaseRate,        kAttr
 constexpr std::int32_t kEdgeRising = 10280;
 const tRouteString kDestination(u"ai/SampleClockTimebase");
 
-class tListHash final : public iAttributeHash {
- public:
-  std::uint32_t getCount() const noexcept override { return std::size(kIDs); }
-  std::uint32_t getIndex(std::uint32_t id) const noexcept override {
-    for (std::uint32_t i = 0; i < std::size(kIDs); ++i)
-      if (kIDs[i] == id) return i;
-    return getCount();
-  }
-  const std::uint32_t* begin() const noexcept override { return std::begin(kIDs); }
-  const std::uint32_t* end() const noexcept override { return std::end(kIDs); }
-};
+using tListHash = tAttributeListHash<kIDs>;
 
 const nHolvar100::tTimebaseDescription* timebaseOf(const char* product) {
   for (const auto* device : nHolvar100::kDeviceDescriptions)

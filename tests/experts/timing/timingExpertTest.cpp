@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "attributeListHash.h"
 #include "configurationObjectAudit.h"
 #include "experts/timing/updateRateCommittalStrategy.h"
 #include "halmuControl/itemAdders.h"
@@ -47,17 +48,7 @@ const tRouteString kClockDestination(u"ai/SampleClock");
 constexpr std::uint32_t kMultiples[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 0};
 
-class tListHash final : public iAttributeHash {
- public:
-  std::uint32_t getCount() const noexcept override { return std::size(kIDs); }
-  std::uint32_t getIndex(std::uint32_t id) const noexcept override {
-    for (std::uint32_t i = 0; i < std::size(kIDs); ++i)
-      if (kIDs[i] == id) return i;
-    return getCount();
-  }
-  const std::uint32_t* begin() const noexcept override { return std::begin(kIDs); }
-  const std::uint32_t* end() const noexcept override { return std::end(kIDs); }
-};
+using tListHash = tAttributeListHash<kIDs>;
 
 const nHolvar100::tDeviceDescription* deviceOf(const char* product) {
   for (const auto* device : nHolvar100::kDeviceDescriptions)
