@@ -12,14 +12,23 @@ fi
 docs="${1:?usage: tools/check-generated.sh [--write] DESIGN_DOCS_FOLDER}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# Every design document; generators that read one document get the one whose
+# heading carries the section they start from.
+all=("$docs"/*.md)
+holding() {
+  local found
+  found="$(grep -l -E "^#+ .*$1" "${all[@]}" | head -n 1)"
+  [ -n "$found" ] || { echo "no design document holds \"$1\"" >&2; exit 1; }
+  echo "$found"
+}
 
-python3 tools/gen-device-table.py "$docs"/piece-01.md "$docs"/piece-03.md >"$tmp/deviceTable.cpp"
-python3 tools/gen-eeprom-layouts.py "$docs"/piece-03.md >"$tmp/qbayLayoutTables.cpp"
-python3 tools/gen-settings-defaults.py "$docs"/piece-01.md >"$tmp/defaultStreams.inc"
-python3 tools/gen-topographies.py "$docs"/piece-01.md >"$tmp/topographyData.cpp"
-python3 tools/gen-accessory-table.py "$docs"/piece-01.md >"$tmp/accessoryTable.cpp"
-python3 tools/gen-accessory-initializers.py "$docs"/piece-01.md >"$tmp/accessoryChannelInitializers.cpp"
-python3 tools/gen-sensor-channel-initializers.py "$docs"/piece-01.md >"$tmp/sensorChannelInitializers.cpp"
+python3 tools/gen-device-table.py "${all[@]}" >"$tmp/deviceTable.cpp"
+python3 tools/gen-eeprom-layouts.py "$(holding "Module EEPROM image format")" >"$tmp/qbayLayoutTables.cpp"
+python3 tools/gen-settings-defaults.py "$(holding "Runtime settings records: common frame")" >"$tmp/defaultStreams.inc"
+python3 tools/gen-topographies.py "${all[@]}" >"$tmp/topographyData.cpp"
+python3 tools/gen-accessory-table.py "$(holding "Accessory description table")" >"$tmp/accessoryTable.cpp"
+python3 tools/gen-accessory-initializers.py "$(holding "Accessory channel range initializer classes")" >"$tmp/accessoryChannelInitializers.cpp"
+python3 tools/gen-sensor-channel-initializers.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorChannelInitializers.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
   "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
@@ -29,8 +38,8 @@ outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp")
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then
-  python3 tools/gen-attribute-hashes.py "$docs"/piece-0*.md
-elif ! python3 tools/gen-attribute-hashes.py --check "$docs"/piece-0*.md; then
+  python3 tools/gen-attribute-hashes.py "${all[@]}"
+elif ! python3 tools/gen-attribute-hashes.py --check "${all[@]}"; then
   echo "out of date: experts/framework/generated/attributeHashes.*" >&2
   hashes_stale=1
 fi
@@ -43,13 +52,13 @@ status=${hashes_stale:-0}
 # The initializers' generator checks its own files; the tests' expectations
 # come from a second reader of the same tables.
 if [ "$write" = 1 ]; then
-  python3 tools/gen-initializers.py "$docs"/piece-01.md "$docs"/piece-02.md
+  python3 tools/gen-initializers.py "${all[@]}"
 else
-  python3 tools/gen-initializers.py --check "$docs"/piece-01.md "$docs"/piece-02.md || status=1
+  python3 tools/gen-initializers.py --check "${all[@]}" || status=1
 fi
-python3 tools/extract-initializer-expectations.py "$docs"/piece-01.md "$docs"/piece-02.md >"$tmp/initializerExpectations.json"
+python3 tools/extract-initializer-expectations.py "${all[@]}" >"$tmp/initializerExpectations.json"
 outputs+=("$tmp/initializerExpectations.json:tests/initializers/data/initializerExpectations.json")
-python3 tools/extract-sensor-expectations.py "$docs"/piece-01.md >"$tmp/sensorExpectations.json"
+python3 tools/extract-sensor-expectations.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorExpectations.json"
 outputs+=("$tmp/sensorExpectations.json:tests/initializers/data/sensorExpectations.json")
 
 for pair in "${outputs[@]}"; do
