@@ -8,7 +8,6 @@
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
 
-using nHolvar100::kAttrMasterTimebaseRate;
 using nHolvar100::kAttrMasterTimebaseSource;
 using nHolvar100::kAttrSampleClockTimebaseSource;
 

@@ -13,7 +13,6 @@
 #include "runtime/core/attributeValues.h"
 #include "simulatedTerminals.h"
 
-using nHolvar100::kAttrMasterTimebaseRate;
 using nHolvar100::kAttrMasterTimebaseSource;
 using nHolvar100::kAttrSampleClockTimebaseSource;
 using nHolvar100::kEdgeFalling;

@@ -21,7 +21,6 @@
 #include "runtime/core/saturatingConversions.h"
 #include "simulatedTerminals.h"
 
-using nHolvar100::kAttrMasterTimebaseRate;
 using nHolvar100::kAttrMasterTimebaseSource;
 using nHolvar100::kAttrSampleClockSource;
 using nHolvar100::kAttrSampleClockTimebaseSource;
