@@ -55,7 +55,7 @@ double delayOfTicks(const tDelayUnit& unit, double ticks, double r, double t) no
 std::uint32_t roundTicks(const tDelayUnit& unit, double ticks) noexcept {
   if (unit.rounding == tDelayRounding::kFloorWithSlack) return floorToU32WithSlack(ticks);
   // Cut to eight decimal places, then up.
-  return ceilToU32(std::floor(ticks * 1e8) / 1e8);
+  return ceilToU32(std::floor(ticks / 1e-8) * 1e-8);
 }
 
 void defaultToFullName(nArbo200::tAttribute<tString>& terminal, nRilo220::iTerminalUtilities* utilities,
