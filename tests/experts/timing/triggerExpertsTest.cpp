@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attributeListHash.h"
+#include "boskuControl/control.h"
 #include "experts/timing/generated/triggerTables.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
@@ -314,6 +315,19 @@ TEST_F(TriggerExperts, VerificationsRouteTheirTriggers) {
       EXPECT_EQ(all.back(), "route compile()");
     }
   }
+}
+
+TEST_F(TriggerExperts, AStringThatLostItsAllocationRoutesNothing) {
+  boskuControl::failAllocationAt(1);
+  const tRouteString flagged(u"ai/StartTrigger");
+  boskuControl::failAllocationAt(0);
+  ASSERT_TRUE(flagged.allocationFailed());
+  userSet(start->typeAttribute(), 10230);
+  tStatus2 status;
+  std::uint32_t ticks = kUntouched;
+  start->verify(timing, f64k(1000.0), f64k(2e7), nullptr, 0, 4294967295u, &ticks, flagged, flagged, status);
+  EXPECT_EQ(status.getCode(), nHolvar100::kOutOfMemory);
+  EXPECT_TRUE(calls(true).empty());
 }
 
 TEST_F(TriggerExperts, ReferenceTriggerNeedsTheFiniteModeForItsTriggeredTypes) {
