@@ -20,6 +20,7 @@ namespace {
 
 using namespace nHoldex100;
 using namespace nHoldex100::nTriggerTables;
+using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 using tLines = std::vector<std::string>;
 
