@@ -55,6 +55,15 @@ class tPinnedTimeZone {
 class CalibrationManagerThroughTheModule : public holvaruTest::tLoadedModuleTest {
  protected:
   void SetUp() override { ASSERT_NE(gModule, nullptr); }
+  // The host gives back the manager it took before it lets the client go.
+  void TearDown() override { release(); }
+  void release() {
+    tStatus2 status;
+    if (_broker != nullptr) _broker->releaseCalibrationManager(status);
+    EXPECT_EQ(status.getCode(), 0);
+    _broker = nullptr;
+    _client.reset();
+  }
 
   // The manager the driver client hands out for a device of product.
   nTosk100::iCalibrationManager* manager(std::uint32_t product, std::int32_t simulated = 0) {
@@ -62,6 +71,7 @@ class CalibrationManagerThroughTheModule : public holvaruTest::tLoadedModuleTest
     _simulation->script.simulated = simulated;
     const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
     std::int32_t word = 0;
+    release();
     _client.reset(cls != nullptr ? cls->newInstance(word) : nullptr);
     auto* client = nTrell100::cast<nPavo120::iDriverClient>(_client.get());
     _broker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(_client.get());
@@ -286,7 +296,7 @@ TEST_F(CalibrationManagerThroughTheModule, ASimulatedDeviceGetsTheSimulatedManag
     _broker->releaseCalibrationManager(status);
     EXPECT_EQ(status.getCode(), 0);
     EXPECT_EQ(_simulation->liveDrivers(), before + 1);  // the client's own clone only
-    _client.reset();
+    release();
     EXPECT_EQ(_simulation->liveDrivers(), before);
   }
 }
