@@ -13,9 +13,9 @@ namespace nZundra100 {
 enum class tCoupling : std::int32_t {};
 }  // namespace nZundra100
 
-namespace nHolvar100 {
-struct tAIExcitationOption;
-}  // namespace nHolvar100
+namespace nHolvar100::nQVGarrow_1_0 {
+class tGenericStatusDescription;
+}  // namespace nHolvar100::nQVGarrow_1_0
 
 namespace nHoldex100 {
 
@@ -37,6 +37,10 @@ class tAICouplingSubExpert {
   nArbo200::tAttributeEnum<nZundra100::tCoupling>& couplingAttribute() noexcept { return _coupling; }
 
  private:
+  void raiseDCWithCurrent(const nHolvar100::tAIExcitationOption& option, nWenda100::tStatus2& status);
+  static void addHeader(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description, std::int32_t tag);
+  static void addLineBreak(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description);
+
   const nHolvar100::tDeviceDescription* _device = nullptr;
   nArbo200::tAttributeEnum<nZundra100::tCoupling> _coupling;
 };

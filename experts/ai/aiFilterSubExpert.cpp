@@ -13,13 +13,6 @@ using nWenda100::tStatus2;
 constexpr char kSource[] = "tAIFilterSubExpert";
 constexpr std::uint32_t kLineEnableMismatch = 147;
 
-// Device-table fields this sub-expert reads; the table does not carry them yet.
-bool aiSharedConverter(const nHolvar100::tAIFrontEndDescription&) noexcept { return false; }
-std::uint32_t cutoffCountOf(const nHolvar100::tAIFrontEndDescription& frontEnd) noexcept {
-  return frontEnd.values != nullptr ? frontEnd.valueCount : 0;
-}
-const double* cutoffsOf(const nHolvar100::tAIFrontEndDescription& frontEnd) noexcept { return frontEnd.values; }
-
 }  // namespace
 
 tAIFilterSubExpert::tAIFilterSubExpert() noexcept : _enable(kAttrAILowpassEnable), _cutoff(kAttrAILowpassCutoff) {}
@@ -31,7 +24,7 @@ void tAIFilterSubExpert::initialize(tPlexAttributeMap& map, const nHolvar100::tD
   _frontEnd = device != nullptr && device->ai != nullptr && device->ai->converter != nullptr
                   ? device->ai->converter->frontEnd
                   : nullptr;
-  _cutoffCount = _frontEnd != nullptr ? cutoffCountOf(*_frontEnd) : 0;
+  _cutoffCount = _frontEnd != nullptr ? _frontEnd->lowPassCutoffCount() : 0;
   map.addAttribute(_enable, status);
   map.addAttribute(_cutoff, status);
 }
@@ -40,7 +33,7 @@ void tAIFilterSubExpert::verifyAcrossChannels(std::uint32_t firstChannel, std::u
                                               std::uint32_t& sharedEnable, tStatus2& status) {
   if (status.isFatal()) return;
   if (_enable.hasLeftDefault()) enableSet = 1;
-  if (_frontEnd == nullptr || !aiSharedConverter(*_frontEnd)) return;
+  if (_frontEnd == nullptr || !_frontEnd->sharedConverterFlag != 0) return;
   const std::uint32_t enable = _enable.getCoercedValue(status);
   if (status.isFatal()) return;
   if (firstChannel != 0) {
@@ -67,7 +60,7 @@ void tAIFilterSubExpert::getFilterSettings(std::uint32_t& filterIndex, std::uint
   }
   const double cutoff = _cutoff.getCoercedValue(status);
   if (status.isFatal() || _cutoffCount == 0) return;
-  const double* cutoffs = cutoffsOf(*_frontEnd);
+  const double* cutoffs = _frontEnd->lowPassCutoffs();
   for (std::uint32_t i = 0; i < _cutoffCount; ++i) {
     if (cutoffs[i] >= cutoff) {
       filterIndex = i + 1;

@@ -46,17 +46,10 @@ constexpr std::int16_t kUnitVolts = 1;
 constexpr std::int16_t kUnitAmperes = 2;
 constexpr std::int16_t kUnitOhms = 5;
 
-// Device-table fields this sub-expert reads; the table does not carry them yet.
-struct tBridgeInput {
-  std::uint32_t quarterBridgeCompletion;
-  double upperLimit;
-  double lowerLimit;
-};
-const tBridgeInput* bridgeInputOf(const nHolvar100::tAIFrontEndDescription&) noexcept { return nullptr; }
-bool currentVoltageMeasured(const nHolvar100::tAICurrentBlock&) noexcept { return false; }
-bool aiRunTimeChangesAllowed(const nHolvar100::tAIDescription&) noexcept { return false; }
-constexpr tPhysicalInterval kZeroInterval{{0, 0, 1}, {0, 0, 1}};
-const tPhysicalInterval* zeroInterval() noexcept { return &kZeroInterval; }
+bool currentVoltageMeasured(const nHolvar100::tAICurrentInputDescription& current) noexcept {
+  return current.voltageMeasuredFlag != 0;
+}
+const tPhysicalInterval* zeroInterval() noexcept { return &nHolvar100::kZeroInterval; }
 
 const nHolvar100::tAIFrontEndDescription* frontEndOf(const nHolvar100::tDeviceDescription* device) noexcept {
   if (device == nullptr || device->ai == nullptr || device->ai->converter == nullptr) return nullptr;
@@ -111,7 +104,7 @@ void tAIIntervalSubExpert::initialize(tPlexAttributeMap& map, nArbo200::iTaskFac
   _channelName = channelName;
   _simulated = simulated;
   const nHolvar100::tAIFrontEndDescription* frontEnd = frontEndOf(device);
-  _bridgeInput = frontEnd != nullptr ? bridgeInputOf(*frontEnd) : nullptr;
+  _bridgeInput = frontEnd != nullptr ? frontEnd->bridgeInput : nullptr;
   for (nArbo200::iAttribute* attribute : ownAttributes()) map.addAttribute(*attribute, status);
 }
 
@@ -139,8 +132,8 @@ std::int32_t tAIIntervalSubExpert::bridgeConfiguration(tStatus2& status) {
 }
 
 bool tAIIntervalSubExpert::quarterBridgeCompletion(tStatus2& status) {
-  const auto* bridge = static_cast<const tBridgeInput*>(_bridgeInput);
-  return _category == kChannelCategoryBridge && bridge != nullptr && bridge->quarterBridgeCompletion != 0 &&
+  const auto* bridge = _bridgeInput;
+  return _category == kChannelCategoryBridge && bridge != nullptr && bridge->quarterBridgeCompletionFlag != 0 &&
          bridgeConfiguration(status) == kQuarterBridgeConfiguration;
 }
 
@@ -173,27 +166,27 @@ double tAIIntervalSubExpert::toDeviceUnits(double x, tStatus2& status) {
 
 tRange tAIIntervalSubExpert::getDeviceLimits(tStatus2& status) {
   const nHolvar100::tAIFrontEndDescription* frontEnd = frontEndOf(_device);
-  const auto* bridge = static_cast<const tBridgeInput*>(_bridgeInput);
+  const auto* bridge = _bridgeInput;
   tRange limits;
   if (frontEnd == nullptr) return limits;
   if (_category == kChannelCategoryBridge && bridge != nullptr) {
     if (quarterBridgeCompletion(status)) return {f64k(-kLargest), f64k(kLargest)};
     return {f64k(bridge->lowerLimit), f64k(bridge->upperLimit)};
   }
-  if (_category == kChannelCategoryCurrent && frontEnd->current != nullptr &&
-      !currentVoltageMeasured(*frontEnd->current))
-    return {f64k(frontEnd->current->minimum), f64k(frontEnd->current->maximum)};
-  if (_category == kChannelCategoryResistive && frontEnd->resistance != nullptr)
-    return {f64k(frontEnd->resistance->minimum), f64k(frontEnd->resistance->maximum)};
-  return {f64k(frontEnd->voltageMinimum), f64k(frontEnd->voltageMaximum)};
+  if (_category == kChannelCategoryCurrent && frontEnd->currentInput() != nullptr &&
+      !currentVoltageMeasured(*frontEnd->currentInput()))
+    return {f64k(frontEnd->currentInput()->lowerLimit()), f64k(frontEnd->currentInput()->upperLimit())};
+  if (_category == kChannelCategoryResistive && frontEnd->resistanceInput() != nullptr)
+    return {f64k(frontEnd->resistanceInput()->lowerLimit()), f64k(frontEnd->resistanceInput()->upperLimit())};
+  return {f64k(frontEnd->lowerInputLimit()), f64k(frontEnd->upperInputLimit())};
 }
 
 std::int16_t tAIIntervalSubExpert::getRangeUnit(tStatus2& status) {
   const nHolvar100::tAIFrontEndDescription* frontEnd = frontEndOf(_device);
   if (frontEnd == nullptr) return kUnitVolts;
-  if (_category == kChannelCategoryCurrent && frontEnd->current != nullptr)
-    return currentVoltageMeasured(*frontEnd->current) ? kUnitVolts : kUnitAmperes;
-  if (_category == kChannelCategoryResistive && frontEnd->resistance != nullptr) return kUnitOhms;
+  if (_category == kChannelCategoryCurrent && frontEnd->currentInput() != nullptr)
+    return currentVoltageMeasured(*frontEnd->currentInput()) ? kUnitVolts : kUnitAmperes;
+  if (_category == kChannelCategoryResistive && frontEnd->resistanceInput() != nullptr) return kUnitOhms;
   if (_category == kChannelCategoryBridge && _bridgeInput != nullptr)
     return quarterBridgeCompletion(status) ? kUnitOhms : kUnitVoltsPerVolt;
   return kUnitVolts;
@@ -364,7 +357,7 @@ void tAIIntervalSubExpert::computeRange(tScalingChannelExpert* channelExpert, st
                                                                  &_units,    &_deviceLow, &_deviceHigh};
   for (nArbo200::iAttribute* attribute : computed) attribute->markVerified();
   if (_changeHandler != nullptr && _device != nullptr && _device->ai != nullptr &&
-      aiRunTimeChangesAllowed(*_device->ai)) {
+      _device->ai->runTimeChangeFlag != 0) {
     _rangeHigh.setCommittalStrategy(this);
     _rangeLow.setCommittalStrategy(this);
   }
@@ -416,7 +409,7 @@ void tAIIntervalSubExpert::applyCommittedRange(double low, double high, tStatus2
   if (status.isFatal()) return;
   const nHolvar100::tAIFrontEndDescription* frontEnd = frontEndOf(_device);
   tRange limits;
-  if (frontEnd != nullptr) limits = {f64k(frontEnd->voltageMinimum), f64k(frontEnd->voltageMaximum)};
+  if (frontEnd != nullptr) limits = {f64k(frontEnd->lowerInputLimit()), f64k(frontEnd->upperInputLimit())};
   tRange result;
   const tPhysicalInterval* selected = zeroInterval();
   selectInputInterval(result, {f64k(low), f64k(high)}, selected, limits, status);

@@ -115,7 +115,7 @@ class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
                            tRange& deviceLimits, nWenda100::tStatus2& status);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
-  const void* _bridgeInput = nullptr;
+  const nHolvar100::tAIBridgeInputDescription* _bridgeInput = nullptr;
   nArbo200::iAttributeProvider* _provider = nullptr;
   nArbo200::iTaskFacade* _taskFacade = nullptr;
   iCommittedAttributeChangeHandler* _changeHandler = nullptr;

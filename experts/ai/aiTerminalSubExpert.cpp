@@ -40,19 +40,16 @@ constexpr std::uint32_t kVoltageChannelType = 10100;
 constexpr std::uint32_t kColdJunctionMeasurementIndex = 4;
 constexpr std::int32_t kADCKindPseudoDifferentialOnly = 2;
 
-// Device-table fields this sub-expert reads; the table does not carry them yet.
-std::int32_t aiADCKind(const nHolvar100::tAIDescription&) noexcept { return 0; }
-bool aiRunTimeChangesAllowed(const nHolvar100::tAIDescription&) noexcept { return false; }
-bool aiSharedConverter(const nHolvar100::tAIFrontEndDescription&) noexcept { return false; }
+std::int32_t aiADCKind(const nHolvar100::tAIDescription& ai) noexcept {
+  return ai.adcKind() != nullptr ? static_cast<std::int32_t>(*ai.adcKind()) : 0;
+}
+bool aiRunTimeChangesAllowed(const nHolvar100::tAIDescription& ai) noexcept { return ai.runTimeChangeFlag != 0; }
+bool aiSharedConverter(const nHolvar100::tAIFrontEndDescription& frontEnd) noexcept {
+  return frontEnd.sharedConverterFlag != 0;
+}
 std::uint32_t aiPairOffset(const nHolvar100::tAIFrontEndDescription& frontEnd) noexcept {
   return frontEnd.scanBlock != nullptr ? frontEnd.scanBlock->differentialPairOffset : 0;
 }
-struct tAIInputSourceEntry {
-  const char16_t* name;
-  std::uint32_t positiveInput;
-  std::uint32_t negativeInput;
-};
-const tAIInputSourceEntry* const* aiInputSources(const nHolvar100::tAIFrontEndDescription&) noexcept { return nullptr; }
 
 bool isOneOf(std::int32_t value, std::initializer_list<std::int32_t> values) noexcept {
   for (const std::int32_t v : values)
@@ -280,15 +277,14 @@ void tAITerminalSubExpert::getInputMuxSettings(const tString& physicalChannel, s
 
 void tAITerminalSubExpert::applyInputSource(const nHolvar100::tAIFrontEndDescription& frontEnd, std::uint32_t& positive,
                                             std::uint32_t& negative, tStatus2& status) {
-  const tAIInputSourceEntry* const* table = aiInputSources(frontEnd);
-  if (table == nullptr) return;
+  if (frontEnd.inputSources == nullptr) return;
   const tString& source = _inputSource.getCoercedValue(status);
   if (status.isFatal()) return;
-  for (const tAIInputSourceEntry* const* row = table; *row != nullptr; ++row) {
-    if (!(source == (*row)->name)) continue;
-    if ((*row)->positiveInput == nHolvar100::kNoInput && (*row)->negativeInput == nHolvar100::kNoInput) return;
-    positive = (*row)->positiveInput;
-    negative = (*row)->negativeInput;
+  for (const nHolvar100::tAIInputSource* row = frontEnd.inputSources; row->name != nullptr; ++row) {
+    if (!(source == row->name)) continue;
+    if (row->positiveInput == nHolvar100::kNoInput && row->negativeInput == nHolvar100::kNoInput) return;
+    positive = row->positiveInput;
+    negative = row->negativeInput;
     return;
   }
   raiseStatus(status, nHolvar100::kInvalidArgument, kSource, kLineInputSourceUnknown);
