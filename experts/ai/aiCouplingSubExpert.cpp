@@ -63,22 +63,19 @@ void tAICouplingSubExpert::verify(std::uint32_t& acFlag, const nHolvar100::tAIEx
 void tAICouplingSubExpert::raiseDCWithCurrent(const nHolvar100::tAIExcitationOption& option, tStatus2& status) {
   namespace nReport = nHolvar100::nQVGarrow_1_0;
   tGenericStatusDescription description;
-  addHeader(description, kTagHeader);
-  addLineBreak(description);
+  description.addHeaderItem(kTagHeader, description.ownStatus());
+  description.addLineBreak(description.ownStatus());
   description.addPropertyIDItem(kTagPropertyID, kAttrAIExcitationSource);
   description.addEnumItem(nReport::kTagAttributeValue, kAttrAIExcitationSource, kInternalExcitation);
-  addLineBreak(description);
+  description.addLineBreak(description.ownStatus());
   description.addPropertyIDItem(kTagPropertyID, kAttrAIExcitationValue);
   nReport::addDoubleReportItem(nReport::kTagAttributeValue, nHolvar100::tPhysicalValue::toDouble(option.value),
                                description, description.ownStatus());
-  addLineBreak(description);
+  description.addLineBreak(description.ownStatus());
   description.addPropertyIDItem(kTagPropertyID, kAttrAICoupling);
   description.addEnumItem(nReport::kTagAttributeValue, kAttrAICoupling, _coupling.getDesiredValue());
   nHolvar100::raiseStatus(status, kDCCouplingWithCurrentExcitation, kSource, kLineDCWithCurrentExcitation,
                           &description);
 }
-
-void tAICouplingSubExpert::addHeader(tGenericStatusDescription&, std::int32_t) {}
-void tAICouplingSubExpert::addLineBreak(tGenericStatusDescription&) {}
 
 }  // namespace nHoldex100

@@ -13,10 +13,6 @@ namespace nZundra100 {
 enum class tCoupling : std::int32_t {};
 }  // namespace nZundra100
 
-namespace nHolvar100::nQVGarrow_1_0 {
-class tGenericStatusDescription;
-}  // namespace nHolvar100::nQVGarrow_1_0
-
 namespace nHoldex100 {
 
 inline constexpr std::uint32_t kAttrAICoupling = 100;
@@ -38,8 +34,6 @@ class tAICouplingSubExpert {
 
  private:
   void raiseDCWithCurrent(const nHolvar100::tAIExcitationOption& option, nWenda100::tStatus2& status);
-  static void addHeader(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description, std::int32_t tag);
-  static void addLineBreak(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
   nArbo200::tAttributeEnum<nZundra100::tCoupling> _coupling;
