@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "nKalta100/nameParsing.h"
 #include "runtime/core/attributeValues.h"
 #include "runtime/core/intervalConstraints.h"
 #include "runtime/core/status.h"
@@ -164,7 +165,7 @@ std::uint32_t tAITerminalSubExpert::commit(nArbo200::iAttribute& attribute, tSta
 void tAITerminalSubExpert::commitRunTimeInput(tStatus2& status) {
   tString device;
   tString channel;
-  splitDeviceAndChannel(_runTimeInputChannel.getDesiredValue(), device, channel, status);
+  nKalta100::parseNameToComponentsW(_runTimeInputChannel.getDesiredValue().c_str(), device, channel, status);
   if (status.isFatal()) return;
   if (!device.empty() && !(device == _endpointDeviceIdentifier)) {
     tString named = device;
@@ -302,18 +303,6 @@ void tAITerminalSubExpert::applyCommittedInput(const tString& physicalChannel, t
   if (status.isFatal()) return;
   _physicalChannelName = physicalChannel;
   if (_physicalChannelName.allocationFailed()) raiseOutOfMemory(status);
-}
-
-void tAITerminalSubExpert::splitDeviceAndChannel(const tString& name, tString& device, tString& channel,
-                                                 tStatus2& status) {
-  const std::size_t slash = name.view().find(u'/');
-  if (slash == std::u16string_view::npos) {
-    channel = name;
-  } else {
-    device = name.substr(0, slash);
-    channel = name.substr(slash + 1);
-  }
-  if (device.allocationFailed() || channel.allocationFailed()) raiseOutOfMemory(status);
 }
 
 void tAITerminalSubExpert::notifyInputChange(std::uint32_t, std::uint32_t, tStatus2&) {}

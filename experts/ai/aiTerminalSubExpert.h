@@ -94,7 +94,6 @@ class tAITerminalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
   bool runTimeChangesAllowed() const noexcept;
   bool routedThroughAccessory(nWenda100::tStatus2& status);
   void commitRunTimeInput(nWenda100::tStatus2& status);
-  void splitDeviceAndChannel(const tString& name, tString& device, tString& channel, nWenda100::tStatus2& status);
   void applyInputSource(const nHolvar100::tAIFrontEndDescription& frontEnd, std::uint32_t& positive,
                         std::uint32_t& negative, nWenda100::tStatus2& status);
   void notifyInputChange(std::uint32_t positive, std::uint32_t negative, nWenda100::tStatus2& status);

@@ -32,8 +32,8 @@ enum eRecord : std::size_t {
 };
 
 inline const nHolvar100::tDeviceDescription& record(eRecord index) {
-  static const char* const kNames[] = {"Lumenkit", "USB-L502", "USB-K404", "USB-K405", "USB-K407", "USB-K408",
-                                       "USB-K410", "USB-K411", "USB-K412", "USB-K413"};
+  static const char* const kNames[] = {"Lumenkit", "USB-L502", "USB-K404", "USB-K405", "USB-K407",
+                                       "USB-K408", "USB-K410", "USB-K411", "USB-K412", "USB-K413"};
   static const eRecord kIndices[] = {kLumenkit, kUSBL502, kK404, kK405, kK407, kK408, kK410, kK411, kK412, kK413};
   const nHolvar100::tDeviceDescription& found = *nHolvar100::kDeviceDescriptions[index];
   for (std::size_t i = 0; i < std::size(kIndices); ++i)

@@ -31,8 +31,7 @@ struct tTerminal {
     nArbo200::tPhysicalChannelConfiguration configuration{tString(physicalChannel)};
     if (endpoint != nullptr) configuration.setEndpoint(tString(endpoint));
     tStatus2 status;
-    terminal.initialize(channel.map, &channel.facade, &device, configuration, nullptr, &channelName, simulated,
-                        status);
+    terminal.initialize(channel.map, &channel.facade, &device, configuration, nullptr, &channelName, simulated, status);
     // The default the generated initializers give.
     terminal.inputSourceAttribute().setDefaultValue(tString(u"_external_channel"), status);
     EXPECT_EQ(status.getCode(), 0);
@@ -71,16 +70,16 @@ struct tCategoryCase {
 
 TEST(AITerminalSubExpert, ClassifiesTheChannelAndFindsItsMeasurementRow) {
   const tCategoryCase cases[] = {
-      {u"_cjtemp0", 10134, 3, 4, 0},          // a cold junction whatever the type says
-      {u"_CJTEMP0", 99999, 3, 4, 0},          // the prefix matches without case
-      {u"ai_cjtemp", 10300, 1, 3, 0},         // further inside: classified by its type
-      {u"ai0", 10134, 2, 0, 0},               // current
-      {u"ai0", 10278, 0, 2, 0},               // resistive
-      {u"ai0", 10301, 0, 5, 0},               // resistive
-      {u"ai0", 15908, 1, 18, 0},              // bridge
-      {u"ai0", 10322, 4, 8, 0},               // other
-      {u"ai0", 10420, 4, 42, -223744},        // a row of another channel type
-      {u"ai0", 12345, 4, 42, -223744},        // no row at all
+      {u"_cjtemp0", 10134, 3, 4, 0},    // a cold junction whatever the type says
+      {u"_CJTEMP0", 99999, 3, 4, 0},    // the prefix matches without case
+      {u"ai_cjtemp", 10300, 1, 3, 0},   // further inside: classified by its type
+      {u"ai0", 10134, 2, 0, 0},         // current
+      {u"ai0", 10278, 0, 2, 0},         // resistive
+      {u"ai0", 10301, 0, 5, 0},         // resistive
+      {u"ai0", 15908, 1, 18, 0},        // bridge
+      {u"ai0", 10322, 4, 8, 0},         // other
+      {u"ai0", 10420, 4, 42, -223744},  // a row of another channel type
+      {u"ai0", 12345, 4, 42, -223744},  // no row at all
   };
   for (const tCategoryCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.measurementType));
@@ -113,13 +112,11 @@ struct tMuxCase {
 
 TEST(AITerminalSubExpert, WorksOutTheMultiplexerInputs) {
   const tMuxCase cases[] = {
-      {kK410, u"ai3", 10106, 3, 11, 3},       // own converters: the pair is 8 on
-      {kK410, u"ai3", 12529, 3, 11, 3},
-      {kK410, u"ai2", 10083, 2, 257, 2},      // referenced to ground
-      {kK410, u"ai1", 10078, 1, kNone, 1},    // the entry's third input
-      {kUSBL502, u"ai1", 10106, 1, 5, 0},     // a shared converter: its pair offset, index 0
-      {kLumenkit, u"ai1", 10106, 1, 2, 0},
-      {kK408, u"_cjtemp1", 10106, 277, 285, 1},
+      {kK410, u"ai3", 10106, 3, 11, 3},                                             // own converters: the pair is 8 on
+      {kK410, u"ai3", 12529, 3, 11, 3},         {kK410, u"ai2", 10083, 2, 257, 2},  // referenced to ground
+      {kK410, u"ai1", 10078, 1, kNone, 1},                                          // the entry's third input
+      {kUSBL502, u"ai1", 10106, 1, 5, 0},  // a shared converter: its pair offset, index 0
+      {kLumenkit, u"ai1", 10106, 1, 2, 0},      {kK408, u"_cjtemp1", 10106, 277, 285, 1},
       {kK408, u"_cjtemp3", 10083, 279, 257, 3},
   };
   for (const tMuxCase& c : cases) {
