@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "experts/ai/committedAttributeChangeHandler.h"
 #include "experts/framework/scalingChannelExpert.h"
 #include "runtime/client/intervalOrdering.h"
 #include "runtime/core/attributeIDs.h"
@@ -418,10 +419,9 @@ void tAIIntervalSubExpert::applyCommittedRange(double low, double high, tStatus2
   if (status.isFatal()) return;
   _rangeLow.setCoercedValue(resultLow, status);
   _rangeHigh.setCoercedValue(resultHigh, status);
-  if (selected != _selected && _simulated == 0 && _changeHandler != nullptr) notifyRangeChange(*selected, status);
+  if (selected != _selected && _simulated == 0 && _changeHandler != nullptr)
+    _changeHandler->onCommittedRangeChange(*_channelName, selected, status);
   if (status.isNotFatal()) _selected = selected;
 }
-
-void tAIIntervalSubExpert::notifyRangeChange(const tPhysicalInterval&, tStatus2&) {}
 
 }  // namespace nHoldex100

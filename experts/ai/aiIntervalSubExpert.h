@@ -107,7 +107,6 @@ class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
   // Both ends converted, in ascending order.
   std::pair<double, double> convertPair(double low, double high, std::uint32_t selector, nWenda100::tStatus2& status);
   static bool isZeroInterval(const nHolvar100::tPhysicalInterval& interval) noexcept;
-  void notifyRangeChange(const nHolvar100::tPhysicalInterval& interval, nWenda100::tStatus2& status);
   double nominalResistance(nWenda100::tStatus2& status);
   tRange getDeviceLimits(nWenda100::tStatus2& status);
   std::int16_t getRangeUnit(nWenda100::tStatus2& status);
