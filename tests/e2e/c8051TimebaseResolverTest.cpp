@@ -118,7 +118,9 @@ class C8051TimebaseResolver : public holvaruTest::tLoadedModuleTest {
     return {};
   }
   static std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;) v = v << 8 | b[at + i];
+    return v;
   }
 
   tC8051Firmware _firmware;
@@ -132,7 +134,7 @@ struct tCommitCase {
   tRequest request;
   std::optional<tTimebaseTriple> reply;  // default: the first sent
   std::int32_t code;
-  std::size_t sentCount;                       // triples in 0xC8051, 0 when none was sent
+  std::size_t sentCount;  // triples in 0xC8051, 0 when none was sent
   std::vector<std::pair<std::size_t, tTimebaseTriple>> sentAt;
   std::vector<std::pair<std::uint32_t, double>> answers;  // f64 queries after commit
   std::string report;
@@ -162,26 +164,67 @@ TEST_F(C8051TimebaseResolver, CommitSendsTheRankedListAndAnswersTheValuesInEffec
        {},
        0,
        1280,
-       {{0, {1, 0, 1}}, {1, {4, 0, 1}}, {2, {12, 0, 1}}, {3, {16, 0, 1}}, {4, {255, 1, 48}}, {5, {255, 2, 1}},
+       {{0, {1, 0, 1}},
+        {1, {4, 0, 1}},
+        {2, {12, 0, 1}},
+        {3, {16, 0, 1}},
+        {4, {255, 1, 48}},
+        {5, {255, 2, 1}},
         {6, {255, 2, 4}}},
        {{0xC8059, 24e6}},
        ""},
       {"seconds to 1.0", seconds, {}, 0, 0, {{0, {1, 0, 1}}}, {{0xC805D, 1 / 24e6}, {0xC805E, 4294967295 / 24e6}}, ""},
       {"seconds to 200.0", longSeconds, {}, 0, 0, {{0, {255, 2, 1}}}, {{0xC8058, 12e6}}, ""},
-      {"prescaler 0 is 256", {.kind = 1, .units = 1}, tTimebaseTriple{255, 0, 48}, 0, 1280, {},
-       {{0xC8053, 1953.125}, {0xC805D, 1.0}}, ""},
+      {"prescaler 0 is 256",
+       {.kind = 1, .units = 1},
+       tTimebaseTriple{255, 0, 48},
+       0,
+       1280,
+       {},
+       {{0xC8053, 1953.125}, {0xC805D, 1.0}},
+       ""},
       {"hertz limits", hertz, tTimebaseTriple{255, 4, 1}, 0, 0, {}, {{0xC805D, 6e6 / 4294967295}, {0xC805E, 6e6}}, ""},
-      {"pulse seconds", pulseSeconds, {}, 0, 0, {{0, {1, 0, 1}}},
-       {{0xC805B, 0.001}, {0xC805C, 41536 / 24e6}, {0xC805A, 0.0}}, ""},
+      {"pulse seconds",
+       pulseSeconds,
+       {},
+       0,
+       0,
+       {{0, {1, 0, 1}}},
+       {{0xC805B, 0.001}, {0xC805C, 41536 / 24e6}, {0xC805A, 0.0}},
+       ""},
       {"pulse hertz", pulseHertz, {}, 0, 0, {{0, {1, 0, 1}}}, {{0xC805A, 24e6 / 65536}}, ""},
       {"no pair at the rate", rate48, {}, -200142, 0, {}, {}, "43 CI.CtrTimebaseRate; 36 1000000"},
-      {"no pair in seconds", tooFine, {}, -200137, 0, {}, {},
+      {"no pair in seconds",
+       tooFine,
+       {},
+       -200137,
+       0,
+       {},
+       {},
        "43 CI.Min; 36 1e-09; 43 CI.Max; 36 1; 43 CI.CtrTimebaseMasterTimebaseDiv; 36 4; 43 CI.Prescaler; 36 2"},
-      {"no pair in hertz", tooFineHertz, {}, -200136, 0, {}, {},
+      {"no pair in hertz",
+       tooFineHertz,
+       {},
+       -200136,
+       0,
+       {},
+       {},
        "43 CI.Min; 36 1; 43 CI.Max; 36 1e+09; 43 CI.CtrTimebaseRate; 36 6000000"},
-      {"pulse seconds, no pair", {.kind = 7, .units = 2, .high = 0.001, .low = 0.002, .maximum = 100.0}, {}, -200137,
-       0, {}, {}, "43 CO.Pulse.HighTime; 36 0.001; 43 CO.Pulse.LowTime; 36 0.002"},
-      {"pulse hertz, no pair", {.kind = 8, .units = 3, .maximum = 100.0, .prescaler = 3}, {}, -200136, 0, {}, {},
+      {"pulse seconds, no pair",
+       {.kind = 7, .units = 2, .high = 0.001, .low = 0.002, .maximum = 100.0},
+       {},
+       -200137,
+       0,
+       {},
+       {},
+       "43 CO.Pulse.HighTime; 36 0.001; 43 CO.Pulse.LowTime; 36 0.002"},
+      {"pulse hertz, no pair",
+       {.kind = 8, .units = 3, .maximum = 100.0, .prescaler = 3},
+       {},
+       -200136,
+       0,
+       {},
+       {},
        "43 CO.Pulse.Freq; 36 0.01; 43 CO.Prescaler; 36 3"},
   };
   for (const tCommitCase& c : cases) {
@@ -318,9 +361,19 @@ TEST_F(C8051TimebaseResolver, RefusedRequestsAndRepliesLeaveItUnresolvedAndProgr
   tRequest nan{.kind = 1, .units = 2, .minimum = std::nan(""), .maximum = 1.0};
   const tRefusalCase cases[] = {
       {"12 channels", {.mode = 0, .channels = 12, .maximum = 0.001}, {}, 0, -50150, false, ""},
-      {"11 channels fill the list", {.mode = 0, .channels = 11, .maximum = 1.0}, {}, 0, -200081, false,
+      {"11 channels fill the list",
+       {.mode = 0, .channels = 11, .maximum = 1.0},
+       {},
+       0,
+       -200081,
+       false,
        "81 1; 51 11; 103 48000"},
-      {"under two convert periods", {.mode = 0, .channels = 2, .maximum = 1e-5}, {}, 0, -200081, false,
+      {"under two convert periods",
+       {.mode = 0, .channels = 2, .maximum = 1e-5},
+       {},
+       0,
+       -200081,
+       false,
        "81 100000; 51 2; 103 48000"},
       {"reply {0,0,0}", ai, tTimebaseTriple{0, 0, 0}, 0, -50150, true, ""},
       {"reply {2,0,1}", ai, tTimebaseTriple{2, 0, 1}, 0, -50150, true, ""},
