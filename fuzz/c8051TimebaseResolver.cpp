@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 4; ++i) writer.writeF64(in.take<double>(), stream);
   writer.writeU32(in.take<std::uint8_t>() & 1, stream);
   writer.writeF64(in.take<double>(), stream);
-  for (int i = 0; i < 4; ++i) writer.writeU32((pick & 16) != 0 ? in.take<std::uint32_t>() : in.take<std::uint8_t>(), stream);
+  for (int i = 0; i < 4; ++i)
+    writer.writeU32((pick & 16) != 0 ? in.take<std::uint32_t>() : in.take<std::uint8_t>(), stream);
   writer.writeU32(1, stream);
   nHolvar100::tC8051TimebaseResolverSettings record;
   nTrell100::tMemoryObjectReader reader(writer.bytes());
@@ -72,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (stream < 0) return 0;
 
   gantuControl::tC8051Firmware firmware;
-  if ((pick & 32) != 0) firmware.replyWithBytes({data[1], data[2], data[3]});
-  else firmware.replyWithSent(data[1]);
+  if ((pick & 32) != 0)
+    firmware.replyWithBytes({data[1], data[2], data[3]});
+  else
+    firmware.replyWithSent(data[1]);
   gantuControl::tFirmwareRuntime runtime(firmware, kTarget);
   nHolvar100::tC8051TimebaseResolverSupervisor supervisor;
   nWenda100::tStatus2 status;

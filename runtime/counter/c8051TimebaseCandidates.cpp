@@ -169,8 +169,8 @@ void checkResolverRequest(const tC8051TimebaseResolverParameters& r, tStatus2& s
     sound = knownKind && r.units >= kUnitsTicks && r.units <= kUnitsHertz;
     if (r.prescalerSpecified != 0) sound = sound && r.prescaler >= 1 && r.prescaler <= 256;
     if (r.masterTimebaseDivisorSpecified != 0) {
-      sound = sound && std::find(std::begin(kDivisors), std::end(kDivisors), r.masterTimebaseDivisor) !=
-                           std::end(kDivisors);
+      sound = sound &&
+              std::find(std::begin(kDivisors), std::end(kDivisors), r.masterTimebaseDivisor) != std::end(kDivisors);
     }
     if (r.timebaseRateSpecified != 0) sound = sound && finitePositive(r.timebaseRate);
     if (r.units != kUnitsTicks) {
@@ -252,8 +252,7 @@ tAIPlanLimits aiPlanLimits(const tDeviceDescription& device, double masterRate, 
   tAIPlanLimits limits;
   if (status.isFatal()) return limits;
   const bool described = device.ai != nullptr && device.ai->converter != nullptr &&
-                         device.ai->converter->adc != nullptr && device.timebase != nullptr &&
-                         device.timing != nullptr;
+                         device.ai->converter->adc != nullptr && device.timebase != nullptr && device.timing != nullptr;
   const std::uint32_t convertTicks = described ? device.ai->converter->adc->fastestConversionTicks : 0;
   if (convertTicks == 0 || !finitePositive(masterRate)) {
     raise(status, kInvalidArgument, __LINE__);
@@ -325,8 +324,8 @@ bool planIntervals(double T, double S, std::uint32_t N, const tAIPlanLimits& lim
   return !tApproximateDouble{plan.samplePeriod, tolerance}.isGreaterThan(S);
 }
 
-void buildAICandidates(const tC8051TimebaseResolverParameters& r, const tDeviceDescription& device,
-                       double masterRate, tCandidateList& candidates, tStatus2& status) {
+void buildAICandidates(const tC8051TimebaseResolverParameters& r, const tDeviceDescription& device, double masterRate,
+                       tCandidateList& candidates, tStatus2& status) {
   const tAIPlanLimits limits = aiPlanLimits(device, masterRate, status);
   if (status.isFatal()) return;
   const double tolerance = 1.0 / masterRate;
@@ -352,8 +351,7 @@ void buildAICandidates(const tC8051TimebaseResolverParameters& r, const tDeviceD
   tGenericStatusDescription description;
   nQVGarrow_1_0::addDoubleReportItem(kTagRateNumber, 1.0 / S, description, description.ownStatus());
   description.addIntegerItem(kTagChannelCount, r.channelCount);
-  nQVGarrow_1_0::addDoubleReportItem(kTagConvertRate, limits.maximumConvertRate, description,
-                                     description.ownStatus());
+  nQVGarrow_1_0::addDoubleReportItem(kTagConvertRate, limits.maximumConvertRate, description, description.ownStatus());
   raise(status, kRateNotAchievable, __LINE__, &description);
 }
 

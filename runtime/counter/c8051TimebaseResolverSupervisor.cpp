@@ -255,9 +255,8 @@ void tC8051TimebaseResolverSupervisor::writeIntervals(double rate, tC8051Derived
   const tAIPlanLimits limits = aiPlanLimits(*_device, _masterRate, status);
   if (status.isFatal()) return;
   tAIIntervalPlan plan;
-  const bool feasible =
-      planIntervals(rate, _settings.parameters.maximum, _settings.parameters.channelCount, limits, _masterPeriod,
-                    plan, status);
+  const bool feasible = planIntervals(rate, _settings.parameters.maximum, _settings.parameters.channelCount, limits,
+                                      _masterPeriod, plan, status);
   if (status.isFatal()) return;
   if (!feasible || plan.units == 0) {
     raise(status, kInvalidArgument, __LINE__);

@@ -74,7 +74,7 @@ void tC8051Firmware::replyToList(const nPavo100::tFixedSizeControlParameterBlock
 }
 
 nPavo100::iPrimitiveControlTarget* tFirmwareRuntime::getControlTarget(std::uint32_t primitiveID,
-                                                                       nWenda100::tStatus2& status) {
+                                                                      nWenda100::tStatus2& status) {
   if (status.isFatal()) return nullptr;
   ++_requests;
   return primitiveID == _id ? &_firmware : nullptr;

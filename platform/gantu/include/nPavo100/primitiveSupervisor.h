@@ -42,9 +42,9 @@ class iPrimitiveSupervisor : public virtual nTrell100::tObject {
   TRELL_CAST_CHAIN(iPrimitiveSupervisor, nTrell100::tObject);
 
   virtual void initialize(const iPrimitiveSettings* settings, void* runtimeContext,
-                          nWenda100::tStatus2& status) = 0;                                    // slot 0
+                          nWenda100::tStatus2& status) = 0;                                         // slot 0
   virtual void applySettings(const iPrimitiveSettings* settings, nWenda100::tStatus2& status) = 0;  // slot 1
-  virtual void attach(iPrimitiveRuntime* runtime, nWenda100::tStatus2& status) = 0;                // slot 2
+  virtual void attach(iPrimitiveRuntime* runtime, nWenda100::tStatus2& status) = 0;                 // slot 2
   virtual void reset() = 0;                                                                         // slot 3
   virtual void commit(nWenda100::tStatus2& status) = 0;                                             // slot 4
   virtual void uncommit(nWenda100::tStatus2& status) = 0;                                           // slot 5
