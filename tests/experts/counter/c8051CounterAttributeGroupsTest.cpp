@@ -62,9 +62,9 @@ TEST(C8051CounterAttributeGroups, GroupsExportInRegistrationOrderAndTakeTheOwner
   ASSERT_EQ(status.getCode(), 0);
   auto& timing = manager.timing();
   timing.registerAttributes(&facade, status);
-  EXPECT_EQ(exportedIDs(timing), (std::vector<std::uint32_t>{5269, 4931, 4935, 4932, 6226, 4865, 5011, 5127, 5124,
-                                                              6415, 4966, 4985, 4992, 5140, 5143, 5141, 4864, 4880,
-                                                              1412, 1413, 5719}));
+  EXPECT_EQ(exportedIDs(timing),
+            (std::vector<std::uint32_t>{5269, 4931, 4935, 4932, 6226, 4865, 5011, 5127, 5124, 6415, 4966,
+                                        4985, 4992, 5140, 5143, 5141, 4864, 4880, 1412, 1413, 5719}));
   EXPECT_TRUE(timing.isRegistered());
   EXPECT_EQ(timing.find(4932), &timing.sampleClockRate);
   EXPECT_EQ(timing.sampleClockRate.getID(), 4932u);
