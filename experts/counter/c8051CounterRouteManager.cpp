@@ -33,7 +33,8 @@ bool tC8051CounterRouteManager::validateTerminal(nArbo200::tAttribute<nArbo200::
   }
   if (status.isFatal()) return false;
   if (_utilities->isSameTerminal(defaultName, desiredName, _device, status) == 0 && status.isNotFatal()) {
-    using tDescription = nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>;
+    using tDescription =
+        nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<nZundes100::tCaseInsensitiveBasicString>;
     const tDescription description(desiredName, terminal.getID(), std::vector<nArbo200::tString>{fullName}, status);
     nHolvar100::raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__, &description);
   }

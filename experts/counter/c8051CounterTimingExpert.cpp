@@ -24,17 +24,17 @@ constexpr std::int32_t kTagConflictingAttribute = 166;
 bool isPauseTrigger(nArbo200::tAttributeID id) noexcept {
   return id == 4966 || id == 4985 || id == 4992 || id == 8783 || id == 8784;
 }
-bool isStartTrigger(nArbo200::tAttributeID id) noexcept {
-  return id == 5011 || id == 5124 || id == 5127 || id == 6415;
-}
+bool isStartTrigger(nArbo200::tAttributeID id) noexcept { return id == 5011 || id == 5124 || id == 5127 || id == 6415; }
 
 }  // namespace
 
-tC8051CounterTimingExpert::tC8051CounterTimingExpert(
-    nArbo200::iTaskFacade* facade, const void* channelList, tC8051TimebaseSubExpert* timebase,
-    const nTrell100::tGUID& device, tC8051CounterAttributeManager* manager,
-    const tC8051CounterInitializerEntry* initializers, nRilo220::iTerminalUtilities* utilities,
-    const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2&) noexcept
+tC8051CounterTimingExpert::tC8051CounterTimingExpert(nArbo200::iTaskFacade* facade, const void* channelList,
+                                                     tC8051TimebaseSubExpert* timebase, const nTrell100::tGUID& device,
+                                                     tC8051CounterAttributeManager* manager,
+                                                     const tC8051CounterInitializerEntry* initializers,
+                                                     nRilo220::iTerminalUtilities* utilities,
+                                                     const nHolvar100::tDeviceDescription* record,
+                                                     nWenda100::tStatus2&) noexcept
     : _device(device),
       _facade(facade),
       _utilities(utilities),

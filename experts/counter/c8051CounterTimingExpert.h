@@ -22,8 +22,7 @@ namespace nC8051CounterTiming {
 // gated, the initializers' is not.
 class tGatedFace : public virtual nArbo200::iTimingExpert {
  public:
-  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,
-                                        nWenda100::tStatus2&) final {
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&, nWenda100::tStatus2&) final {
     return nullptr;
   }
   nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) final {
@@ -35,8 +34,7 @@ class tGatedFace : public virtual nArbo200::iTimingExpert {
 };
 class tProviderFace : public nArbo200::iAttributeProvider {
  public:
-  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,
-                                        nWenda100::tStatus2&) final {
+  nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&, nWenda100::tStatus2&) final {
     return nullptr;
   }
   nArbo200::iAttribute* getAttributePtr(nArbo200::tAttributeID id, nWenda100::tStatus2& status) final {
@@ -55,11 +53,10 @@ class tC8051CounterTimingExpert final : public nC8051CounterTiming::tGatedFace,
 
   // Only what the broker makes: nothing kept.
   tC8051CounterTimingExpert() noexcept = default;
-  tC8051CounterTimingExpert(nArbo200::iTaskFacade* facade, const void* channelList,
-                            tC8051TimebaseSubExpert* timebase, const nTrell100::tGUID& device,
-                            tC8051CounterAttributeManager* manager, const tC8051CounterInitializerEntry* initializers,
-                            nRilo220::iTerminalUtilities* utilities, const nHolvar100::tDeviceDescription* record,
-                            nWenda100::tStatus2& status) noexcept;
+  tC8051CounterTimingExpert(nArbo200::iTaskFacade* facade, const void* channelList, tC8051TimebaseSubExpert* timebase,
+                            const nTrell100::tGUID& device, tC8051CounterAttributeManager* manager,
+                            const tC8051CounterInitializerEntry* initializers, nRilo220::iTerminalUtilities* utilities,
+                            const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2& status) noexcept;
 
   nTrell100::tObject* queryExpertInterface(const nTrell100::tClassID&, nWenda100::tStatus2&) override {
     return nullptr;

@@ -1,5 +1,6 @@
 #include "fluvScalers.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -21,6 +22,7 @@ void widen(const void* codes, double* out, std::size_t count) {
 
 class tRawScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tRawScaler(const tRawBlock& block, std::uint32_t formatCode) : _block(block), _formatCode(formatCode) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
     if (status.isFatal()) return;
@@ -50,6 +52,7 @@ double horner(const std::vector<double>& c, double x) noexcept {
 
 class tPolynomialScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tPolynomialScaler(tScalerPtr input, std::vector<double> c) : _input(std::move(input)), _c(std::move(c)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
     _input->scale(out, count, status);
@@ -64,6 +67,7 @@ class tPolynomialScaler final : public iScaler {
 
 class tPiecewiseScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tPiecewiseScaler(tScalerPtr input, std::vector<std::vector<double>> segments, std::vector<double> breakpoints)
       : _input(std::move(input)), _segments(std::move(segments)), _breakpoints(std::move(breakpoints)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -84,6 +88,7 @@ class tPiecewiseScaler final : public iScaler {
 
 class tLinearScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tLinearScaler(tScalerPtr input, double slope, double offset)
       : _input(std::move(input)), _slope(slope), _offset(offset) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -100,6 +105,7 @@ class tLinearScaler final : public iScaler {
 
 class tSubtractScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend)
       : _minuend(std::move(minuend)), _subtrahend(std::move(subtrahend)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -150,3 +156,68 @@ tScalerPtr makeSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend, nWenda1
 }
 
 }  // namespace nFluv100::nDetail
+
+namespace nFluv100 {
+
+void iScaler::scale(const void*, std::ptrdiff_t, void*, std::ptrdiff_t, std::size_t, std::uint32_t,
+                    nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) nDetail::raise(status, -50150, __LINE__);
+}
+
+void iScaler::setInnerScaler(iScaler*, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) nDetail::raise(status, -50150, __LINE__);
+}
+
+namespace {
+
+class tPositionEncoderScaler final : public tAnalogScaler {
+ public:
+  tPositionEncoderScaler(double factor, iScaler* inner) noexcept : _factor(factor), _inner(inner) {}
+  ~tPositionEncoderScaler() override {
+    if (_inner != nullptr) _inner->release();
+  }
+  void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
+    if (status.isFatal()) return;
+    _inner->scale(out, count, status);
+    if (status.isFatal()) return;
+    for (std::size_t i = 0; i < count; ++i) out[i] *= _factor;
+  }
+  void scale(const void* in, std::ptrdiff_t inStride, void* out, std::ptrdiff_t outStride, std::size_t count,
+             std::uint32_t format, nWenda100::tStatus2& status) override {
+    if (status.isFatal()) return;
+    _inner->scale(in, inStride, out, outStride, count, format, status);
+    if (status.isFatal() || format != kFormatF64) return;
+    auto* bytes = static_cast<std::uint8_t*>(out);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint8_t* at = bytes + static_cast<std::ptrdiff_t>(i) * outStride;
+      double value = 0.0;
+      std::memcpy(&value, at, sizeof value);
+      value *= _factor;
+      std::memcpy(at, &value, sizeof value);
+    }
+  }
+  std::uint32_t getFormat(nWenda100::tStatus2& status) const override { return _inner->getFormat(status); }
+  iScaler* getInnerScaler() const noexcept override { return _inner; }
+
+ private:
+  double _factor;
+  iScaler* _inner;
+};
+
+}  // namespace
+
+iScaler* tScalerFactory::createPositionEncoderScaler(double factor, iScaler* inner, nWenda100::tStatus2& status) {
+  if (status.isFatal() || inner == nullptr) {
+    if (status.isNotFatal()) nDetail::raise(status, -50004, __LINE__);
+    if (inner != nullptr) inner->release();
+    return nullptr;
+  }
+  auto* scaler = new (std::nothrow) tPositionEncoderScaler(factor, inner);
+  if (scaler == nullptr) {
+    nDetail::raise(status, -50352, __LINE__);
+    inner->release();
+  }
+  return scaler;
+}
+
+}  // namespace nFluv100

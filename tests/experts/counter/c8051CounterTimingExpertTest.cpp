@@ -35,8 +35,8 @@ struct tTimingFixture {
   }();
   const tC8051CounterInitializerEntry* initializers = findC8051CounterInitializers(*record);
   tC8051CounterAttributeManager manager{2, &facade, status};
-  tC8051CounterTimingExpert expert{&facade,     nullptr, nullptr, terminals.dev1,         &manager, initializers,
-                                   terminals.utilities.get(), record,  status};
+  tC8051CounterTimingExpert expert{
+      &facade, nullptr, nullptr, terminals.dev1, &manager, initializers, terminals.utilities.get(), record, status};
 };
 
 TEST(C8051CounterTimingExpert, TriggerAttributesShowOnlyForTheApplicationsThatUseThem) {
@@ -80,11 +80,8 @@ TEST(C8051CounterTimingExpert, VerificationChecksTheSampleTimingTypeForTheApplic
     std::vector<std::int32_t> tags;
   };
   const tCase cases[] = {
-      {8, 10451, 0, {}},
-      {8, 10390, 0, {}},
-      {8, 10123, -200778, {166, 83, 166, 83}},
-      {1, 10390, 0, {}},
-      {1, 10451, -200300, {}},
+      {8, 10451, 0, {}}, {8, 10390, 0, {}},       {8, 10123, -200778, {166, 83, 166, 83}},
+      {1, 10390, 0, {}}, {1, 10451, -200300, {}},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.type));
@@ -97,7 +94,8 @@ TEST(C8051CounterTimingExpert, VerificationChecksTheSampleTimingTypeForTheApplic
     if (c.code == -200300) {
       const auto& items = status.getDescription()->getReportItems();
       bool listed = false;
-      for (const auto& item : items) listed = listed || (item.tag == 19 && item.integers == std::vector<std::int64_t>{10390});
+      for (const auto& item : items)
+        listed = listed || (item.tag == 19 && item.integers == std::vector<std::int64_t>{10390});
       EXPECT_TRUE(listed) << status.getDescription()->toString();
     }
     if (!c.tags.empty()) {
