@@ -243,10 +243,11 @@ void tStandInReader::read(std::uint32_t mode, std::uint64_t count, nFluv100::iIn
   const std::vector<std::u16string> names = _task.readNames();
   const std::uint64_t delivered = script.shortBy < count ? count - script.shortBy : 0;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const auto found = state().rawCodes.find(names[k]);
-    if (found == state().rawCodes.end()) continue;
-    const std::uint64_t n = found->second.size() < delivered ? found->second.size() : delivered;
-    strategy.storeCodes(k, count, found->second.data(), n);
+    for (const auto& [channel, codes] : state().rawCodes) {
+      if (!(tString(channel) == names[k])) continue;
+      const std::uint64_t n = codes.size() < delivered ? codes.size() : delivered;
+      strategy.storeCodes(k, count, codes.data(), n);
+    }
   }
   read = delivered;
   note("read " + std::to_string(_task.serial) + " " + std::to_string(delivered) + " of " + std::to_string(count));
@@ -517,11 +518,12 @@ std::string describeTask(const nKalta100::tTask& task) {
   return text;
 }
 
-void resetTasks() {
+void resetTasks(std::uint32_t nextID) {
   nKalta100::tState& s = nKalta100::state();
   const std::uint32_t live = s.liveCreated;
   s = nKalta100::tState{};
   s.liveCreated = live;
+  s.nextID = nextID;
 }
 
 }  // namespace halmuControl

@@ -62,7 +62,8 @@ const std::vector<std::string>& taskJournal();
 std::uint32_t liveCreatedTasks();
 // Every channel with its attributes, "name: id=value/state ...", one line each.
 std::string describeTask(const nKalta100::tTask& task);
-// Journal, scripts, raw codes, failures and IDs back to the start.
-void resetTasks();
+// Journal, scripts, raw codes and failures back to the start; the next task
+// made gets nextID.
+void resetTasks(std::uint32_t nextID = 1);
 
 }  // namespace halmuControl
