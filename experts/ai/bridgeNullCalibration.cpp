@@ -103,12 +103,14 @@ bool resizeWithZeros(tVector<double>& values, std::size_t count) {
 
 }  // namespace
 
-void evaluateRawCodes(const tVector<double>& coefficients, bool signedCodes, const std::uint32_t* codes,
-                      std::uint32_t count, double* out) noexcept {
-  const std::size_t terms = coefficients.size();
+namespace {
+
+// The sign test stays out of the loop over the codes.
+template <bool kSigned>
+void evaluateCodes(const double* coefficients, std::size_t terms, const std::uint32_t* codes, std::uint32_t count,
+                   double* out) noexcept {
   for (std::uint32_t j = 0; j < count; ++j) {
-    const double x =
-        signedCodes ? static_cast<double>(static_cast<std::int32_t>(codes[j])) : static_cast<double>(codes[j]);
+    const double x = kSigned ? static_cast<double>(static_cast<std::int32_t>(codes[j])) : static_cast<double>(codes[j]);
     double value = coefficients[0];
     double power = x;
     for (std::size_t k = 1; k < terms; ++k) {
@@ -117,6 +119,17 @@ void evaluateRawCodes(const tVector<double>& coefficients, bool signedCodes, con
     }
     out[j] = value;
   }
+}
+
+}  // namespace
+
+void evaluateRawCodes(const tVector<double>& coefficients, bool signedCodes, const std::uint32_t* codes,
+                      std::uint32_t count, double* out) noexcept {
+  if (coefficients.empty()) return;
+  if (signedCodes)
+    evaluateCodes<true>(coefficients.data(), coefficients.size(), codes, count, out);
+  else
+    evaluateCodes<false>(coefficients.data(), coefficients.size(), codes, count, out);
 }
 
 iAttribute* tSoftwareQuarterBridgeCompletionBridgeNullCalibration::findTaskChannelAttribute(

@@ -409,7 +409,10 @@ void setReadChannels(tTask& task, const tVector<tString>& channels, tStatus2& st
   t.readChannelsSet = true;
   t.verified = false;
   std::string names;
-  for (const tString& name : channels) names += (names.empty() ? "" : ",") + narrow(name.view());
+  for (const tString& name : channels) {
+    if (!names.empty()) names.push_back(',');
+    names.append(narrow(name.view()));
+  }
   note("read channels " + std::to_string(t.serial) + " " + names);
 }
 
@@ -501,17 +504,17 @@ std::uint32_t liveCreatedTasks() { return nKalta100::state().liveCreated; }
 std::string describeTask(const nKalta100::tTask& task) {
   std::string text;
   for (const nKalta100::tChannel& channel : standIn(task)->channels) {
-    text += nKalta100::narrow(channel.name) + ":";
+    text.append(nKalta100::narrow(channel.name)).append(":");
     for (const auto& attribute : channel.attributes) {
-      text += " " + std::to_string(attribute->getID()) + "=";
+      text.append(" ").append(std::to_string(attribute->getID())).append("=");
       if (const auto* f64 = nTrell100::cast<nArbo200::tAttribute<double>>(attribute.get()); f64 != nullptr)
         text += nKalta100::number(f64->getDesiredValue());
       else if (const auto* i32 = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(attribute.get()); i32 != nullptr)
         text += std::to_string(i32->getDesiredValue());
       else if (const auto* list = nTrell100::cast<nArbo200::tAttribute<nArbo200::tVector<double>>>(attribute.get());
                list != nullptr)
-        for (double value : list->getDesiredValue()) text += nKalta100::number(value) + ",";
-      text += "/" + std::to_string(attribute->valueState());
+        for (double value : list->getDesiredValue()) text.append(nKalta100::number(value)).append(",");
+      text.append("/").append(std::to_string(attribute->valueState()));
     }
     text += "\n";
   }
