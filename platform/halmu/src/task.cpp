@@ -36,7 +36,6 @@ using nWenda100::tStatus2;
 constexpr char kComponent[] = "halmu";
 constexpr char kSource[] = "tTask";
 // Lines of the task API's errors that callers know, and our own.
-constexpr std::uint32_t kLineNoReader = 32;
 constexpr std::uint32_t kLineCreateFailed = 100;
 constexpr std::uint32_t kLineNoAttribute = 110;
 constexpr std::uint32_t kLineWrongKind = 120;

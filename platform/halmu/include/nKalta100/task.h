@@ -58,6 +58,8 @@ class tTask : public virtual nTrell100::tObject {
   tTask() = default;
 };
 
+// The host's names for these.
+// NOLINTBEGIN(readability-identifier-naming)
 struct tConstCache {
   static const tString emptyStrW;
   // The task-wide list of the timing setters.
@@ -67,6 +69,7 @@ struct tConstCache {
 void MAPICreateTask(tTask** task, const tString& name, const tString& first, const tString& second,
                     iTaskRegistrar* registrar, const tString& remoteTarget, nWenda100::tStatus2& status);
 void MAPIDestroyTask(tTask* task, iTaskRegistrar* registrar, nWenda100::tStatus2& status);
+// NOLINTEND(readability-identifier-naming)
 
 // Verifies the task's attributes.
 void verifyAttributes(tTask& task, nWenda100::tStatus2& status);
