@@ -361,13 +361,22 @@ void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttribu
   tStandInTask& t = *standIn(task);
   auto attributes = typedAttributes<double>(t, channels, id, status);
   if (status.isFatal()) return;
+  // One transaction: a refusal on any channel puts the earlier ones back.
+  std::vector<nArbo200::tAttribute<double>> before;
+  for (const auto* attribute : attributes) before.push_back(*attribute);
+  bool changed = false;
   for (std::size_t i = 0; i < attributes.size() && status.isNotFatal(); ++i) {
-    const bool changed = attributes[i]->getDesiredValue() != value;
+    changed = changed || attributes[i]->getDesiredValue() != value;
     attributes[i]->setDesiredValue(value, status);
-    if (changed) t.verified = false;
-    note("set " + std::to_string(t.serial) + " " + narrow(channels[i].view()) + " " + std::to_string(id) + " = " +
-         number(value));
   }
+  if (status.isFatal()) {
+    for (std::size_t i = 0; i < attributes.size(); ++i) *attributes[i] = before[i];
+    return;
+  }
+  if (changed) t.verified = false;
+  for (const tString& channel : channels)
+    note("set " + std::to_string(t.serial) + " " + narrow(channel.view()) + " " + std::to_string(id) + " = " +
+         number(value));
 }
 
 void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, std::int32_t value,
@@ -499,6 +508,8 @@ void failCreateTaskAt(std::uint32_t n, std::int32_t code) {
 
 const std::vector<std::string>& taskJournal() { return nKalta100::state().journal; }
 std::uint32_t liveCreatedTasks() { return nKalta100::state().liveCreated; }
+
+bool attributesVerified(const nKalta100::tTask& task) { return standIn(task)->verified; }
 
 std::string describeTask(const nKalta100::tTask& task) {
   std::string text;

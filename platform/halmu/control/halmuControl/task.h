@@ -60,6 +60,8 @@ void failCreateTaskAt(std::uint32_t n, std::int32_t code);
 const std::vector<std::string>& taskJournal();
 // Tasks made by MAPICreateTask and not destroyed.
 std::uint32_t liveCreatedTasks();
+// Whether the task's attributes were verified since their last change.
+bool attributesVerified(const nKalta100::tTask& task);
 // Every channel with its attributes, "name: id=value/state ...", one line each.
 std::string describeTask(const nKalta100::tTask& task);
 // Journal, scripts, raw codes and failures back to the start; the next task

@@ -42,8 +42,9 @@ class tNoninterleavedInputScalingStrategy final : public iInputScalingStrategy {
 
   void storeCodes(std::size_t channelIndex, std::uint64_t perChannel, const std::uint32_t* codes,
                   std::uint64_t n) noexcept override {
-    if (_destination == nullptr || perChannel == 0 || channelIndex >= _size / perChannel) return;
+    if (_destination == nullptr || perChannel == 0 || channelIndex > _size / perChannel) return;
     const std::size_t start = channelIndex * perChannel;
+    if (start >= _size) return;
     const std::uint64_t room = perChannel < _size - start ? perChannel : _size - start;
     for (std::uint64_t j = 0; j < n && j < room; ++j) _destination[start + j] = codes[j];
   }
