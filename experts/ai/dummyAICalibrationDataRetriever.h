@@ -35,7 +35,7 @@ class tDummyAICalibrationDataRetriever : public iAICalibrationDataRetriever,
   void setOffset(double offset, nWenda100::tStatus2& status) override;
   // Appends the pair's two zeros; the by-value object is released.
   void getCoefficients(nArbo200::tVector<double>& coefficients, std::uint32_t first, std::uint32_t second,
-                       ItessaObjectEZPtr object, nWenda100::tStatus2& status);
+                       ItessaObjectEZPtr object, nWenda100::tStatus2& status) override;
 
   std::uint32_t simulated() const noexcept { return _simulated; }
 

@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "configurationObjectAudit.h"
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/experts.h"
+#include "halmuControl/scaling.h"
 #include "nArbo200/tAttribute.h"
+#include "nCaddo200/inputExpression.h"
 #include "runtime/core/deviceDescription.h"
 #include "runtime/core/statusCodes.h"
 
@@ -168,10 +171,38 @@ TEST_F(DummyAICalibrationDataRetriever, InitializeAndCoefficientFailures) {
 
   nArbo200::tVector<double> pair;
   tStatus2 status;
-  dummy->getCoefficients(pair, 0, 0, ItessaObjectEZPtr(object), status);
+  nTrell100::cast<iAICalibrationDataRetriever>(_retriever->___VlkGetTObject())
+      ->getCoefficients(pair, 0, 0, ItessaObjectEZPtr(object), status);
   ASSERT_EQ(pair.size(), 2u);
   EXPECT_EQ(pair[0], 0.0);
   EXPECT_EQ(pair[1], 0.0);
+}
+
+// The K404's 24-bit samples arrive left-justified in 32 bits: the nominal
+// polynomial over the stand-in's scalers turns them back into volts.
+TEST_F(DummyAICalibrationDataRetriever, ScalesAK404ChannelFromCodesToVolts) {
+  tStatus2 status;
+  initialize(k404Record(), 0, status);
+  range(-0.08, 0.08);
+  nArbo200::tVector<double> coefficients;
+  _retriever->getScalingCoefficients(coefficients, &_channel, status);
+  ASSERT_EQ(status.getCode(), 0);
+
+  nCaddo200::tInputDataSpecification codes;
+  codes.setFormatCode(nFluv100::kFormatI32, status);
+  nCaddo200::tInputPolynomialScaleExpression polynomial;
+  polynomial.setScalingValues(coefficients.data(), coefficients.size(), status);
+  polynomial.setInputPtr(&codes, status);
+  const std::int32_t samples[] = {-0x800000, -1, 0, 1, 0x400000, 0x7FFFFF};
+  std::vector<std::int32_t> raw;
+  for (std::int32_t sample : samples) raw.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) << 8));
+  halmuControl::tScalingContext context;
+  context.setRawBlock(codes, raw);
+  const std::vector<double> volts = halmuControl::runScaler(polynomial, context, raw.size(), status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(volts.size(), raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) EXPECT_DOUBLE_EQ(volts[i], samples[i] * 0.16 / std::exp2(24.0)) << i;
+  EXPECT_EQ(volts.front(), -0.08);
 }
 
 }  // namespace
