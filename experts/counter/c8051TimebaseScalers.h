@@ -7,6 +7,7 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nCaddo200/inputExpression.h"
 #include "nFluv100/scaler.h"
+#include "nFluv100/scalerFactory.h"
 #include "nTrell100/interfaces.h"
 #include "runtime/core/broker.h"
 
@@ -74,7 +75,8 @@ class tC8051InputTimebasePeriodMultiplyingScaler final : public nFluv100::tAnalo
 
 class tC8051InputTimebasePeriodMultiplyingScaleExpression final : public nCaddo200::iInputExpression {
  public:
-  explicit tC8051InputTimebasePeriodMultiplyingScaleExpression(const nCaddo200::iInputExpression* input = nullptr) noexcept
+  explicit tC8051InputTimebasePeriodMultiplyingScaleExpression(
+      const nCaddo200::iInputExpression* input = nullptr) noexcept
       : _input(input) {}
   void setInput(const nCaddo200::iInputExpression* input) noexcept { _input = input; }
   // A new period scaler over the wrapped expression's scaler.

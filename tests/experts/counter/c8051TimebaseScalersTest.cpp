@@ -46,7 +46,7 @@ struct tHostedResolver {
   void resolve() { supervisor->commit(status); }
   tPeriodScaler* newScaler() {
     auto* scaler = nHolvar100::createByName<tPeriodScaler>("nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler",
-                                                          status.statusWord());
+                                                           status.statusWord());
     scaler->setInnerScaler(new halmuControl::tCountsScaler(0x00FFFFFF), status);
     scaler->setRuntime(&facade, id, status);
     return scaler;
@@ -131,8 +131,8 @@ TEST(C8051PeriodScaler, StreamsItsRuntimeAndInnerScalerAndRebuildsByName) {
   scaler->writeExternal(writer, stream);
   ASSERT_EQ(stream, 0);
 
-  tScalerPtr copy(nHolvar100::createByName<tPeriodScaler>("nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler",
-                                                          stream));
+  tScalerPtr copy(
+      nHolvar100::createByName<tPeriodScaler>("nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler", stream));
   nTrell100::tMemoryObjectReader reader(writer.bytes());
   copy->readExternal(reader, stream);
   ASSERT_EQ(stream, 0);
@@ -162,8 +162,8 @@ TEST(C8051PeriodScaler, StreamsItsRuntimeAndInnerScalerAndRebuildsByName) {
   halmuControl::tCountsScaler nested;
   stale.writeObject(&nested, halmuControl::kCountsScalerClassName, stream);
   nTrell100::tMemoryObjectReader staleReader(stale.bytes());
-  tScalerPtr orphan(nHolvar100::createByName<tPeriodScaler>("nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler",
-                                                            stream));
+  tScalerPtr orphan(
+      nHolvar100::createByName<tPeriodScaler>("nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler", stream));
   orphan->readExternal(staleReader, stream);
   ASSERT_EQ(stream, 0);
   tStatus2 query;
@@ -218,8 +218,8 @@ TEST(C8051ReadableAttributeRetrieval, ReadsTheResolversAnswerIntoTheAttribute) {
     std::int32_t expected;
   };
   const tCase cases[] = {
-      {0xC8054, &prescaler, 0},  {0xC8058, &rate, 0},        {0xC8056, &rate, -89000},
-      {0xC8053, &rate, -50150},  {0xC8061, &rate, -50150},
+      {0xC8054, &prescaler, 0}, {0xC8058, &rate, 0},      {0xC8056, &rate, -89000},
+      {0xC8053, &rate, -50150}, {0xC8061, &rate, -50150},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.code);

@@ -28,9 +28,9 @@ class tCountsScaler final : public nFluv100::tAnalogScaler,
   TRELL_CLASS_ID();
   void* ___KeshDynamicCast(const nTrell100::tClassID& id) noexcept override {
     void* scaler = nFluv100::castAsScaler(this, id);
-    return scaler != nullptr ? scaler
-                             : nTrell100::castChain<tCountsScaler, nTrell100::iExternalizable,
-                                                    nFluv100::iStreamDataMask>(this, id);
+    return scaler != nullptr
+               ? scaler
+               : nTrell100::castChain<tCountsScaler, nTrell100::iExternalizable, nFluv100::iStreamDataMask>(this, id);
   }
   using nTrell100::tObject::___KeshDynamicCast;
   const nTrell100::tClass* getClass() const noexcept override;

@@ -100,11 +100,4 @@ class iStreamDataMask : public virtual nTrell100::tObject {
   virtual std::uint32_t getStreamDataMask(nWenda100::tStatus2& status) = 0;
 };
 
-class tScalerFactory {
- public:
-  // Multiplies what inner makes by factor; owns inner (released with it).
-  // Null, inner released, when memory runs out.
-  static iScaler* createPositionEncoderScaler(double factor, iScaler* inner, nWenda100::tStatus2& status);
-};
-
 }  // namespace nFluv100
