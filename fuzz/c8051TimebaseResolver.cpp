@@ -5,12 +5,15 @@
 // every query. Whatever arrives, a commit succeeds only on a reply that was
 // offered, pulse ticks lie in 1..65535 and add to 65536, interval entries lie
 // in [n, 256] x [1, 65536], and every rate answered is finite and positive.
+// The same bytes, read as a stream, go to the period scaler's readExternal:
+// it either takes a scaler as its inner one or keeps none.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "experts/counter/c8051TimebaseScalers.h"
 #include "gantuControl/c8051Firmware.h"
 #include "nTrell100/objectStream.h"
 #include "runtime/counter/c8051TimebaseResolverSupervisor.h"
@@ -43,9 +46,23 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
+void readScaler(const std::uint8_t* data, std::size_t size) {
+  std::int32_t status = 0;
+  auto* scaler = nHolvar100::createByName<nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler>(
+      "nHoldex100::tC8051InputTimebasePeriodMultiplyingScaler", status);
+  check(scaler != nullptr);
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  nTrell100::tMemoryObjectReader reader(bytes);
+  scaler->readExternal(reader, status);
+  check(status < 0 || scaler->getInnerScaler() != nullptr);
+  std::int32_t deleted = 0;
+  scaler->getClass()->deleteInstance(scaler, deleted);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  readScaler(data, size);
   if (size < 4) return 0;
   static const std::uint32_t kProducts[] = {0x72CC, 0x72F3, 0x72CC, 0x72F3};
   const std::uint8_t pick = data[0];

@@ -69,6 +69,13 @@ class tC8051CounterTimingExpert final : public nC8051CounterTiming::tGatedFace,
   nArbo200::iAttributeProvider& attributeProvider() noexcept { return *this; }
   void verifyTiming(nWenda100::tStatus2& status);
   tC8051CounterRouteManager& routeManager() noexcept { return _routes; }
+  // What the device expert handed over, for the experts that share it.
+  nArbo200::iTaskFacade* taskFacade() const noexcept { return _facade; }
+  nRilo220::iTerminalUtilities* terminalUtilities() const noexcept { return _utilities; }
+  const void* channelList() const noexcept { return _channelList; }
+  tC8051TimebaseSubExpert* timebaseSubExpert() const noexcept { return _timebase; }
+  const tC8051CounterInitializerEntry* initializers() const noexcept { return _initializers; }
+  const nHolvar100::tDeviceDescription* deviceRecord() const noexcept { return _record; }
 
  protected:
   nArbo200::iAttribute* gatedLookup(nArbo200::tAttributeID id, nWenda100::tStatus2& status) override;

@@ -68,6 +68,13 @@ void tCountsScaler::scale(const void* in, std::ptrdiff_t inStride, void* out, st
     status.setCode(gFailCode);
     return;
   }
+  if (inStride == static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)) &&
+      outStride == static_cast<std::ptrdiff_t>(sizeof(double))) {
+    const auto* counts = static_cast<const std::uint32_t*>(in);
+    auto* values = static_cast<double*>(out);
+    for (std::size_t i = 0; i < count; ++i) values[i] = counts[i];
+    return;
+  }
   const auto* from = static_cast<const std::uint8_t*>(in);
   auto* to = static_cast<std::uint8_t*>(out);
   for (std::size_t i = 0; i < count; ++i) {

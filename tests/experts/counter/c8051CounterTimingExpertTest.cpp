@@ -6,6 +6,7 @@
 
 #include "experts/counter/c8051CounterTimingExpert.h"
 #include "halmuControl/taskFacade.h"
+#include "nTrell100/class.h"
 #include "nWenda100/description.h"
 #include "simulatedTerminals.h"
 
@@ -70,6 +71,19 @@ TEST(C8051CounterTimingExpert, TriggerAttributesShowOnlyForTheApplicationsThatUs
     tStatus2 status;
     EXPECT_EQ(timing.getAttributePtr(4931, nArbo200::tString(u"ctr0"), status), nullptr);
   }
+}
+
+TEST(C8051CounterTimingExpert, TheBrokerMakesOneWithoutGroups) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tC8051CounterTimingExpert");
+  ASSERT_NE(cls, nullptr);
+  std::int32_t code = 0;
+  nTrell100::tObject* object = cls->newInstance(code);
+  auto* timing = nTrell100::cast<nArbo200::iTimingExpert>(object);
+  ASSERT_NE(timing, nullptr);
+  tStatus2 status;
+  EXPECT_EQ(timing->getAttributePtr(4931, status), nullptr);
+  cls->deleteInstance(object, code);
+  EXPECT_EQ(code, 0);
 }
 
 TEST(C8051CounterTimingExpert, VerificationChecksTheSampleTimingTypeForTheApplication) {

@@ -14,6 +14,7 @@
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/runtimeHandles.h"
 #include "nArbo200/tAttribute.h"
+#include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 #include "runtime/settings/deviceServiceSettings.h"
 
@@ -205,6 +206,14 @@ TEST(C8051PeriodScaler, ExpressionsWrapTheirInputsScaler) {
   position->release();
   EXPECT_EQ(halmuControl::countsScalerLog().live, live);
   EXPECT_EQ(r.status.getCode(), 0);
+}
+
+TEST(C8051PeriodScaler, TheQueryingBaseCannotBeMadeByName) {
+  const nTrell100::tClass* base = nTrell100::tClass::forName("nHoldex100::tC8051TimebaseResolverQueryingScaler");
+  ASSERT_NE(base, nullptr);
+  std::int32_t status = 0;
+  EXPECT_EQ(base->newInstance(status), nullptr);
+  EXPECT_EQ(status, -88306);
 }
 
 TEST(C8051ReadableAttributeRetrieval, ReadsTheResolversAnswerIntoTheAttribute) {
