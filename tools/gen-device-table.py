@@ -690,6 +690,18 @@ def main():
         for x in record_list(rl):
             kind_special[x] = n
 
+    # ---- calibration fields of the AI description (read by the calibration data retrievers)
+    # The front end's first record begins with a word that is the same on every Lxxx record (its
+    # double is the stride of their differential calibration entries); its third word stays what
+    # the reflector answers for the scan-list capacity.
+    lxxx_front_end_word = int(re.search(r"whose record begins with a u32 that is (\d+) in every Lxxx record",
+                                        docs).group(1))
+
+    def ai_bipolar(vmin):
+        # The documents name no bipolar flag per record; a converter whose input range reaches
+        # below zero delivers codes from both sides of it (0x70A4: -10 to 10, bipolar).
+        return 1 if vmin < 0 else 0
+
     ai_desc = {}
     for r in ai_rows:
         for i in record_list(r[0]):
@@ -729,8 +741,12 @@ def main():
             if i in current_recs:
                 cur = "&" + E.obj("kCurrentBlock", "tAICurrentBlock", "{%s, %s, %s}" % (f64(shunt), f64(cur_max), f64(cur_min)))
                 res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s}" % (f64(res_max), f64(res_min)))
+            scan_block = "nullptr"
+            if rec["family"] == "Lxxx":
+                scan_block = "&" + E.obj("kAIScanBlock", "tAIScanBlock", "{%s, 0u, 0u, 0u}" % u32(lxxx_front_end_word))
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
-                       "{nullptr, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr}" % (f64(vmax), f64(vmin), cur, res, icd[i]))
+                       "{%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr}" % (
+                           scan_block, f64(vmax), f64(vmin), cur, res, icd[i]))
             conv = E.obj("kConverter", "tAIConverterDescription", "{&%s, &%s, %s, %s}" % (adc, fe, u32(cdiv), u32(sdiv)))
             classes = "nullptr"
             if i != 0:
@@ -740,10 +756,10 @@ def main():
                          experts[rec["timing_expert"]], q[9]]
                 classes = E.array("kAIClassSet", "const char*", [cstr(x) for x in names])
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, %s}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
-                                   ptr(mode), cstr(kind_special.get(i, kind_default))))
+                                   ptr(mode), cstr(kind_special.get(i, kind_default)), u32(ai_bipolar(vmin))))
     # The class-set names, in the order the text gives them.
     assert q[4] == "nHolvar100::tAIScanningFrontEndSupervisor" and q[9] == "nHoldex100::tEmbeddedSampleOutputRouteExpert", q
 

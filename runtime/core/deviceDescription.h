@@ -227,7 +227,8 @@ struct tAIRangeRecordBlock {
   const tAIRangeRecord* const* records;  // null-ended
 };
 
-// Block whose third word the reflector answers for attribute 9047.
+// Block whose third word the reflector answers for attribute 9047; the
+// first word, doubled, is the stride of the Lxxx differential calibration.
 struct tAIScanBlock {
   std::uint32_t word1;
   std::uint32_t word2;
@@ -292,6 +293,7 @@ struct tAIDescription {
   const std::uint32_t* modeWord;         // or null
   std::uint32_t hardwareTimedFlag;
   const char* kindName;
+  std::uint32_t bipolarFlag;  // codes lie on both sides of zero
 };
 
 // ------------------------------------------------------------- analog output

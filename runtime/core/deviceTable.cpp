@@ -5570,6 +5570,7 @@ constexpr tAIDescription kAIDescription0 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "AIMultiMeasTest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5583,8 +5584,14 @@ constexpr tADCDescription kADCDescription1 = {
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
 };
+constexpr tAIScanBlock kAIScanBlock0 = {
+    .word1 = 4u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 0u,
+};
 constexpr tAIFrontEndDescription kFrontEnd1 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kAIScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5614,6 +5621,7 @@ constexpr tAIDescription kAIDescription1 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5623,7 +5631,7 @@ constexpr tADCDescription kADCDescription2 = {
     .minimumConvertTicks = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd2 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kAIScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5653,6 +5661,7 @@ constexpr tAIDescription kAIDescription2 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5672,6 +5681,7 @@ constexpr tAIDescription kAIDescription3 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5710,6 +5720,7 @@ constexpr tAIDescription kAIDescription4 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5748,6 +5759,7 @@ constexpr tAIDescription kAIDescription5 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -5796,6 +5808,7 @@ constexpr tAIDescription kAIDescription6 = {
     .modeWord = &kModeWord0,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -5822,6 +5835,7 @@ constexpr tAIDescription kAIDescription7 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -5886,6 +5900,7 @@ constexpr tAIDescription kAIDescription8 = {
     .modeWord = &kModeWord1,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
     .scanBlock = nullptr,
@@ -5917,6 +5932,7 @@ constexpr tAIDescription kAIDescription9 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -5954,6 +5970,7 @@ constexpr tAIDescription kAIDescription10 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6002,6 +6019,7 @@ constexpr tAIDescription kAIDescription11 = {
     .modeWord = &kModeWord3,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIConverterDescription kConverter12 = {
@@ -6022,6 +6040,7 @@ constexpr tAIDescription kAIDescription12 = {
     .modeWord = &kModeWord4,
     .hardwareTimedFlag = 0u,
     .kindName = "DSAAITest",
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd9 = {
@@ -6054,6 +6073,7 @@ constexpr tAIDescription kAIDescription13 = {
     .modeWord = &kModeWord5,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription8,
@@ -6073,6 +6093,7 @@ constexpr tAIDescription kAIDescription14 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .bipolarFlag = 1u,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
