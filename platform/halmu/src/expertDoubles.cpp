@@ -137,6 +137,9 @@ struct tAttributeChannelExpert::tHeld {
   std::unique_ptr<tScriptedRetrievalStrategy> strategy;
 };
 
+tAttributeChannelExpert::tAttributeChannelExpert() = default;
+tAttributeChannelExpert::~tAttributeChannelExpert() = default;
+
 tAttributeChannelExpert::tHeld& tAttributeChannelExpert::hold(nArbo200::tAttributeID id,
                                                               std::unique_ptr<nArbo200::iAttribute> attribute) {
   remove(id);

@@ -51,7 +51,8 @@ class tFakeChannelExpert final : public nArbo200::iChannelExpert {
 // out or answered as another kind (a u64 of the same ID).
 class tAttributeChannelExpert {
  public:
-  tAttributeChannelExpert() = default;
+  tAttributeChannelExpert();
+  ~tAttributeChannelExpert();
   tAttributeChannelExpert(const tAttributeChannelExpert&) = delete;
   tAttributeChannelExpert& operator=(const tAttributeChannelExpert&) = delete;
 
