@@ -9,6 +9,7 @@
 #include "qbayImageBuilder.h"
 #include "retrieverFixture.h"
 #include "runtime/core/statusCodes.h"
+#include "simulatedDevice.h"
 
 namespace holvaruTest {
 namespace {
@@ -401,6 +402,53 @@ TEST_F(tQBayRetrievers, CaptureTakesWhatTheChannelHas) {
   EXPECT_EQ(context.getI32(10745, status), 14712);
   EXPECT_EQ(channel.refreshes(6166), 1u);
   EXPECT_EQ(channel.refreshes(6189), 1u);
+}
+
+}  // namespace
+}  // namespace holvaruTest
+
+namespace holvaruTest {
+namespace {
+
+// Records that ask for it read the image through a private EEPROM runtime.
+TEST_F(tQBayRetrievers, LoadThroughARuntime) {
+  tRecordCopy copy(0x70A4);
+  copy.eeprom.runtimeReadFlag = 1;
+  tQBayImageBuilder image = builderFor(0x70A4);
+  putU32(image, block(image) + 3 * 8, 1000);
+  putU32(image, block(image) + 3 * 8 + 4, 2000000000);
+  const std::vector<std::uint32_t> calibrationCodes{261, 286, 267, 287, 287, 263};
+  for (std::int32_t failing : {0, -50999}) {
+    SCOPED_TRACE(failing);
+    tSimulatedDevice simulatedDevice(0x70A4);
+    gantuControl::simulatedEEPROM().image = image.image();
+    gantuControl::simulatedEEPROM().infoBlock = std::vector<std::uint8_t>(20, 0x5C);  // longer than one reply
+    if (failing != 0) gantuControl::failRuntimeControl(261, failing);
+    deviceGUID = gantuControl::tDriverScript{}.deviceGUID;
+    auto* object = device(0, {});
+    tStatus2 status;
+    tRetrieverPtr r = loaded(kAI, object, &copy.record, status);
+    EXPECT_EQ(status.getCode(), failing);
+    EXPECT_EQ(ferrouControl::capabilityCalls(object).lookups, 0u);
+    std::vector<std::uint32_t> codes;
+    for (std::uint32_t code : simulatedDevice.runtimeControlCodes())
+      if (code > 255) codes.push_back(code);
+    if (failing != 0) {
+      EXPECT_EQ(codes, std::vector<std::uint32_t>{261});
+      EXPECT_EQ(base(r).contentMap(), nullptr);
+      EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+      continue;
+    }
+    EXPECT_EQ(codes, calibrationCodes);
+    EXPECT_EQ(gantuControl::liveRuntimes(), 0);
+    nArbo200::tVector<std::uint8_t> info;
+    r->getInfoBlock(info, status);
+    EXPECT_EQ(std::vector<std::uint8_t>(info.begin(), info.end()), std::vector<std::uint8_t>(20, 0x5C));
+    tAttributeChannelExpert channel;
+    limits(channel, -10.0, 10.0, u"Dev1/ai3");
+    EXPECT_EQ(coefficients(*r, channel, status), (std::vector<double>{-0.000001 - 4096.0, 2.0}));
+    EXPECT_EQ(status.getCode(), 0);
+  }
 }
 
 }  // namespace
