@@ -39,7 +39,8 @@ constexpr char kSource[] = "qbayCalibrationDataRetriever.cpp";
 // 10^n by repeated squaring, inverted for negative n.
 double powerOfTen(std::int32_t n) noexcept {
   double result = 1.0, square = 10.0;
-  for (std::uint64_t k = n < 0 ? -static_cast<std::int64_t>(n) : n; k != 0; k >>= 1) {
+  const std::int64_t wide = n;
+  for (auto k = static_cast<std::uint64_t>(wide < 0 ? -wide : wide); k != 0; k >>= 1) {
     if ((k & 1) != 0) result *= square;
     square *= square;
   }
