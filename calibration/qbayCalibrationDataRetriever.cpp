@@ -1,5 +1,6 @@
 #include "calibration/qbayCalibrationDataRetriever.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -73,11 +74,14 @@ bool aiBipolar(const nHolvar100::tDeviceDescription* record) noexcept {
   return record != nullptr && record->ai != nullptr && record->ai->bipolarFlag != 0;
 }
 
-// The divisor of codes that sit in the high bits of their container. The
-// table has no sample-format record yet, so no record aligns high.
+// The divisor of codes that sit in the high bits of their container, by the
+// resolution as stored (a 14-bit code is shifted by 2 in a 2-byte container).
 double alignmentDivisor(const nHolvar100::tDeviceDescription* record) noexcept {
-  static_cast<void>(record);
-  return 1.0;
+  if (record == nullptr || record->ai == nullptr) return 1.0;
+  const nHolvar100::tAISampleFormatBlock* format = record->ai->sampleFormat;
+  if (format == nullptr || format->leftJustifiedFlag == 0) return 1.0;
+  const std::int64_t shift = 8 * std::int64_t{format->bytesPerSample} - resolutionOf(record);
+  return std::ldexp(1.0, static_cast<int>(std::clamp<std::int64_t>(shift, -64, 64)));
 }
 
 bool append(nArbo200::tVector<double>& out, double a, double b, tStatus2& status) {

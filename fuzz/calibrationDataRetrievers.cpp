@@ -19,9 +19,9 @@ namespace {
 using nWenda100::tStatus2;
 
 constexpr const char* kClasses[] = {
-    "nHoldex100::tBaseQBay_AICalibrationDataRetriever",  "nHoldex100::tQBay_AIHardwareCalibrationDataRetriever",
-    "nHoldex100::tQBay_ZCalCalibrationDataRetriever",    "nHoldex100::tK405CalibrationDataRetriever",
-    "nHoldex100::tBaseQBay_AOCalibrationDataRetriever",  "nHoldex100::tUSB_Lxxx_AICalibrationDataRetriever",
+    "nHoldex100::tBaseQBay_AICalibrationDataRetriever", "nHoldex100::tQBay_AIHardwareCalibrationDataRetriever",
+    "nHoldex100::tQBay_ZCalCalibrationDataRetriever",   "nHoldex100::tK405CalibrationDataRetriever",
+    "nHoldex100::tBaseQBay_AOCalibrationDataRetriever", "nHoldex100::tUSB_Lxxx_AICalibrationDataRetriever",
     "nHoldex100::tUSB_Lxxx_AOCalibrationDataRetriever",
 };
 constexpr std::uint32_t kProducts[] = {0x70A4, 0x7368, 0x71C3, 0x7449, 0x730C, 0x70A7, 0x712C, 0x717A, 0x72CC};
@@ -31,8 +31,8 @@ constexpr std::int32_t kModes[] = {10195, 14712, 0};
 constexpr std::int32_t kMeasurements[] = {10322, 10300, 10134, 99};
 
 std::u16string channelName(std::uint8_t choice) {
-  static const char16_t* const kNames[] = {u"Dev1/ai", u"ai", u"Dev1/ao", u"Dev1/_cjtemp", u"Dev1/_sensor1_ID",
-                                           u"",        u"/", u"Dev1/AI"};
+  static const char16_t* const kNames[] = {u"Dev1/ai",          u"ai", u"Dev1/ao", u"Dev1/_cjtemp",
+                                           u"Dev1/_sensor1_ID", u"",   u"/",       u"Dev1/AI"};
   std::u16string name = kNames[choice % std::size(kNames)];
   // Digit runs up to 15 long, so the channel-number parser meets its limit.
   const unsigned digits = (choice >> 3) % 16;

@@ -78,6 +78,10 @@ TEST_F(tQBayRetrievers, CoefficientsByClass) {
   putU32(k402Image, block(k402Image) + 3 * 8 + 4, 2000000000);  // ai3 gain, u32
   static tRecordCopy fourteenBits(0x70A4);
   fourteenBits.adc.attribute9025Word = 14;
+  ASSERT_EQ(fourteenBits.ai.sampleFormat, &fourteenBits.sampleFormat);
+  ASSERT_EQ(fourteenBits.sampleFormat.bytesPerSample, 2u);
+  ASSERT_EQ(fourteenBits.sampleFormat.leftJustifiedFlag, 0u);  // 0x70A4: not aligned high
+  fourteenBits.sampleFormat.leftJustifiedFlag = 1;
   static tRecordCopy zcal(0x70A4);
   zcal.capabilities.capabilityBits = 0x6D;
   zcal.aiLayout.zcalType = 1;
@@ -101,8 +105,9 @@ TEST_F(tQBayRetrievers, CoefficientsByClass) {
   const tCase cases[] = {
       {"simulated +-10 V", kAI, 1, k402, {}, ai3, {0.0, 20.0 / 4095.0}, 0},
       {"stored offset and gain", kAI, 0, k402, k402Image.image(), ai3, {-0.000001 - 2048 * 2.0, 2.0}, 0},
-      {"14-bit converter", kAI, 0, &fourteenBits.record, k402Image.image(), ai3, {-0.000001 - 32768 * 2.0, 2.0}, 0},
-      {"14-bit converter, simulated", kAI, 1, &fourteenBits.record, {}, ai3, {0.0, 20.0 / 65535.0}, 0},
+      // Codes of 16 bits for the bipolar shift, two bits of alignment for the gain.
+      {"14-bit converter", kAI, 0, &fourteenBits.record, k402Image.image(), ai3, {-0.000001 - 32768 * 2.0, 2.0 / 4}, 0},
+      {"14-bit converter, simulated", kAI, 1, &fourteenBits.record, {}, ai3, {0.0, 20.0 / 65535.0 / 4}, 0},
       {"ZCal polynomial",
        kZCal,
        0,

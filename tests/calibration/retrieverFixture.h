@@ -39,6 +39,10 @@ struct tRecordCopy {
     }
     if (record.ai != nullptr) {
       ai = *record.ai;
+      if (ai.sampleFormat != nullptr) {
+        sampleFormat = *ai.sampleFormat;
+        ai.sampleFormat = &sampleFormat;
+      }
       converter = *ai.converter;
       adc = *converter.adc;
       converter.adc = &adc;
@@ -57,6 +61,7 @@ struct tRecordCopy {
   nHolvar100::tAIDescription ai{};
   nHolvar100::tAIConverterDescription converter{};
   nHolvar100::tADCDescription adc{};
+  nHolvar100::tAISampleFormatBlock sampleFormat{};
   nHolvar100::tEEPROMDescription eeprom{};
 };
 

@@ -415,7 +415,7 @@ constexpr tAIFrontEndDescription kFrontEnd = {nullptr, 0,       nullptr,       1
 constexpr tAIConverterDescription kConverter = {nullptr, &kFrontEnd, 0, 0};
 constexpr std::uint32_t kNoFlags[3] = {0, 0, 0};
 constexpr tAIDescription kAI = {1,        &kConverter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
-                                kNoFlags, nullptr,     nullptr, 0,       "",      0};
+                                kNoFlags, nullptr,     nullptr, 0,       ""};
 
 constexpr std::uint32_t kDifferential[] = {2, 5};
 constexpr std::uint32_t kReferenced[] = {0, 5};
@@ -489,7 +489,7 @@ TEST(AttributeReflectorSynthetic, RangeListsNeedTheConstraints) {
                                                       nullptr, nullptr, nullptr, nullptr, nullptr};
   static constexpr tAIConverterDescription converter = {nullptr, &frontEnd, 0, 0};
   static constexpr tAIDescription ai = {1,        &converter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
-                                        kNoFlags, nullptr,    nullptr, 0,       "",      0};
+                                        kNoFlags, nullptr,    nullptr, 0,       ""};
   const tDeviceDescription record = syntheticRecord(&ai);
   const tAnswer answer = ask(&record, kAttrAIVoltageRanges);
   EXPECT_EQ(answer.code, -50002);
