@@ -509,7 +509,9 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
 // Reads ai0's coefficients of a calibrated module (not simulated) through the
 // retriever its record names, over a configuration object whose EEPROM
 // capability holds a seeded image: offset item 1000 and gain item 2000000000.
-void printRetrievedCoefficients(std::uint32_t productNumber) {
+// The interface's type information stays inside the module, so the sanitizer
+// cannot check these calls' dynamic type.
+__attribute__((no_sanitize("vptr"))) void printRetrievedCoefficients(std::uint32_t productNumber) {
   nWenda100::tStatus2 status;
   const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
   const char* className =
