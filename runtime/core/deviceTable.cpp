@@ -5698,6 +5698,7 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5717,7 +5718,7 @@ constexpr tADCDescription kADCDescription1 = {
     .slowestConversionTicks = 500u,
 };
 constexpr tAIScanBlock kScanBlock1 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 1u,
@@ -5770,6 +5771,7 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5784,7 +5786,7 @@ constexpr tADCDescription kADCDescription2 = {
     .slowestConversionTicks = 2400u,
 };
 constexpr tAIScanBlock kScanBlock2 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 4u,
@@ -5837,6 +5839,7 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5860,6 +5863,7 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5873,8 +5877,14 @@ constexpr tADCDescription kADCDescription3 = {
     .fastestConversionTicks = 24u,
     .slowestConversionTicks = 24u,
 };
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
+};
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5920,6 +5930,7 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5933,14 +5944,14 @@ constexpr tADCDescription kADCDescription4 = {
     .fastestConversionTicks = 1000000u,
     .slowestConversionTicks = 1000000u,
 };
-constexpr tAIScanBlock kScanBlock3 = {
+constexpr tAIScanBlock kScanBlock4 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5986,6 +5997,7 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -6008,14 +6020,14 @@ constexpr tADCDescription kADCDescription5 = {
     .fastestConversionTicks = 8880u,
     .slowestConversionTicks = 8880u,
 };
-constexpr tAIScanBlock kScanBlock4 = {
+constexpr tAIScanBlock kScanBlock5 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = &kScanBlock4,
+    .scanBlock = &kScanBlock5,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6062,6 +6074,7 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -6075,7 +6088,7 @@ constexpr tADCDescription kADCDescription6 = {
     .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -6122,6 +6135,7 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -6164,7 +6178,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6204,6 +6218,7 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = &kScanBlock0,
@@ -6246,6 +6261,7 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tADCDescription kADCDescription8 = {
     .attribute9025Word = 12u,
@@ -6259,7 +6275,7 @@ constexpr tADCDescription kADCDescription8 = {
     .slowestConversionTicks = 15u,
 };
 constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6299,6 +6315,7 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -6324,7 +6341,7 @@ constexpr tADCDescription kADCDescription9 = {
     .slowestConversionTicks = 7936u,
 };
 constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6364,6 +6381,7 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = &kScanBlock0,
@@ -6406,6 +6424,7 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6470,6 +6489,7 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIFrontEndDescription kFrontEnd13 = {
@@ -6513,10 +6533,11 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.0,
@@ -6556,6 +6577,7 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter16 = {
     .adc = &kADCDescription9,
@@ -6579,6 +6601,7 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
     .scanBlock = &kScanBlock0,
@@ -6621,6 +6644,7 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
