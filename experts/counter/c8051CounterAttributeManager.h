@@ -9,17 +9,10 @@
 #include "nArbo200/tAttribute.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 #include "nRilo220/routeSpecifier.h"
+#include "nZundra100/aiTiming.h"
+#include "nZundra100/counter.h"
 #include "nZundra100/triggers.h"
 #include "runtime/core/broker.h"
-
-namespace nZundra100 {
-enum class tSampleTimingType : std::int32_t {};
-enum class tAcquisitionType : std::int32_t {};
-enum class tChannelType : std::int32_t {};
-enum class tUsageTypeCI : std::int32_t {};
-enum class tUsageTypeCO : std::int32_t {};
-enum class tDataTransferActiveTransferMode : std::int32_t {};
-}  // namespace nZundra100
 
 namespace nHoldex100 {
 
