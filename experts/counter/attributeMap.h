@@ -2,6 +2,7 @@
 // tAttributeMap, the C8051 counter experts' own attribute map: an ID table for lookups and a list that
 // keeps the registration order for exports and whole-group passes.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "nArbo200/iAttribute.h"
@@ -48,6 +49,16 @@ class tAttributeMap {
   void beginRegistration(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) noexcept;
   // Hands the attribute the owner and adds it under id.
   void enroll(std::uint32_t id, nArbo200::iAttribute& attribute, nWenda100::tStatus2& status);
+  // A group's registration: the owner and flag, then every ID of order
+  // with the group's attribute for it.
+  template <class tLookup, std::size_t N>
+  void registerInOrder(nArbo200::iTaskFacade* owner, const std::uint32_t (&order)[N], tLookup lookup,
+                       nWenda100::tStatus2& status) {
+    beginRegistration(owner, status);
+    for (const std::uint32_t id : order) {
+      if (nArbo200::iAttribute* attribute = lookup(id)) enroll(id, *attribute, status);
+    }
+  }
 
   nWenda100::tStatus2 _status;
 

@@ -10,75 +10,29 @@ namespace nHoldex100 {
 namespace nC8051CounterAttributeManager {
 
 void tDeviceAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(6252, attribute6252, status);
+  registerInOrder(
+      owner, kDeviceRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
-
 void tTimingAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(5269, masterTimebaseRate, status);
-  enroll(4931, timebaseSource, status);
-  enroll(4935, sampleTimingType, status);
-  enroll(4932, sampleClockRate, status);
-  enroll(6226, sampleClockSource, status);
-  enroll(4865, sampleClockEdge, status);
-  enroll(5011, startTriggerType, status);
-  enroll(5127, startTriggerSource, status);
-  enroll(5124, startTriggerEdge, status);
-  enroll(6415, attribute6415, status);
-  enroll(4966, pauseTriggerType, status);
-  enroll(4985, pauseTriggerSource, status);
-  enroll(4992, pauseTriggerLevel, status);
-  enroll(5140, secondEdgeTriggerType, status);
-  enroll(5143, secondEdgeTriggerSource, status);
-  enroll(5141, secondEdgeTriggerEdge, status);
-  enroll(4864, acquisitionType, status);
-  enroll(4880, sampleCount, status);
-  enroll(1412, outputTerminals, status);
-  enroll(1413, outputPolarity, status);
-  enroll(5719, attribute5719, status);
+  registerInOrder(
+      owner, kTimingRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
-
 void tCtrChannelAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(6271, channelType, status);
-  enroll(6304, measurementType, status);
-  enroll(6325, outputType, status);
-  enroll(6438, attribute6438, status);
+  registerInOrder(
+      owner, kChannelRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
-
 void tBaseMeasurementAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(512, transferMode, status);
-  enroll(328, attribute328, status);
-  enroll(329, attribute329, status);
-  enroll(336, attribute336, status);
+  registerInOrder(
+      owner, kBaseMeasurementRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
-
 void tBaseMeasurementWithTimebaseAttributes::registerAttributes(nArbo200::iTaskFacade* owner,
                                                                 nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(323, timebaseSource, status);
-  enroll(322, attribute322, status);
-  enroll(6322, timebaseRate, status);
-  enroll(6323, masterTimebaseDivisor, status);
-  enroll(8761, prescaler, status);
+  registerInOrder(
+      owner, kTimebaseMeasurementRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
-
 void tBaseGenerationAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
-  beginRegistration(owner, status);
-  enroll(825, timebaseSource, status);
-  enroll(833, attribute833, status);
-  enroll(6338, timebaseRate, status);
-  enroll(6339, masterTimebaseDivisor, status);
-  enroll(661, attribute661, status);
-  enroll(659, attribute659, status);
-  enroll(660, attribute660, status);
-  enroll(6414, attribute6414, status);
-  enroll(8959, attribute8959, status);
-  enroll(8813, prescaler, status);
-  enroll(6369, outputTerminal, status);
-  enroll(4464, idleLevel, status);
+  registerInOrder(
+      owner, kBaseGenerationRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
 
 }  // namespace nC8051CounterAttributeManager

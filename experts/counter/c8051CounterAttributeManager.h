@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "experts/counter/attributeMap.h"
+#include "experts/counter/generated/c8051CounterGroups.h"
 #include "experts/routes/routeExperts.h"
 #include "nArbo200/tAttribute.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
@@ -27,12 +28,27 @@ using tObservableI32 = nArbo200::tAttributeObservable<std::int32_t>;
 template <class E>
 using tEnum = nArbo200::tAttributeEnum<E>;
 
+#define HOLVARU_C8051_DECLARE_ATTRIBUTE(type, name, id) type name;
+#define HOLVARU_C8051_DECLARE_MEMBER(type, name) type name;
+
+// Each group's attribute registered under id, null for another ID.
+#define HOLVARU_C8051_GROUP_LOOKUP(members)                                           \
+  nArbo200::iAttribute* memberFor(std::uint32_t wanted) noexcept {                    \
+    members(HOLVARU_C8051_MATCH_ATTRIBUTE, HOLVARU_C8051_SKIP_MEMBER) return nullptr; \
+  }
+#define HOLVARU_C8051_MATCH_ATTRIBUTE(type, name, id) \
+  if ((id) != 0 && wanted == (id)) return &name;
+#define HOLVARU_C8051_SKIP_MEMBER(type, name)
+
 class tDeviceAttributes : public tAttributeMap {
  public:
   HOLVARU_PLATFORM_ALLOCATED;
   void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
 
-  tU64 attribute6252;
+  HOLVARU_C8051_DEVICE_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_DEVICE_MEMBERS)
 };
 
 class tTimingAttributes : public tAttributeMap {
@@ -40,30 +56,10 @@ class tTimingAttributes : public tAttributeMap {
   HOLVARU_PLATFORM_ALLOCATED;
   void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
 
-  tEnum<nZundra100::tSampleTimingType> sampleTimingType;
-  tEnum<nZundra100::tAcquisitionType> acquisitionType;
-  tU64 sampleCount;
-  tF64 sampleClockRate;
-  tText sampleClockSource;
-  tEnum<nZundra100::tEdge> sampleClockEdge;
-  tObservableI32 startTriggerType;
-  tText startTriggerSource;
-  tEnum<nZundra100::tEdge> startTriggerEdge;
-  tU32 attribute6415;
-  tObservableI32 pauseTriggerType;
-  tText pauseTriggerSource;
-  tEnum<nZundra100::tLevel> pauseTriggerLevel;
-  tObservableI32 secondEdgeTriggerType;
-  tText secondEdgeTriggerSource;
-  tEnum<nZundra100::tEdge> secondEdgeTriggerEdge;
-  tF64 masterTimebaseRate;
-  tText timebaseSource;
-  nRilo220::tRouteSpecifier firstRouteSpecifier;
-  tTextList outputTerminals;
-  tEnum<nZundra100::tPolarity> outputPolarity;
-  tTextList attribute5719;
-  tTextList unregisteredList;
-  nRilo220::tRouteSpecifier secondRouteSpecifier;
+  HOLVARU_C8051_TIMING_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_TIMING_MEMBERS)
 };
 
 // What a channel's application expert is, before it has one: no kind, so
@@ -77,16 +73,16 @@ class tCtrChannelAttributes : public tAttributeMap {
 
   std::uint32_t inUse = 0;
   std::uint32_t applicationKind = kNoApplicationKind;
-  tEnum<nZundra100::tChannelType> channelType;
-  tEnum<nZundra100::tUsageTypeCI> measurementType;
-  tEnum<nZundra100::tUsageTypeCO> outputType;
-  tText attribute6438;
+  HOLVARU_C8051_CHANNEL_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
   // The groups of the channel's application expert levels, set and cleared
   // by those experts.
   tAttributeMap* generationLevel = nullptr;
   tAttributeMap* measurementLevel = nullptr;
   tAttributeMap* timebaseMeasurementLevel = nullptr;
   tAttributeMap* concreteLevel = nullptr;
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_CHANNEL_MEMBERS)
 };
 
 class tBaseMeasurementAttributes : public tAttributeMap {
@@ -94,10 +90,10 @@ class tBaseMeasurementAttributes : public tAttributeMap {
   HOLVARU_PLATFORM_ALLOCATED;
   void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
 
-  tU32 attribute328;
-  tEnum<nZundra100::tLevel> attribute329;
-  tU32 attribute336;
-  tEnum<nZundra100::tDataTransferActiveTransferMode> transferMode;
+  HOLVARU_C8051_BASE_MEASUREMENT_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_BASE_MEASUREMENT_MEMBERS)
 };
 
 class tBaseMeasurementWithTimebaseAttributes : public tAttributeMap {
@@ -105,11 +101,10 @@ class tBaseMeasurementWithTimebaseAttributes : public tAttributeMap {
   HOLVARU_PLATFORM_ALLOCATED;
   void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
 
-  tText timebaseSource;
-  tEnum<nZundra100::tEdge> attribute322;
-  tF64 timebaseRate;
-  tU32 masterTimebaseDivisor;
-  tU32 prescaler;
+  HOLVARU_C8051_TIMEBASE_MEASUREMENT_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_TIMEBASE_MEASUREMENT_MEMBERS)
 };
 
 class tBaseGenerationAttributes : public tAttributeMap {
@@ -117,18 +112,10 @@ class tBaseGenerationAttributes : public tAttributeMap {
   HOLVARU_PLATFORM_ALLOCATED;
   void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
 
-  tText timebaseSource;
-  tEnum<nZundra100::tEdge> attribute833;
-  tF64 timebaseRate;
-  tU32 masterTimebaseDivisor;
-  tU32 attribute661;
-  tU32 attribute659;
-  tEnum<nZundra100::tLevel> attribute660;
-  tU32 attribute6414;
-  tU32 attribute8959;
-  tU32 prescaler;
-  tText outputTerminal;
-  tEnum<nZundra100::tLevel> idleLevel;
+  HOLVARU_C8051_BASE_GENERATION_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_BASE_GENERATION_MEMBERS)
 };
 
 }  // namespace nC8051CounterAttributeManager
