@@ -4,8 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "boskuControl/control.h"
+#include "gantuControl/c8051Firmware.h"
 #include "runtime/core/deviceDescription.h"
 #include "runtime/counter/c8051TimebaseCandidates.h"
+#include "runtime/counter/c8051TimebaseResolverSupervisor.h"
 
 namespace nHolvar100 {
 namespace {
@@ -110,6 +113,44 @@ TEST(C8051CounterCandidates, EffectiveDivisionAndSameSetting) {
   EXPECT_EQ(effectiveDivision({12, 7, 9, 0.0}), 12u);
   EXPECT_TRUE(sameSetting({4, 0, 1, 0.0}, {4, 1, 1, 0.0}));
   EXPECT_FALSE(sameSetting({255, 2, 1, 0.0}, {255, 2, 4, 0.0}));
+}
+
+// Every allocation of a commit failing in turn: out of memory, nothing
+// resolved, and nothing sent after a failure before the exchange.
+TEST(C8051TimebaseResolverSupervisor, AFailedAllocationAnywhereInACommitLeavesItUnresolved) {
+  tC8051TimebaseResolverSettings record;
+  record.parameters.targetPrimitiveID = 1;
+  record.parameters.productNumber = 0x72CC;
+  record.parameters.channelCount = 2;
+  record.parameters.maximum = 0.001;
+  bool completed = false;
+  for (std::uint64_t n = 1; n < 200 && !completed; ++n) {
+    SCOPED_TRACE(n);
+    gantuControl::tC8051Firmware firmware;
+    gantuControl::tFirmwareRuntime runtime(firmware, 1);
+    tC8051TimebaseResolverSupervisor supervisor;
+    nWenda100::tStatus2 status;
+    supervisor.initialize(&record, nullptr, status);
+    supervisor.attach(&runtime, status);
+    ASSERT_EQ(status.getCode(), 0);
+    boskuControl::failAllocationAt(n);
+    supervisor.commit(status);
+    boskuControl::failAllocationAt(0);
+    nWenda100::tStatus2 query;
+    std::int32_t block = 0;
+    nPavo100::tFixedSizeControlParameterBlock out(8, block);
+    supervisor.control(0xC805F, nullptr, &out, query);
+    if (status.getCode() == 0) {
+      EXPECT_EQ(query.getCode(), 0);
+      EXPECT_EQ(firmware.count(0xC8065), 1u);
+      completed = true;  // past the last allocation
+      continue;
+    }
+    EXPECT_EQ(status.getCode(), -50352);
+    EXPECT_EQ(query.getCode(), -50150);
+    EXPECT_EQ(firmware.count(0xC8065), 0u);
+  }
+  EXPECT_TRUE(completed);
 }
 
 }  // namespace
