@@ -77,6 +77,10 @@ class tTimingExpert : public virtual nArbo200::iTimingExpert {
   // Sets the external-sample-clock flag (1 when the source is not the
   // route's default), as computeTimebaseRate does first.
   void noteSampleClockSource(nWenda100::tStatus2& status);
+  // Zeroes the route handler's pin fields (family 9 only), so that a
+  // recompile does not refuse the pins its own earlier compile took; each
+  // clock computation calls it before it routes.
+  void clearRouteHandlerUsage(nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<double>& sampleClockRate() noexcept { return _rate; }
   nArbo200::tAttribute<std::uint32_t>& sampleClockDivisor() noexcept { return _divisor; }
