@@ -204,6 +204,10 @@ struct tADCDescription {
   std::uint32_t attribute10638Word;
   const tADCTimingModeEntry* const* timingModes;  // null-ended or null
   std::uint32_t minimumConvertTicks;              // master-timebase ticks
+  // Master-timebase ticks of the fastest and slowest conversion.
+  std::uint32_t fastestConversionTicks;
+  std::uint32_t slowestConversionTicks;
+  std::uint32_t extraSampleCount;
 };
 
 struct tAICurrentBlock {
@@ -246,6 +250,10 @@ struct tAIFrontEndDescription {
   const tIntervalConstraintDescription* intervalConstraints;
   const tAIRangeRecordBlock* rangeRecords;
   const char16_t* const* names;  // null-ended or null
+  // 1 when the channels share one multiplexed converter.
+  std::uint32_t sharedConverterFlag;
+  const double* settlingRate;  // hertz; null without one
+  std::uint32_t settlingKind;  // must be 1 when a settling rate is given
 };
 
 struct tAIConverterDescription {
@@ -261,6 +269,28 @@ struct tAIDivisorSet {
   std::uint32_t count;
   const std::uint32_t* divisors;
 };
+// Limits of the AI timing, in master-timebase ticks where they are ticks;
+// the allowed sample-clock divisors are the divisor set's.
+struct tAITimingLimits {
+  std::uint32_t minimumConvertDelayTicks;
+  std::uint32_t maximumConvertDelayTicks;
+  std::uint32_t word3;
+  std::uint32_t minimumConvertDivisor;
+  std::uint32_t maximumConvertDivisor;
+  std::uint32_t minimumStartTriggerDelayTicks;
+  std::uint32_t maximumStartTriggerDelayTicks;
+  std::uint32_t word8;
+  std::uint32_t minimumSampleClockDivisor;
+  std::uint32_t maximumSampleClockDivisor;
+  std::uint32_t minimumPretriggerSamples;
+  std::uint32_t maximumPretriggerSamples;
+  std::uint32_t minimumSamplesPerChannel;
+  std::uint32_t maximumPostTriggerCount;
+  std::uint32_t word15;
+  std::uint32_t perChannelRateFlag;   // 1: conversions spread evenly over the sample period
+  const tAIDivisorSet* divisorSteps;  // null without a set
+};
+
 struct tAITimingBlock {
   std::uint32_t divisor;
   const tAIDivisorSet* divisorSet;  // null without a set
@@ -292,6 +322,7 @@ struct tAIDescription {
   const std::uint32_t* modeWord;         // or null
   std::uint32_t hardwareTimedFlag;
   const char* kindName;
+  const tAITimingLimits* timingLimits;  // null without timing limits
 };
 
 // ------------------------------------------------------------- analog output
@@ -567,7 +598,9 @@ struct tDeviceDescription {
   std::uint32_t flag8;
   const char* displayName;
   std::uint32_t flag9;
-  std::uint32_t manufacturingReadWord;  // tested by the exported EEPROM read on "  xs" devices
+  std::uint32_t manufacturingReadWord;       // tested by the exported EEPROM read on "  xs" devices
+  const std::uint32_t* syncStrategyFlag;     // null in this table
+  const std::uint32_t* attributeHidingFlag;  // null in this table
 };
 
 inline constexpr std::size_t kDeviceDescriptionCount = 39;

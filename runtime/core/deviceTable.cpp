@@ -5539,6 +5539,9 @@ constexpr tADCDescription kADCDescription0 = {
     .attribute10638Word = 0u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 0u,
+    .slowestConversionTicks = 0u,
+    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd0 = {
     .scanBlock = nullptr,
@@ -5551,6 +5554,9 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .intervalConstraints = &kIntervalConstraints0,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
@@ -5570,6 +5576,7 @@ constexpr tAIDescription kAIDescription0 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "AIMultiMeasTest",
+    .timingLimits = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5582,6 +5589,9 @@ constexpr tADCDescription kADCDescription1 = {
     .attribute10638Word = 500u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 500u,
+    .slowestConversionTicks = 500u,
+    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd1 = {
     .scanBlock = nullptr,
@@ -5594,6 +5604,9 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .intervalConstraints = &kIntervalConstraints1,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5602,6 +5615,25 @@ constexpr tAIConverterDescription kConverter1 = {
     .sampleDivisor = 500u,
 };
 constexpr const char* kAIClassSet0[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tC8051PCAAITimingControllerSupervisor", "", "", "nHoldex100::tC8051AIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits0 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 500u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAIDescription kAIDescription1 = {
     .converterCount = 1u,
     .converter = &kConverter1,
@@ -5614,6 +5646,7 @@ constexpr tAIDescription kAIDescription1 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5621,6 +5654,9 @@ constexpr tADCDescription kADCDescription2 = {
     .attribute10638Word = 2400u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 2400u,
+    .slowestConversionTicks = 2400u,
+    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd2 = {
     .scanBlock = nullptr,
@@ -5633,6 +5669,9 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .intervalConstraints = &kIntervalConstraints2,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5641,6 +5680,25 @@ constexpr tAIConverterDescription kConverter2 = {
     .sampleDivisor = 2400u,
 };
 constexpr const char* kAIClassSet1[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits1 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 2400u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAIDescription kAIDescription2 = {
     .converterCount = 1u,
     .converter = &kConverter2,
@@ -5653,6 +5711,7 @@ constexpr tAIDescription kAIDescription2 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits1,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5672,6 +5731,7 @@ constexpr tAIDescription kAIDescription3 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5679,6 +5739,9 @@ constexpr tADCDescription kADCDescription3 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 24u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd3 = {
     .scanBlock = nullptr,
@@ -5691,12 +5754,34 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .intervalConstraints = &kIntervalConstraints3,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
     .frontEnd = &kFrontEnd3,
     .convertDivisor = 24u,
     .sampleDivisor = 24u,
+};
+constexpr tAITimingLimits kAITimingLimits2 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 24u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 24u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription4 = {
     .converterCount = 1u,
@@ -5710,6 +5795,7 @@ constexpr tAIDescription kAIDescription4 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits2,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5717,6 +5803,9 @@ constexpr tADCDescription kADCDescription4 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 1000000u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
     .scanBlock = nullptr,
@@ -5729,12 +5818,34 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .intervalConstraints = &kIntervalConstraints4,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
     .frontEnd = &kFrontEnd4,
     .convertDivisor = 1000000u,
     .sampleDivisor = 1000000u,
+};
+constexpr tAITimingLimits kAITimingLimits3 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 1000000u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 1000000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription5 = {
     .converterCount = 1u,
@@ -5748,6 +5859,7 @@ constexpr tAIDescription kAIDescription5 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits3,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -5764,6 +5876,9 @@ constexpr tADCDescription kADCDescription5 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes0,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 8880u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 2u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
     .scanBlock = nullptr,
@@ -5776,6 +5891,9 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .intervalConstraints = &kIntervalConstraints5,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -5784,6 +5902,25 @@ constexpr tAIConverterDescription kConverter6 = {
     .sampleDivisor = 8880u,
 };
 constexpr const char* kAIClassSet2[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits4 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 8880u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 8880u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAIDescription kAIDescription6 = {
     .converterCount = 1u,
     .converter = &kConverter6,
@@ -5796,20 +5933,58 @@ constexpr tAIDescription kAIDescription6 = {
     .modeWord = &kModeWord0,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits4,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 120u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 0u,
+};
+constexpr tAIFrontEndDescription kFrontEnd6 = {
+    .scanBlock = nullptr,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 10.0,
+    .voltageMinimum = -10.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints3,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
-    .frontEnd = &kFrontEnd3,
+    .frontEnd = &kFrontEnd6,
     .convertDivisor = 120u,
     .sampleDivisor = 120u,
 };
 constexpr const char* kAIClassSet3[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAISampleLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits5 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAIDescription kAIDescription7 = {
     .converterCount = 4u,
     .converter = &kConverter7,
@@ -5822,6 +5997,7 @@ constexpr tAIDescription kAIDescription7 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits5,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -5846,6 +6022,9 @@ constexpr tADCDescription kADCDescription7 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes1,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 120000u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 0u,
 };
 constexpr tAICurrentBlock kCurrentBlock0 = {
     .shuntResistance = 20.0,
@@ -5856,7 +6035,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .maximum = 10500.0,
     .minimum = 0.0,
 };
-constexpr tAIFrontEndDescription kFrontEnd6 = {
+constexpr tAIFrontEndDescription kFrontEnd7 = {
     .scanBlock = nullptr,
     .valueCount = 0u,
     .values = nullptr,
@@ -5867,12 +6046,34 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .intervalConstraints = &kIntervalConstraints6,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
-    .frontEnd = &kFrontEnd6,
+    .frontEnd = &kFrontEnd7,
     .convertDivisor = 120000u,
     .sampleDivisor = 120000u,
+};
+constexpr tAITimingLimits kAITimingLimits6 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription8 = {
     .converterCount = 8u,
@@ -5886,8 +6087,18 @@ constexpr tAIDescription kAIDescription8 = {
     .modeWord = &kModeWord1,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits6,
 };
-constexpr tAIFrontEndDescription kFrontEnd7 = {
+constexpr tADCDescription kADCDescription8 = {
+    .attribute9025Word = 12u,
+    .attribute10638Word = 0xFFFFFFFFu,
+    .timingModes = nullptr,
+    .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 15u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+    .extraSampleCount = 0u,
+};
+constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = nullptr,
     .valueCount = 0u,
     .values = nullptr,
@@ -5898,12 +6109,34 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .intervalConstraints = &kIntervalConstraints7,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter9 = {
-    .adc = &kADCDescription3,
-    .frontEnd = &kFrontEnd7,
+    .adc = &kADCDescription8,
+    .frontEnd = &kFrontEnd8,
     .convertDivisor = 15u,
     .sampleDivisor = 15u,
+};
+constexpr tAITimingLimits kAITimingLimits7 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 15u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 15u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription9 = {
     .converterCount = 1u,
@@ -5917,6 +6150,7 @@ constexpr tAIDescription kAIDescription9 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits7,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -5930,17 +6164,54 @@ constexpr tAITimingBlock kAITimingBlock1 = {
     .divisor = 7936u,
     .divisorSet = &kDivisorSet0,
 };
-constexpr tADCDescription kADCDescription8 = {
+constexpr tADCDescription kADCDescription9 = {
     .attribute9025Word = 24u,
     .attribute10638Word = 7936u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 256u,
+    .slowestConversionTicks = 7936u,
+    .extraSampleCount = 0u,
+};
+constexpr tAIFrontEndDescription kFrontEnd9 = {
+    .scanBlock = nullptr,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints7,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter10 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd7,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd9,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits8 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 7936u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet0,
 };
 constexpr tAIDescription kAIDescription10 = {
     .converterCount = 4u,
@@ -5954,6 +6225,7 @@ constexpr tAIDescription kAIDescription10 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -5966,13 +6238,16 @@ constexpr tAITimingBlock kAITimingBlock2 = {
     .divisor = 6400u,
     .divisorSet = &kDivisorSet1,
 };
-constexpr tADCDescription kADCDescription9 = {
+constexpr tADCDescription kADCDescription10 = {
     .attribute9025Word = 24u,
     .attribute10638Word = 6400u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .fastestConversionTicks = 256u,
+    .slowestConversionTicks = 6400u,
+    .extraSampleCount = 0u,
 };
-constexpr tAIFrontEndDescription kFrontEnd8 = {
+constexpr tAIFrontEndDescription kFrontEnd10 = {
     .scanBlock = nullptr,
     .valueCount = 0u,
     .values = nullptr,
@@ -5983,12 +6258,34 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .intervalConstraints = &kIntervalConstraints8,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter11 = {
-    .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd8,
+    .adc = &kADCDescription10,
+    .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits9 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 6400u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet1,
 };
 constexpr tAIDescription kAIDescription11 = {
     .converterCount = 4u,
@@ -6002,11 +6299,12 @@ constexpr tAIDescription kAIDescription11 = {
     .modeWord = &kModeWord3,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits9,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIConverterDescription kConverter12 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd8,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6022,9 +6320,10 @@ constexpr tAIDescription kAIDescription12 = {
     .modeWord = &kModeWord4,
     .hardwareTimedFlag = 0u,
     .kindName = "DSAAITest",
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
-constexpr tAIFrontEndDescription kFrontEnd9 = {
+constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = nullptr,
     .valueCount = 0u,
     .values = nullptr,
@@ -6035,10 +6334,13 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .intervalConstraints = &kIntervalConstraints9,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter13 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd9,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd11,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6054,10 +6356,11 @@ constexpr tAIDescription kAIDescription13 = {
     .modeWord = &kModeWord5,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIConverterDescription kConverter14 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd3,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd6,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6073,6 +6376,7 @@ constexpr tAIDescription kAIDescription14 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
@@ -6886,6 +7190,8 @@ constexpr tDeviceDescription kRecord0 = {
     .displayName = "USB-TQ07",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord1 = {
     .productName = "Cantora",
@@ -6922,6 +7228,8 @@ constexpr tDeviceDescription kRecord1 = {
     .displayName = "Cantora",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord2 = {
     .productName = "Lumenkit",
@@ -6958,6 +7266,8 @@ constexpr tDeviceDescription kRecord2 = {
     .displayName = "Lumenkit",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord3 = {
     .productName = "USB-L501 QLK",
@@ -6994,6 +7304,8 @@ constexpr tDeviceDescription kRecord3 = {
     .displayName = "USB-L501 QLK",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord4 = {
     .productName = "USB-L502",
@@ -7030,6 +7342,8 @@ constexpr tDeviceDescription kRecord4 = {
     .displayName = "USB-L502",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord5 = {
     .productName = "USB-L502OEM1",
@@ -7066,6 +7380,8 @@ constexpr tDeviceDescription kRecord5 = {
     .displayName = "USB-L502OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord6 = {
     .productName = "USB-L503",
@@ -7102,6 +7418,8 @@ constexpr tDeviceDescription kRecord6 = {
     .displayName = "USB-L503",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord7 = {
     .productName = "USB-L503OEM1",
@@ -7138,6 +7456,8 @@ constexpr tDeviceDescription kRecord7 = {
     .displayName = "USB-L503OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord8 = {
     .productName = "USB-L503OEM2",
@@ -7174,6 +7494,8 @@ constexpr tDeviceDescription kRecord8 = {
     .displayName = "USB-L503OEM2",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord9 = {
     .productName = "USB-L531",
@@ -7210,6 +7532,8 @@ constexpr tDeviceDescription kRecord9 = {
     .displayName = "USB-L531",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord10 = {
     .productName = "USB-K402",
@@ -7246,6 +7570,8 @@ constexpr tDeviceDescription kRecord10 = {
     .displayName = "USB-K402",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord11 = {
     .productName = "USB-K402 (DSUB)",
@@ -7282,6 +7608,8 @@ constexpr tDeviceDescription kRecord11 = {
     .displayName = "USB-K402 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord12 = {
     .productName = "USB-K404",
@@ -7318,6 +7646,8 @@ constexpr tDeviceDescription kRecord12 = {
     .displayName = "USB-K404A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord13 = {
     .productName = "USB-K405",
@@ -7354,6 +7684,8 @@ constexpr tDeviceDescription kRecord13 = {
     .displayName = "USB-K405",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord14 = {
     .productName = "USB-K407",
@@ -7390,6 +7722,8 @@ constexpr tDeviceDescription kRecord14 = {
     .displayName = "USB-K407A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord15 = {
     .productName = "USB-K407 (BNC)",
@@ -7426,6 +7760,8 @@ constexpr tDeviceDescription kRecord15 = {
     .displayName = "USB-K407A (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord16 = {
     .productName = "USB-K408",
@@ -7462,6 +7798,8 @@ constexpr tDeviceDescription kRecord16 = {
     .displayName = "USB-K408",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord17 = {
     .productName = "USB-K408 (LEMO)",
@@ -7498,6 +7836,8 @@ constexpr tDeviceDescription kRecord17 = {
     .displayName = "USB-K408 with LEMO",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord18 = {
     .productName = "USB-K409",
@@ -7534,6 +7874,8 @@ constexpr tDeviceDescription kRecord18 = {
     .displayName = "USB-K409",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord19 = {
     .productName = "USB-K409DSUB",
@@ -7570,6 +7912,8 @@ constexpr tDeviceDescription kRecord19 = {
     .displayName = "USB-K409 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord20 = {
     .productName = "USB-K410",
@@ -7606,6 +7950,8 @@ constexpr tDeviceDescription kRecord20 = {
     .displayName = "USB-K410",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord21 = {
     .productName = "USB-K410 (BNC)",
@@ -7642,6 +7988,8 @@ constexpr tDeviceDescription kRecord21 = {
     .displayName = "USB-K410 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord22 = {
     .productName = "USB-K411",
@@ -7678,6 +8026,8 @@ constexpr tDeviceDescription kRecord22 = {
     .displayName = "USB-K411",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord23 = {
     .productName = "USB-K412",
@@ -7714,6 +8064,8 @@ constexpr tDeviceDescription kRecord23 = {
     .displayName = "USB-K412",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord24 = {
     .productName = "USB-K412B",
@@ -7750,6 +8102,8 @@ constexpr tDeviceDescription kRecord24 = {
     .displayName = "USB-K412B",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord25 = {
     .productName = "USB-K413",
@@ -7786,6 +8140,8 @@ constexpr tDeviceDescription kRecord25 = {
     .displayName = "USB-K413",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord26 = {
     .productName = "USB-K414",
@@ -7822,6 +8178,8 @@ constexpr tDeviceDescription kRecord26 = {
     .displayName = "USB-K414",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord27 = {
     .productName = "USB-K414 (BNC)",
@@ -7858,6 +8216,8 @@ constexpr tDeviceDescription kRecord27 = {
     .displayName = "USB-K414 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord28 = {
     .productName = "USB-K415",
@@ -7894,6 +8254,8 @@ constexpr tDeviceDescription kRecord28 = {
     .displayName = "USB-K415",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord29 = {
     .productName = "USB-K415 (BNC)",
@@ -7930,6 +8292,8 @@ constexpr tDeviceDescription kRecord29 = {
     .displayName = "USB-K415 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord30 = {
     .productName = "USB-K416",
@@ -7966,6 +8330,8 @@ constexpr tDeviceDescription kRecord30 = {
     .displayName = "USB-K416",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord31 = {
     .productName = "USB-K416 (DSUB)",
@@ -8002,6 +8368,8 @@ constexpr tDeviceDescription kRecord31 = {
     .displayName = "USB-K416 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord32 = {
     .productName = "USB-K417",
@@ -8038,6 +8406,8 @@ constexpr tDeviceDescription kRecord32 = {
     .displayName = "USB-K417",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord33 = {
     .productName = "USB-K418",
@@ -8074,6 +8444,8 @@ constexpr tDeviceDescription kRecord33 = {
     .displayName = "USB-K418",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord34 = {
     .productName = "USB-K418DSUB",
@@ -8110,6 +8482,8 @@ constexpr tDeviceDescription kRecord34 = {
     .displayName = "USB-K418 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord35 = {
     .productName = "USB-K419",
@@ -8146,6 +8520,8 @@ constexpr tDeviceDescription kRecord35 = {
     .displayName = "USB-K419",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord36 = {
     .productName = "USB-K419DSUB",
@@ -8182,6 +8558,8 @@ constexpr tDeviceDescription kRecord36 = {
     .displayName = "USB-K419 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord37 = {
     .productName = "USB-K420",
@@ -8218,6 +8596,8 @@ constexpr tDeviceDescription kRecord37 = {
     .displayName = "USB-K420",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord38 = {
     .productName = "USB-K421",
@@ -8254,6 +8634,8 @@ constexpr tDeviceDescription kRecord38 = {
     .displayName = "USB-K421",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 
 }  // namespace
