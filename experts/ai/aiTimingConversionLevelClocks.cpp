@@ -151,7 +151,7 @@ void tAIConversionLevelTimingExpert::resolveSampleClockTimebase(tConvertClock& c
                 first, last);
   const std::int32_t source = _convertTimebaseSource.getCoercedValue(status);
   if (status.isFatal() || *first == nullptr) return;
-  computeTimebaseRate(**first, tRouteString(u"ai/SampleClockTimebase"), status, &clock.sampleClockTimebaseRate,
+  computeTimebaseRate(**first, terminalName(u"ai/SampleClockTimebase", status), status, &clock.sampleClockTimebaseRate,
                       source == kSampleClockTimebaseSource ? 1u : 0u, 0, 0);
 }
 
@@ -174,7 +174,7 @@ void tAIConversionLevelTimingExpert::finishSampleClock(const tConvertClock& cloc
     }
   }
   if (clock.timingMode == 3) _strategy->setSampleClockDivisor(sampleClockDivisor().getCoercedValue(status), status);
-  _sampleEndRoute->route(tRouteString(u"ai/SampleEnd"), tRouteString(u"ai/SampleStop"), 0, status);
+  _sampleEndRoute->route(terminalName(u"ai/SampleEnd", status), terminalName(u"ai/SampleStop", status), 0, status);
   if (externalSource != nullptr) externalSource->refresh(status);
   const tRouteString* terminal = nullptr;
   auto* source =
@@ -182,9 +182,9 @@ void tAIConversionLevelTimingExpert::finishSampleClock(const tConvertClock& cloc
   if (source != nullptr) terminal = &source->coerced();
   const std::int32_t action = _exportAction.getCoercedValue(status);
   if (action == kExportScanInProgress)
-    _sampleOutputRoute->exportToTerminals(tRouteString(u"ai/ScanInProgress"), 0, status, terminal);
+    _sampleOutputRoute->exportToTerminals(terminalName(u"ai/ScanInProgress", status), 0, status, terminal);
   if (action == kExportSampleStart)
-    _sampleOutputRoute->exportToTerminals(tRouteString(u"ai/SampleStart"), 0, status, terminal);
+    _sampleOutputRoute->exportToTerminals(terminalName(u"ai/SampleStart", status), 0, status, terminal);
 }
 
 bool tAIConversionLevelTimingExpert::checkFiniteCounts(std::uint64_t desired, tStatus2& status) {
@@ -243,9 +243,10 @@ void tAIConversionLevelTimingExpert::verifyTriggersAndCounts(const tConvertClock
   std::uint32_t startDelayTicks = 0;
   _startTrigger->verify(_sampleTiming, rate, clock.sampleClockTimebaseRate, conflicting,
                         limits.minimumStartTriggerDelayTicks, limits.maximumStartTriggerDelayTicks, &startDelayTicks,
-                        tRouteString(u"ai/StartTrigger"), tRouteString(u"ai/StartTrigger"), status);
+                        terminalName(u"ai/StartTrigger", status), terminalName(u"ai/StartTrigger", status), status);
   _referenceTrigger->verify(_sampleTiming, _sampleMode, &counts.preTriggerSamples, status);
-  _pauseTrigger->verify(_sampleTiming, tRouteString(u"ai/PauseTrigger"), tRouteString(u"ai/PauseTrigger"), status);
+  _pauseTrigger->verify(_sampleTiming, terminalName(u"ai/PauseTrigger", status),
+                        terminalName(u"ai/PauseTrigger", status), status);
   const std::int32_t mode = _sampleMode.getCoercedValue(status);
   counts.continuous = mode != kFinite ? 1u : 0u;
   counts.samplesPerChannel = _samplesPerChannel.getCoercedValue(status);
@@ -339,12 +340,12 @@ void tAIConversionLevelTimingExpert::computeClocks(
   if (clock.timingMode == 3) {
     f64k actual;
     computeSampleClockDivisor(limitsOf(device()).minimumSampleClockDivisor,
-                              limitsOf(device()).maximumSampleClockDivisor, tRouteString(u"ai/SampleClock"), status,
-                              &externalSource, &actual, &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
+                              limitsOf(device()).maximumSampleClockDivisor, terminalName(u"ai/SampleClock", status),
+                              status, &externalSource, &actual, &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
     // An external clock without a user rate comes back 0: keep the estimate.
     if (actual.isSet() && actual.value > 0.0) sampleRate = actual;
   } else {
-    routeSampleClock(tRouteString(u"Software"), tRouteString(u"ai/SampleClock"), status, 0);
+    routeSampleClock(terminalName(u"Software", status), terminalName(u"ai/SampleClock", status), status, 0);
   }
   f64k convertTimebaseRate;
   computeConvertClock(clock, sampleRate, convertDelayOut, convertRate, convertTimebaseRate, status);

@@ -64,6 +64,12 @@ const tAIConversionLevelTimingExpertAttributeHash kHash;
 
 }  // namespace
 
+tRouteString terminalName(const char16_t* text, tStatus2& status) {
+  tRouteString name(text);
+  if (name.allocationFailed()) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  return name;
+}
+
 tAIConversionLevelTimingExpert::tAIConversionLevelTimingExpert() noexcept
     : _sampleMode(kAttrSampleMode),
       _samplesPerChannel(kAttrSamplesPerChannel),
@@ -124,8 +130,13 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
   if (status.isFatal()) return;
   _taskFacade = &facade;
   tTimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                            tRouteString(u"ai/SampleClock"), status);
+                            terminalName(u"ai/SampleClock", status), status);
   if (status.isFatal()) return;
+  // The framework leaves a part it could not allocate null.
+  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
+    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+    return;
+  }
   if (description->ai == nullptr || description->ai->converter == nullptr ||
       description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
       description->timebase == nullptr) {
@@ -145,11 +156,12 @@ void tAIConversionLevelTimingExpert::makeTriggers(nArbo200::iTaskFacade& facade,
                                                   nRilo220::iTerminalUtilities* utilities,
                                                   const nTrell100::tGUID& device, tStatus2& status) {
   _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            tRouteString(u"ai/StartTrigger"), attributeMap(), status);
-  _referenceTrigger = make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                                    tRouteString(u"ai/ReferenceTrigger"), attributeMap(), status);
+                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
+  _referenceTrigger =
+      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
+                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
   _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            tRouteString(u"ai/PauseTrigger"), attributeMap(), status);
+                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
 }
 
 void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
@@ -215,12 +227,12 @@ void tAIConversionLevelTimingExpert::registerAttributes(tStatus2& status) {
   }
 }
 
-bool tAIConversionLevelTimingExpert::partsMissing(tStatus2& status) const {
+bool tAIConversionLevelTimingExpert::partsMissing(tStatus2& status) {
   if (status.isFatal()) return true;
-  if (_device != nullptr && _strategy != nullptr && _startTrigger != nullptr && _referenceTrigger != nullptr &&
-      _pauseTrigger != nullptr && _sampleEndRoute != nullptr && _sampleOutputRoute != nullptr &&
-      _convertTimebaseRoute != nullptr && _convertClockRoute != nullptr && _convertClockExportRoute != nullptr &&
-      _holdCompleteExportRoute != nullptr)
+  if (_device != nullptr && subExpert() != nullptr && sampleClockRoute() != nullptr && _strategy != nullptr &&
+      _startTrigger != nullptr && _referenceTrigger != nullptr && _pauseTrigger != nullptr &&
+      _sampleEndRoute != nullptr && _sampleOutputRoute != nullptr && _convertTimebaseRoute != nullptr &&
+      _convertClockRoute != nullptr && _convertClockExportRoute != nullptr && _holdCompleteExportRoute != nullptr)
     return false;
   raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
   return true;
@@ -332,7 +344,8 @@ void tAIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
 }
 
 void tAIConversionLevelTimingExpert::routeConvertClock(tStatus2& status) {
-  if (_convertClockRoute != nullptr) _convertClockRoute->routeSourceTo(tRouteString(u"ai/ConvertClock"), 0, status);
+  if (_convertClockRoute != nullptr)
+    _convertClockRoute->routeSourceTo(terminalName(u"ai/ConvertClock", status), 0, status);
 }
 
 // ------------------------------------------------------------------ verifyTiming

@@ -32,6 +32,10 @@ f64k defaultConvertRate(const tConvertRateInputs& in, f64k& delay, const nHolvar
 double onDemandSampleRate(const f64k& delay, double maxConvertRate, std::uint32_t channelCount,
                           const nHolvar100::tDeviceDescription& device, nWenda100::tStatus2& status);
 
+// A terminal name; a failed copy gives kOutOfMemory, so no route is asked
+// for a name it never got.
+tRouteString terminalName(const char16_t* text, nWenda100::tStatus2& status);
+
 class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArbo200::iSupportedSyncStrategies {
  public:
   HOLVARU_BROKER_CLASS(tAIConversionLevelTimingExpert, tAITimingExpert, tTimingExpert, nArbo200::iTimingExpert,
@@ -119,7 +123,7 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
                              const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void registerAttributes(nWenda100::tStatus2& status);
-  bool partsMissing(nWenda100::tStatus2& status) const;
+  bool partsMissing(nWenda100::tStatus2& status);
   f64k convertDelay(const f64k& delay, nWenda100::tStatus2& status);
   void routeConvertTimebase(nWenda100::tStatus2& status);
   std::uint32_t convertDelayTicks(tConvertClock& clock, double rate, nWenda100::tStatus2& status);

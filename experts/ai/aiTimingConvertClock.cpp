@@ -158,7 +158,8 @@ void tAIConversionLevelTimingExpert::routeConvertTimebase(tStatus2& status) {
     default:
       return;
   }
-  _convertTimebaseRoute->route(tRouteString(source), tRouteString(u"ai/ConvertClockTimebase"), 0, status);
+  _convertTimebaseRoute->route(terminalName(source, status), terminalName(u"ai/ConvertClockTimebase", status), 0,
+                               status);
 }
 
 void tAIConversionLevelTimingExpert::raiseConvertConflict(tStatus2& status, std::int32_t code, std::uint32_t line) {
@@ -263,8 +264,8 @@ void tAIConversionLevelTimingExpert::computeConvertClock(tConvertClock& clock, f
   checkConvertRate(clock, rateSeen, convertRate.value, status);
   if (rateSeen.isSet()) checkAchievableRate(clock, rateSeen, convertDelay, convertRate.value, status);
   routeConvertClock(status);
-  _convertClockExportRoute->exportToTerminals(tRouteString(u"ai/ConvertClock"), 0, status, nullptr);
-  _holdCompleteExportRoute->exportToTerminalsWithPolarity(tRouteString(u"ai/HoldCompleteEvent"), status);
+  _convertClockExportRoute->exportToTerminals(terminalName(u"ai/ConvertClock", status), 0, status, nullptr);
+  _holdCompleteExportRoute->exportToTerminalsWithPolarity(terminalName(u"ai/HoldCompleteEvent", status), status);
 }
 
 void tAIConversionLevelTimingExpert::checkConvertRate(const tConvertClock& clock, const f64k& sampleRate,

@@ -165,6 +165,8 @@ void tTimingExpert::makeRouteHandler(nArbo200::iTaskFacade& taskFacade, tStatus2
   } else {
     _block = new (std::nothrow) tRilxRouteSpecifierStrategyParamBlock();
   }
+  // Every route of the expert goes through the block: none is made without it.
+  if (_block == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
 }
 
 void tTimingExpert::makeSubExpert(nArbo200::iTaskFacade& taskFacade, tStatus2& status) {
