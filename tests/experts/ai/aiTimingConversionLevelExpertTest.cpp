@@ -8,6 +8,7 @@
 
 #include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
+#include "halmuControl/attributes.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "rilo2uControl/routeSpecifier.h"
@@ -46,6 +47,17 @@ void userSet(nArbo200::iAttribute* attribute, const T& value) {
   tStatus2 status;
   typed->setDesiredValue(value, status);
   ASSERT_EQ(status.getCode(), 0);
+}
+
+// Tags of a status's report items, each with its first number.
+std::vector<std::pair<std::int32_t, double>> itemsOf(const tStatus2& status) {
+  std::vector<std::pair<std::int32_t, double>> out;
+  if (status.getDescription() == nullptr) return out;
+  for (const auto& item : status.getDescription()->getReportItems())
+    out.emplace_back(item.tag, !item.doubles.empty()    ? item.doubles[0]
+                               : !item.integers.empty() ? static_cast<double>(item.integers[0])
+                                                        : 0.0);
+  return out;
 }
 
 // What computeClocks hands back.
@@ -91,6 +103,14 @@ class AIConversionLevelTiming : public tConfigurationObjectTest {
     tStatus2 status;
     auto* typed = nTrell100::cast<nArbo200::tAttribute<T>>(attribute(id));
     return typed != nullptr ? typed->getCoercedValue(status) : T{};
+  }
+  void setMap(nArbo200::tAttributeID id, std::int32_t value) {
+    // Past the range, through the map: the expert hides some IDs from the host.
+    auto* self = nTrell100::cast<tAIConversionLevelTimingExpert>(expert->___VlkGetTObject());
+    tStatus2 status;
+    auto* typed = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(self->tTimingExpert::getAttributePtr(id, status));
+    ASSERT_NE(typed, nullptr);
+    halmuControl::tAttributeAccess::forceDesired(*typed, value, nArbo200::kValueStateUserSet);
   }
   tClocks compute(std::uint32_t channels) {
     tClocks c;
@@ -180,6 +200,156 @@ TEST_F(AIConversionLevelTiming, RecordLifeInTheStore) {
   expert.reset();
   EXPECT_TRUE(facade.outstandingIDs().empty());
   EXPECT_TRUE(facade.audit().empty());
+}
+
+TEST_F(AIConversionLevelTiming, SampleRatesOnFourChannels) {
+  struct tCase {
+    double rate;
+    std::int32_t code;
+    std::uint32_t line;
+    std::uint32_t sampleDivisor;
+  };
+  for (const tCase c : {tCase{2500.0, 0, 0, 9600}, tCase{5000.0, nHolvar100::kRateNotAchievable, 2092, 4800}}) {
+    SCOPED_TRACE(c.rate);
+    ASSERT_EQ(make("USB-L502").getCode(), 0);
+    userSet(attribute(4935), std::int32_t{10388});
+    userSet(attribute(nHolvar100::kAttrSampleRate), c.rate);
+    const tClocks clocks = compute(4);
+    EXPECT_EQ(clocks.status.getCode(), c.code);
+    EXPECT_EQ(clocks.status.getLine(), c.line);
+    EXPECT_EQ(current<std::uint32_t>(6379), c.sampleDivisor);
+    if (c.code < 0) {
+      EXPECT_EQ(itemsOf(clocks.status),
+                (std::vector<std::pair<std::int32_t, double>>{{45, 4.0}, {81, 5000.0}, {136, 2500.0}}));
+    }
+  }
+}
+
+TEST_F(AIConversionLevelTiming, OnDemandRoutesSoftwareAndEstimatesTheRate) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  rilo2uControl::resetSpecifiers();
+  const tClocks c = compute(4);
+  ASSERT_EQ(c.status.getCode(), 0) << c.status.getLine();
+  EXPECT_EQ(c.timingType, 10390u);
+  EXPECT_DOUBLE_EQ(c.sampleRate.value, 2500.0);
+  EXPECT_EQ(record().timingMode, 2);
+  EXPECT_EQ(record().onDemand, 1u);
+  bool software = false;
+  for (const std::string& line : rilo2uControl::specifierJournal())
+    software = software || line.find("setSource(Software)") != std::string::npos;
+  EXPECT_TRUE(software);
+}
+
+TEST_F(AIConversionLevelTiming, TimeoutAndSignal) {
+  struct tCase {
+    double timeout;
+    std::uint32_t code;
+  };
+  for (const tCase c : {tCase{2.5, 0x80000000u + 2500u}, tCase{1e6, 0x80000000u + 1000000000u}}) {
+    ASSERT_EQ(make("USB-L502").getCode(), 0);
+    userSet(attribute(9556), c.timeout);
+    userSet(attribute(8784), std::uint32_t{7});
+    setMap(8783, 12530);
+    const tClocks clocks = compute(2);
+    ASSERT_EQ(clocks.status.getCode(), 0) << clocks.status.getLine();
+    EXPECT_EQ(record().timeoutCode, c.code);
+    EXPECT_EQ(clocks.signalParameter, 7u);
+    EXPECT_EQ(clocks.signalKind, 2u);
+    EXPECT_EQ(record().convertPeriodMicroseconds, 20u);
+  }
+}
+
+TEST_F(AIConversionLevelTiming, ConvertClockSettingsAreRefused) {
+  const nArbo200::tAttributeID ids[] = {6216, 4917, 4921, 4868, 4887, 6227, 5378};
+  for (const nArbo200::tAttributeID id : ids) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(make("USB-K409").getCode(), 0);
+    nArbo200::iAttribute* target = attribute(id);
+    ASSERT_NE(target, nullptr);
+    tStatus2 status;
+    target->reapplyDesiredValue(status);  // set to its own default
+    target->setValueState(nArbo200::kValueStateUserSet);
+    const tClocks c = compute(1);
+    EXPECT_EQ(c.status.getCode(), nHolvar100::kAttributeNotSupported);
+    EXPECT_EQ(c.status.getLine(), 2592u);
+    EXPECT_EQ(itemsOf(c.status), (std::vector<std::pair<std::int32_t, double>>{{43, static_cast<double>(id)}}));
+  }
+  ASSERT_EQ(make("USB-K409").getCode(), 0);
+  EXPECT_EQ(compute(1).status.getCode(), 0);
+  EXPECT_EQ(compute(1).status.getCode(), 0);
+}
+
+TEST_F(AIConversionLevelTiming, FiniteCounts) {
+  struct tCase {
+    std::uint64_t samples;
+    std::int32_t code;
+    std::uint32_t line;
+  };
+  const tCase cases[] = {{1, nHolvar100::kInvalidAttributeValue, 2304}, {2, 0, 0}, {4294967296ull, -200306, 2357}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.samples);
+    ASSERT_EQ(make("USB-L502").getCode(), 0);
+    userSet(attribute(4935), std::int32_t{10388});
+    userSet(attribute(4864), std::int32_t{10178});
+    userSet(attribute(4880), c.samples);
+    const tClocks clocks = compute(1);
+    EXPECT_EQ(clocks.status.getCode(), c.code);
+    EXPECT_EQ(clocks.status.getLine(), c.line);
+    if (c.code == 0) {
+      EXPECT_EQ(record().sampleQuantityKind, 2);
+      EXPECT_EQ(record().postTriggerSamples, 2u);
+      EXPECT_EQ(clocks.continuous, 0u);
+    }
+  }
+}
+
+TEST_F(AIConversionLevelTiming, OnDemandSinglePointIsRefused) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  setMap(4864, 12522);
+  const tClocks c = compute(1);
+  EXPECT_EQ(c.status.getCode(), -200997);
+  EXPECT_EQ(c.status.getLine(), 2579u);
+  EXPECT_EQ(itemsOf(c.status),
+            (std::vector<std::pair<std::int32_t, double>>{{166, 4935.0}, {83, 10390.0}, {166, 4864.0}, {83, 12522.0}}));
+}
+
+TEST_F(AIConversionLevelTiming, UncommitIsTheExactReverseOfCommit) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  ASSERT_EQ(compute(4).status.getCode(), 0);
+  halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> commit, uncommit;
+  tStatus2 status;
+  expert->addCommitControlOperations(commit, status);
+  expert->addUncommitControlOperations(uncommit, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_FALSE(commit.items().empty());
+  ASSERT_EQ(commit.items().size(), uncommit.items().size());
+  for (std::size_t i = 0; i < commit.items().size(); ++i) {
+    const auto& c = commit.items()[i];
+    const auto& u = uncommit.items()[uncommit.items().size() - 1 - i];
+    EXPECT_EQ(c.runtimePrimitiveID, u.runtimePrimitiveID) << i;
+    EXPECT_EQ(c.operationCode, 1u);
+    EXPECT_EQ(u.operationCode, 4u);
+  }
+}
+
+TEST_F(AIConversionLevelTiming, VerifyTimingOnTheSampleAndHoldCarrier) {
+  ASSERT_EQ(make("USB-K405").getCode(), 0);
+  f64k rate;
+  double maximum = 0.0;
+  std::uint32_t type = 0, mode = 0;
+  tStatus2 status;
+  expert->verifyTiming(rate, maximum, type, mode, 2, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_DOUBLE_EQ(maximum, 12e6 / 17760);
+  EXPECT_EQ(type, 10390u);
+
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  f64k untouched(-1.0);
+  double untouchedMaximum = -1.0;
+  expert->verifyTiming(untouched, untouchedMaximum, type, mode, 2, status);
+  EXPECT_DOUBLE_EQ(untouched.value, -1.0);
+  EXPECT_DOUBLE_EQ(untouchedMaximum, -1.0);
 }
 
 TEST_F(AIConversionLevelTiming, EachFailedAllocationOfInitializeGivesOutOfMemory) {
