@@ -27,8 +27,6 @@ constexpr double kTolerance = 1e-7;
 constexpr std::int32_t kFinite = 10178;
 constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::int32_t kSignalOne = 12487;
-constexpr std::int32_t kSignalConvertPeriod = 12530;
 constexpr std::int32_t kExportScanInProgress = 10210;
 constexpr std::int32_t kExportSampleStart = 10265;
 constexpr std::int32_t kSampleClockTimebaseSource = 10284;
@@ -44,12 +42,6 @@ constexpr std::int32_t kTagMinimumCount = 85;
 constexpr std::int32_t kTagMaximumCount = 153;
 constexpr std::int32_t kTagMaximumPost = 205;
 constexpr nArbo200::tAttributeID kAttrPretriggerSamples = 5189;
-
-const nHolvar100::tAITimingLimits kNoLimits{};
-
-const nHolvar100::tAITimingLimits& limitsOf(const nHolvar100::tDeviceDescription& device) noexcept {
-  return device.ai->timingLimits != nullptr ? *device.ai->timingLimits : kNoLimits;
-}
 
 void warn(tStatus2& status, std::int32_t code, std::uint32_t line) {
   if (status.getCode() == 0) raiseStatus(status, code, kSource, line);
@@ -135,7 +127,7 @@ f64k tAIConversionLevelTimingExpert::sampleRateOf(const tConvertClock& clock, tS
 void tAIConversionLevelTimingExpert::resolveSampleClockTimebase(tConvertClock& clock, const std::uint32_t** first,
                                                                 const std::uint32_t** last, tStatus2& status) {
   if (status.isFatal()) return;
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   f64k rate;
   if (!sampleClockDivisor().hasLeftDefault()) {
     if (!sampleClockRate().hasLeftDefault()) {
@@ -188,7 +180,7 @@ void tAIConversionLevelTimingExpert::finishSampleClock(const tConvertClock& cloc
 }
 
 bool tAIConversionLevelTimingExpert::checkFiniteCounts(std::uint64_t desired, tStatus2& status) {
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   const auto* frontEnd = device().ai->converter->frontEnd;
   std::uint64_t maximumExtra = limits.maximumPostTriggerCount;
   if (frontEnd != nullptr && frontEnd->sharedConverterFlag == 0)
@@ -203,7 +195,7 @@ bool tAIConversionLevelTimingExpert::checkFiniteCounts(std::uint64_t desired, tS
 }
 
 void tAIConversionLevelTimingExpert::checkTriggeredCounts(std::uint64_t pre, std::uint64_t samples, tStatus2& status) {
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   tGenericStatusDescription description;
   if (samples < limits.minimumSamplesPerChannel + pre) {
     description.addPropertyIDItem(kTagAttributeID, kAttrPretriggerSamples);
@@ -235,7 +227,7 @@ void tAIConversionLevelTimingExpert::verifyTriggersAndCounts(const tConvertClock
                                                              nArbo200::iAttribute* externalSource, tCounts& counts,
                                                              tStatus2& status) {
   if (status.isFatal()) return;
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   const f64k rate(sampleRate.getValue(status));
   auto* conflicting = clock.timingMode == 3 && externalSource != nullptr
                           ? nTrell100::cast<nArbo200::tAttribute<tRouteString>>(externalSource)
@@ -275,7 +267,7 @@ void tAIConversionLevelTimingExpert::writeMaximumRates(const tConvertClock& cloc
   double maximum = clock.maxSampleRate;
   if (!constrained && clock.sampleClockTimebaseRate.isSet()) {
     const double base = clock.sampleClockTimebaseRate.value;
-    const double m = std::fmin(clock.maxSampleRate, base / limitsOf(device()).minimumSampleClockDivisor);
+    const double m = std::fmin(clock.maxSampleRate, base / timingLimitsOf(device()).minimumSampleClockDivisor);
     maximum = base / ceilToU32WithSlack(base / m);
   }
   storeCurrent(_maxSampleRate, maximum, status);
@@ -309,13 +301,9 @@ void tAIConversionLevelTimingExpert::computeClocks(
   }
   hwTimedSinglePoint = clock.hwTimedSinglePoint;
   signalParameter = _signalParameter.getCoercedValue(status);
-  signalKind = 0;
-  if (signalParameter != kNoSignalParameter) {
-    const std::int32_t kind = _signalKind.getCoercedValue(status);
-    signalKind = kind == kSignalOne ? 1u : kind == kSignalConvertPeriod ? 2u : 0u;
-  }
-  const std::uint32_t ms = floorToU32(_timeout.getCoercedValue(status) * 1000.0);
-  const std::uint32_t timeoutCode = (ms & 0x3FFFFFFFu) + 0x80000000u;
+  signalKind =
+      signalKindOf(signalParameter, signalParameter != kNoSignalParameter ? _signalKind.getCoercedValue(status) : 0);
+  const std::uint32_t timeoutCode = timeoutCodeOf(_timeout.getCoercedValue(status));
   _strategy->setSampleTiming(supported, ignored, clock.timingMode, clock.hwTimedSinglePoint, repeatCount,
                              signalParameter, signalKind, timeoutCode, 1, status);
   const std::uint32_t d = adcConvertDivisor(channelCount, adcTimingMode, status);
@@ -339,9 +327,10 @@ void tAIConversionLevelTimingExpert::computeClocks(
   nArbo200::iAttribute* externalSource = nullptr;
   if (clock.timingMode == 3) {
     f64k actual;
-    computeSampleClockDivisor(limitsOf(device()).minimumSampleClockDivisor,
-                              limitsOf(device()).maximumSampleClockDivisor, terminalName(u"ai/SampleClock", status),
-                              status, &externalSource, &actual, &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
+    computeSampleClockDivisor(timingLimitsOf(device()).minimumSampleClockDivisor,
+                              timingLimitsOf(device()).maximumSampleClockDivisor,
+                              terminalName(u"ai/SampleClock", status), status, &externalSource, &actual,
+                              &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
     // An external clock without a user rate comes back 0: keep the estimate.
     if (actual.isSet() && actual.value > 0.0) sampleRate = actual;
   } else {

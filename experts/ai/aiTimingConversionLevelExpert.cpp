@@ -23,8 +23,6 @@ using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAIConversionLevelTimingExpert";
 constexpr std::uint32_t kLineOnDemandSinglePoint = 2579;
-constexpr std::int32_t kOnDemandSinglePoint = -200997;
-constexpr std::int32_t kTagSourceAttribute = 166;
 
 constexpr std::int32_t kSampleClock = 10388;
 constexpr std::int32_t kOnDemand = 10390;
@@ -63,12 +61,6 @@ constexpr nArbo200::tAttributeID kAttrHoldCompletePolarity = 6382;
 const tAIConversionLevelTimingExpertAttributeHash kHash;
 
 }  // namespace
-
-tRouteString terminalName(const char16_t* text, tStatus2& status) {
-  tRouteString name(text);
-  if (name.allocationFailed()) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return name;
-}
 
 tAIConversionLevelTimingExpert::tAIConversionLevelTimingExpert() noexcept
     : _sampleMode(kAttrSampleMode),
@@ -187,15 +179,7 @@ void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, n
 void tAIConversionLevelTimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
                                                            nRilo220::iTerminalUtilities* utilities,
                                                            const nTrell100::tGUID& device, tStatus2& status) {
-  if (status.isFatal()) return;
-  const char* className = _device->ai->classSet[nHolvar100::kAIClassRouteExpert];
-  if (className == nullptr || nTrell100::tClass::forName(className) == nullptr) {
-    raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
-    return;
-  }
-  _sampleOutputRoute = nHolvar100::createByName<tOutputRouteExpert>(className, status.statusWord());
-  if (_sampleOutputRoute == nullptr && status.isNotFatal())
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
   if (_sampleOutputRoute != nullptr)
     _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
                                    parameterBlock(), attributeMap(), status);
@@ -334,13 +318,8 @@ void tAIConversionLevelTimingExpert::commitTimingSettings(std::uint32_t recordOw
 
 void tAIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
   if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) != kHardwareTimedSinglePoint || status.isFatal()) return;
-  tGenericStatusDescription description;
-  description.addPropertyIDItem(kTagSourceAttribute, kAttrSampleTimingType);
-  description.addEnumItem(nHolvar100::nQVGarrow_1_0::kTagAttributeValue, kAttrSampleTimingType, kOnDemand);
-  description.addPropertyIDItem(kTagSourceAttribute, kAttrSampleMode);
-  description.addEnumItem(nHolvar100::nQVGarrow_1_0::kTagAttributeValue, kAttrSampleMode, kHardwareTimedSinglePoint);
-  raiseStatus(status, kOnDemandSinglePoint, kSource, kLineOnDemandSinglePoint, &description);
+  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
+    raiseOnDemandSinglePoint(status, kSource, kLineOnDemandSinglePoint);
 }
 
 void tAIConversionLevelTimingExpert::routeConvertClock(tStatus2& status) {

@@ -32,10 +32,6 @@ f64k defaultConvertRate(const tConvertRateInputs& in, f64k& delay, const nHolvar
 double onDemandSampleRate(const f64k& delay, double maxConvertRate, std::uint32_t channelCount,
                           const nHolvar100::tDeviceDescription& device, nWenda100::tStatus2& status);
 
-// A terminal name; a failed copy gives kOutOfMemory, so no route is asked
-// for a name it never got.
-tRouteString terminalName(const char16_t* text, nWenda100::tStatus2& status);
-
 class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArbo200::iSupportedSyncStrategies {
  public:
   HOLVARU_BROKER_CLASS(tAIConversionLevelTimingExpert, tAITimingExpert, tTimingExpert, nArbo200::iTimingExpert,

@@ -39,12 +39,6 @@ constexpr std::int32_t kTagChannelCount = 45;
 constexpr std::int32_t kTagRate = 81;
 constexpr std::int32_t kTagAchievable = 136;
 
-const nHolvar100::tAITimingLimits kNoLimits{};
-
-const nHolvar100::tAITimingLimits& limitsOf(const nHolvar100::tDeviceDescription& device) noexcept {
-  return device.ai->timingLimits != nullptr ? *device.ai->timingLimits : kNoLimits;
-}
-
 bool clearlyAbove(double x, double y) noexcept { return tApproximateDouble{x, kTolerance}.isGreaterThan(y); }
 bool clearlyBelow(double x, double y) noexcept { return tApproximateDouble{x, kTolerance}.isLessThan(y); }
 
@@ -65,7 +59,7 @@ double onDemandSampleRate(const f64k& delay, double maxConvertRate, std::uint32_
                           const nHolvar100::tDeviceDescription& device, tStatus2& status) {
   const double p = 1.0 / maxConvertRate;
   const f64k d =
-      delay.isSet() ? delay : f64k(limitsOf(device).minimumConvertDelayTicks / device.timebase->masterFrequency);
+      delay.isSet() ? delay : f64k(timingLimitsOf(device).minimumConvertDelayTicks / device.timebase->masterFrequency);
   const double value = d.getValue(status);
   const double scan = value > p && std::fabs(value - p) >= kTolerance ? channelCount * p + value : channelCount * p;
   return 1.0 / scan;
@@ -73,7 +67,7 @@ double onDemandSampleRate(const f64k& delay, double maxConvertRate, std::uint32_
 
 f64k defaultConvertRate(const tConvertRateInputs& in, f64k& delay, const nHolvar100::tDeviceDescription& device,
                         tStatus2& status) {
-  const auto& limits = limitsOf(device);
+  const auto& limits = timingLimitsOf(device);
   const double timebase = device.timebase->masterFrequency;
   const std::uint32_t bits = device.ai->converter->adc->attribute9025Word;
   const std::uint32_t n = in.channelCount;
@@ -110,7 +104,7 @@ void tAIConversionLevelTimingExpert::selectConvertTimebase(tConvertClock& clock,
                                                            const std::uint32_t** first, const std::uint32_t** last,
                                                            tStatus2& status) {
   if (status.isFatal()) return;
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   const double timebase = device().timebase->masterFrequency;
   const f64k delay = convertDelay(clock.firstDelay, status);
   const f64k delayRate = delay.isSet() ? f64k(1.0 / delay.value) : f64k();
@@ -177,7 +171,7 @@ void tAIConversionLevelTimingExpert::raiseConvertConflict(tStatus2& status, std:
 // The delay in convert-timebase ticks, clamped to the limits; 4887 keeps it
 // in its own units.
 std::uint32_t tAIConversionLevelTimingExpert::convertDelayTicks(tConvertClock& clock, double rate, tStatus2& status) {
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   const std::int32_t units = _convertDelayUnits.getCoercedValue(status);
   double delay = _convertDelay.getCoercedValue(status);
   if (!clock.firstDelay.isSet()) {
@@ -198,7 +192,7 @@ std::uint32_t tAIConversionLevelTimingExpert::convertDelayTicks(tConvertClock& c
 
 std::uint32_t tAIConversionLevelTimingExpert::convertDivisor(tConvertClock& clock, const f64k& sampleRate, double rate,
                                                              std::uint32_t delayTicks, tStatus2& status) {
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   f64k delaySeconds(delayTicks / rate);
   std::uint32_t halve = clock.hwTimedSinglePoint;
   if (sampleRate.isSet())
@@ -301,7 +295,7 @@ void tAIConversionLevelTimingExpert::checkAchievableRate(const tConvertClock& cl
                                                          const f64k& convertDelay, double convertRate,
                                                          tStatus2& status) {
   if (status.isFatal()) return;
-  const auto& limits = limitsOf(device());
+  const auto& limits = timingLimitsOf(device());
   const std::uint32_t n = clock.channelCount;
   double achievable = 1.0 / computeSamplePeriod(device(), n, convertDelay.isSet() ? convertDelay.value : 0.0,
                                                 f64k(1.0 / convertRate), status);

@@ -15,6 +15,26 @@
 
 namespace nHoldex100 {
 
+// Steps the AI timing experts share; each takes the raising unit and line.
+
+// A terminal name; a failed copy gives kOutOfMemory, so no route is asked
+// for a name it never got.
+tRouteString terminalName(const char16_t* text, nWenda100::tStatus2& status);
+// The record's AI timing limits, all 0 when it has none.
+const nHolvar100::tAITimingLimits& timingLimitsOf(const nHolvar100::tDeviceDescription& device) noexcept;
+// The output route of the class the record names; another class gives
+// kWrongObjectClass and is deleted again.
+tOutputRouteExpert* newOutputRouteExpert(const char* className, const char* source, nWenda100::tStatus2& status);
+// The low 30 bits of the milliseconds with bit 31 set; NaN counts as the
+// largest count.
+std::uint32_t timeoutCodeOf(double seconds) noexcept;
+// 1 for 12487, 2 for 12530, 0 otherwise or without a signal parameter.
+std::uint32_t signalKindOf(std::uint32_t signalParameter, std::int32_t signal) noexcept;
+// -200997: on-demand timing with the single-point sample mode.
+void raiseOnDemandSinglePoint(nWenda100::tStatus2& status, const char* source, std::uint32_t line);
+// Warnings only over a clean status.
+void raiseWarning(nWenda100::tStatus2& status, std::int32_t code, const char* source, std::uint32_t line);
+
 // Holds no data of its own: every field is the framework expert's or the
 // derived expert's.
 class tAITimingExpert : public tTimingExpert {
