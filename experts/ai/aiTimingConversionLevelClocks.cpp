@@ -319,6 +319,7 @@ void tAIConversionLevelTimingExpert::computeClocks(
   if (constrained) applyChannelConstraints(clock, channelMinConvertPeriod, channelExtraTime, channelFirstConvertDelay);
   subExpert()->resolveSource(status);
   if (device().timebase->has20MHzTimebase != 0) subExpert()->getSourceRate(clock.masterTimebaseRate, status);
+  exportClock(status);
   sampleRate = sampleRateOf(clock, status);
   const std::uint32_t* first = nullptr;
   const std::uint32_t* last = nullptr;

@@ -194,6 +194,16 @@ void tTimingExpert::makeClockExport(nArbo200::iTaskFacade& taskFacade, tStatus2&
   _clockExportRoute->initialize(&taskFacade, _utilities, _device, exportID, _block, _map, status);
 }
 
+void tTimingExpert::exportClock(tStatus2& status) {
+  if (status.isFatal() || _clockExportRoute == nullptr || _clockExportSignal == nullptr) return;
+  const tRouteString signal(_clockExportSignal);
+  if (signal.allocationFailed()) {
+    storeStatus(status, nHolvar100::kOutOfMemory);
+    return;
+  }
+  _clockExportRoute->exportToTerminals(signal, 0, status, nullptr);
+}
+
 // ------------------------------------------------------------------ control operations
 
 void tTimingExpert::addCommitControlOperations(tControlOperationAdder& adder, tStatus2& status) {
