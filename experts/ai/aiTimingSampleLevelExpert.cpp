@@ -100,8 +100,7 @@ T* tAISampleLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
 void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade, ItessaObjectEZPtr configuration,
                                                   nRilo220::iTerminalUtilities* utilities,
                                                   const nTrell100::tGUID& device,
-                                                  const nHolvar100::tDeviceDescription* description,
-                                                  tStatus2& status) {
+                                                  const nHolvar100::tDeviceDescription* description, tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
   tTimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
@@ -120,9 +119,9 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
   _device = description;
   _triggerToken = make<tTriggerToken>(status);
   makeParts(facade, utilities, device, status);
-  nArbo200::iAttribute* const order[] = {&_sampleMode,      &_samplesPerChannel, &_sampleTiming, &_exportAction,
-                                         &_maxSampleRate,   &_reserved10592,     &_signalParameter, &_signalKind,
-                                         &_timeout,         &_value8980,         &_reserved8941, &_reserved8942,
+  nArbo200::iAttribute* const order[] = {&_sampleMode,    &_samplesPerChannel, &_sampleTiming,    &_exportAction,
+                                         &_maxSampleRate, &_reserved10592,     &_signalParameter, &_signalKind,
+                                         &_timeout,       &_value8980,         &_reserved8941,    &_reserved8942,
                                          &_waitMode};
   for (nArbo200::iAttribute* attribute : order)
     if (status.isNotFatal()) attributeMap().addAttribute(*attribute, status);
@@ -133,9 +132,9 @@ void tAISampleLevelTimingExpert::makeParts(nArbo200::iTaskFacade& facade, nRilo2
                                            const nTrell100::tGUID& device, tStatus2& status) {
   _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
                                             terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger = make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(),
-                                                    status);
+  _referenceTrigger =
+      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
+                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
   _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
                                             terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
   _sampleStopRoute = make<tRouteExpert>(status);
@@ -225,9 +224,9 @@ void tAISampleLevelTimingExpert::addCommitControlOperations(tControlOperationAdd
   if (status.isFatal()) return;
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addCommitControlOperation(adder, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger : {static_cast<tTriggerExpert*>(_startTrigger),
-                                  static_cast<tTriggerExpert*>(_referenceTrigger),
-                                  static_cast<tTriggerExpert*>(_pauseTrigger)})
+  for (tTriggerExpert* trigger :
+       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
+        static_cast<tTriggerExpert*>(_pauseTrigger)})
     if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
   tTimingExpert::addCommitControlOperations(adder, status);
   if (_strategy != nullptr) _strategy->addCommitHookOperations(adder, status);
@@ -237,9 +236,9 @@ void tAISampleLevelTimingExpert::addUncommitControlOperations(tControlOperationA
   if (status.isFatal()) return;
   if (_strategy != nullptr) _strategy->addUncommitHookOperations(adder, status);
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger : {static_cast<tTriggerExpert*>(_pauseTrigger),
-                                  static_cast<tTriggerExpert*>(_referenceTrigger),
-                                  static_cast<tTriggerExpert*>(_startTrigger)})
+  for (tTriggerExpert* trigger :
+       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
+        static_cast<tTriggerExpert*>(_startTrigger)})
     if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addUncommitControlOperation(adder, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addUncommitControlOperation(adder, status);
@@ -261,8 +260,8 @@ void tAISampleLevelTimingExpert::addSecondOwnHookOperations(tControlOperationAdd
 // ------------------------------------------------------------------ verifyTiming
 
 void tAISampleLevelTimingExpert::verifyTiming(f64k& sampleRate, double& maximumSampleRate,
-                                              std::uint32_t& sampleTimingType, std::uint32_t& sampleMode,
-                                              std::uint32_t, tStatus2& status) {
+                                              std::uint32_t& sampleTimingType, std::uint32_t& sampleMode, std::uint32_t,
+                                              tStatus2& status) {
   if (partsMissing(status)) return;
   _convertClockFlag = 1;
   if (timingLimitsOf(device()).divisorSteps != nullptr && !_sampleTiming.hasLeftDefault() &&
@@ -313,8 +312,7 @@ void tAISampleLevelTimingExpert::resolveSampleClockTimebase(double maxSampleRate
   const std::uint32_t* first = nullptr;
   const std::uint32_t* last = nullptr;
   if (status.isNotFatal())
-    selectDivisor(requested, limits.minimumSampleClockDivisor, limits.maximumSampleClockDivisor, status, &first,
-                  &last);
+    selectDivisor(requested, limits.minimumSampleClockDivisor, limits.maximumSampleClockDivisor, status, &first, &last);
   if (status.isNotFatal())
     selectDivisor(delayFrequency, limits.minimumStartTriggerDelayTicks, limits.maximumStartTriggerDelayTicks, status,
                   &first, &last);
@@ -438,12 +436,14 @@ void tAISampleLevelTimingExpert::verifyTriggersAndCounts(const f64k& timebaseRat
   counts.referenceTriggerCode = type == kDigitalEdge ? 10425u : 12578u;
 }
 
-void tAISampleLevelTimingExpert::computeClocks(
-    std::uint32_t, std::uint32_t ignored, std::uint32_t, std::uint32_t channelTimingMode, double, double, double,
-    std::uint64_t, std::uint32_t repeatCount, std::uint32_t, f64k&, f64k&, std::uint32_t&, f64k& sampleRate,
-    double& maxSampleRate, std::uint32_t& continuous, std::uint32_t& reserved, std::uint32_t& hwTimedSinglePoint,
-    std::uint64_t& preTriggerSamples, std::uint64_t& samplesPerChannel, std::uint32_t& referenceTriggerCode,
-    std::uint32_t& signalParameter, std::uint32_t& signalKind, std::uint64_t& value8980, tStatus2& status) {
+void tAISampleLevelTimingExpert::computeClocks(std::uint32_t, std::uint32_t ignored, std::uint32_t,
+                                               std::uint32_t channelTimingMode, double, double, double, std::uint64_t,
+                                               std::uint32_t repeatCount, std::uint32_t, f64k&, f64k&, std::uint32_t&,
+                                               f64k& sampleRate, double& maxSampleRate, std::uint32_t& continuous,
+                                               std::uint32_t& reserved, std::uint32_t& hwTimedSinglePoint,
+                                               std::uint64_t& preTriggerSamples, std::uint64_t& samplesPerChannel,
+                                               std::uint32_t& referenceTriggerCode, std::uint32_t& signalParameter,
+                                               std::uint32_t& signalKind, std::uint64_t& value8980, tStatus2& status) {
   if (partsMissing(status)) return;
   // A recompile starts from a cleared route-handler record.
   clearRouteHandlerUsage(status);
@@ -458,11 +458,10 @@ void tAISampleLevelTimingExpert::computeClocks(
   if (_timingMode == 3) {
     const auto* steps = limits.divisorSteps;
     f64k actual;
-    computeSampleClockDivisor(limits.minimumSampleClockDivisor, limits.maximumSampleClockDivisor,
-                              terminalName(u"ai/SampleClock", status), status, &externalSource, &actual,
-                              &floorToU32WithSlack, 0, steps != nullptr ? 1u : 0u,
-                              steps != nullptr ? steps->factor : 0u, steps != nullptr ? steps->divisors : nullptr,
-                              &divisorIndex);
+    computeSampleClockDivisor(
+        limits.minimumSampleClockDivisor, limits.maximumSampleClockDivisor, terminalName(u"ai/SampleClock", status),
+        status, &externalSource, &actual, &floorToU32WithSlack, 0, steps != nullptr ? 1u : 0u,
+        steps != nullptr ? steps->factor : 0u, steps != nullptr ? steps->divisors : nullptr, &divisorIndex);
     // An external clock without a user rate comes back 0: keep the estimate.
     if (actual.isSet() && actual.value > 0.0) sampleRate = actual;
   } else {

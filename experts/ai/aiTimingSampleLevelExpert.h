@@ -49,8 +49,7 @@ class tAISampleLevelTimingExpert final : public tAITimingExpert, public nArbo200
   std::uint32_t isTimingTypeSupported(std::uint32_t sampleTimingType) override;
   std::uint32_t isTriggeredSampleClockMode(nWenda100::tStatus2& status) override;
   std::uint32_t getTimingSettingsHandle() override;
-  void commitTimingSettings(std::uint32_t recordOwner, std::uint32_t resetSignal,
-                            nWenda100::tStatus2& status) override;
+  void commitTimingSettings(std::uint32_t recordOwner, std::uint32_t resetSignal, nWenda100::tStatus2& status) override;
   std::uint32_t hasConvertClock() override { return _convertClockFlag; }
   void addFirstOwnHookOperations(tControlOperationAdder& adder, nWenda100::tStatus2& status) override;
   void addSecondOwnHookOperations(tControlOperationAdder& adder, nWenda100::tStatus2& status) override;
@@ -71,17 +70,16 @@ class tAISampleLevelTimingExpert final : public tAITimingExpert, public nArbo200
   };
   template <class T, class... A>
   T* make(nWenda100::tStatus2& status, A&&... arguments);
-  void makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                 const nTrell100::tGUID& device, nWenda100::tStatus2& status);
+  void makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
+                 nWenda100::tStatus2& status);
   bool partsMissing(nWenda100::tStatus2& status);
   const nHolvar100::tDeviceDescription& device() const noexcept { return *_device; }
   void resolveSampleClockTimebase(double maxSampleRate, f64k& timebaseRate, nWenda100::tStatus2& status);
   void finishSampleClock(double minimumSampleRate, double maxSampleRate, const f64k& sampleRate,
                          std::uint32_t channelTimingMode, nWenda100::tStatus2& status);
-  void verifyTriggersAndCounts(const f64k& timebaseRate, const f64k& sampleRate,
-                               nArbo200::iAttribute* externalSource, tCounts& counts, nWenda100::tStatus2& status);
-  bool checkTriggeredCounts(std::uint64_t pre, std::uint64_t samples, std::uint32_t extra,
-                            nWenda100::tStatus2& status);
+  void verifyTriggersAndCounts(const f64k& timebaseRate, const f64k& sampleRate, nArbo200::iAttribute* externalSource,
+                               tCounts& counts, nWenda100::tStatus2& status);
+  bool checkTriggeredCounts(std::uint64_t pre, std::uint64_t samples, std::uint32_t extra, nWenda100::tStatus2& status);
 
   nArbo200::iTaskFacade* _taskFacade = nullptr;
   const nHolvar100::tDeviceDescription* _device = nullptr;

@@ -1,132 +1,16 @@
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "boskuControl/control.h"
-#include "configurationObjectAudit.h"
-#include "halmuControl/attributes.h"
-#include "halmuControl/itemAdders.h"
-#include "halmuControl/taskFacade.h"
-#include "rilo2uControl/routeSpecifier.h"
-#include "runtime/core/attributeIDs.h"
-#include "runtime/core/statusCodes.h"
-#include "simulatedTerminals.h"
+#include "aiTimingFixture.h"
 
 namespace {
 
 using namespace nHoldex100;
-using halmuControl::tFacadeSlot;
-using nWenda100::tStatus2;
+using namespace nHoldex100::nAITimingTest;
 
-constexpr std::uint64_t kProcessId = 4242;
-
-const nHolvar100::tDeviceDescription* deviceOf(const char* product) {
-  for (const auto* device : nHolvar100::kDeviceDescriptions)
-    if (std::string(device->productName) == product) return device;
-  ADD_FAILURE() << product;
-  return nullptr;
-}
-
-struct tDelete {
-  void operator()(tAITimingExpert* expert) const noexcept {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = expert->___VlkGetTObject();
-    object->getClass()->deleteInstance(object, word);
-  }
-};
-
-template <class T>
-void userSet(nArbo200::iAttribute* attribute, const T& value) {
-  ASSERT_NE(attribute, nullptr);
-  auto* typed = nTrell100::cast<nArbo200::tAttribute<T>>(attribute);
-  ASSERT_NE(typed, nullptr);
-  tStatus2 status;
-  typed->setDesiredValue(value, status);
-  ASSERT_EQ(status.getCode(), 0);
-}
-
-// Tags of a status's report items, each with its first number.
-std::vector<std::pair<std::int32_t, double>> itemsOf(const tStatus2& status) {
-  std::vector<std::pair<std::int32_t, double>> out;
-  if (status.getDescription() == nullptr) return out;
-  for (const auto& item : status.getDescription()->getReportItems())
-    out.emplace_back(item.tag, !item.doubles.empty()    ? item.doubles[0]
-                               : !item.integers.empty() ? static_cast<double>(item.integers[0])
-                                                        : 0.0);
-  return out;
-}
-
-// What computeClocks hands back.
-struct tClocks {
-  tStatus2 status;
-  f64k convertDelay, convertRate, sampleRate;
-  std::uint32_t timingType = 0, continuous = 0, reserved = 0, singlePoint = 0, referenceCode = 0;
-  std::uint32_t signalParameter = 0, signalKind = 0;
-  double maxSampleRate = 0.0;
-  std::uint64_t pre = 0, samples = 0, value8980 = 0;
-};
-
-class AIConversionLevelTiming : public tConfigurationObjectTest {
+class AIConversionLevelTiming : public tAITimingTest {
  protected:
-  void SetUp() override {
-    tConfigurationObjectTest::SetUp();
-    rilo2uControl::resetSpecifiers();
-    boskuControl::fixProcessId(kProcessId);
-    object = ferrouControl::addConfigurationObject({terminals.dev1, {{kPropertySimulated, 1}}, {}});
-  }
-  void TearDown() override {
-    expert.reset();
-    boskuControl::fixProcessId(0);
-    rilo2uControl::resetSpecifiers();
-    tConfigurationObjectTest::TearDown();
-  }
-
-  tStatus2 make(const char* product) {
-    tStatus2 status;
-    expert.reset(
-        nHolvar100::createByName<tAITimingExpert>("nHoldex100::tAIConversionLevelTimingExpert", status.statusWord()));
-    if (expert == nullptr) return status;
-    expert->initializeTiming(facade, ItessaObjectEZPtr(object), terminals.utilities.get(), terminals.dev1,
-                             deviceOf(product), status);
-    return status;
-  }
-  nArbo200::iAttribute* attribute(nArbo200::tAttributeID id) {
-    tStatus2 status;
-    return expert->getAttributePtr(id, status);
-  }
-  template <class T>
-  T current(nArbo200::tAttributeID id) {
-    tStatus2 status;
-    auto* typed = nTrell100::cast<nArbo200::tAttribute<T>>(attribute(id));
-    return typed != nullptr ? typed->getCoercedValue(status) : T{};
-  }
-  void setMap(nArbo200::tAttributeID id, std::int32_t value) {
-    // Past the range, through the map: the expert hides some IDs from the host.
-    auto* self = nTrell100::cast<tAIConversionLevelTimingExpert>(expert->___VlkGetTObject());
-    tStatus2 status;
-    auto* typed = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(self->tTimingExpert::getAttributePtr(id, status));
-    ASSERT_NE(typed, nullptr);
-    halmuControl::tAttributeAccess::forceDesired(*typed, value, nArbo200::kValueStateUserSet);
-  }
-  tClocks compute(std::uint32_t channels) {
-    tClocks c;
-    expert->computeClocks(0, 0, channels, 0, 0.0, 0.0, 0.0, 0, 1, 1, c.convertDelay, c.convertRate, c.timingType,
-                          c.sampleRate, c.maxSampleRate, c.continuous, c.reserved, c.singlePoint, c.pre, c.samples,
-                          c.referenceCode, c.signalParameter, c.signalKind, c.value8980, c.status);
-    return c;
-  }
-  const nHolvar100::tAITimingControllerSettings& record() {
-    return nTrell100::cast<tAIConversionLevelTimingExpert>(expert->___VlkGetTObject())->settingsStrategy()->record();
-  }
-
-  holvaruTest::tSimulatedTerminals terminals;
-  halmuControl::tFakeTaskFacade facade;
-  nFerro100::ItessaObject* object = nullptr;
-  std::unique_ptr<tAITimingExpert, tDelete> expert;
+  AIConversionLevelTiming() : tAITimingTest("nHoldex100::tAIConversionLevelTimingExpert") {}
+  const nHolvar100::tAITimingControllerSettings& record() { return recordOf<tAIConversionLevelTimingExpert>(); }
 };
 
 TEST_F(AIConversionLevelTiming, ClassesAndCasts) {
