@@ -274,6 +274,43 @@ void tAIConversionLevelTimingExpert::writeMaximumRates(const tConvertClock& cloc
   storeCurrent(_maxConvertRate, clock.maxConvertRate, status);
 }
 
+void tAIConversionLevelTimingExpert::startSampleTiming(tConvertClock& clock, std::uint32_t ignored,
+                                                       std::uint32_t repeatCount, std::uint32_t& sampleTimingType,
+                                                       std::uint32_t& signalParameter, std::uint32_t& signalKind,
+                                                       tStatus2& status) {
+  sampleTimingType = static_cast<std::uint32_t>(_sampleTiming.getCoercedValue(status));
+  const std::uint32_t supported = isTimingTypeSupported(sampleTimingType);
+  if (supported != 0) {
+    clock.timingMode = 3;
+    clock.hwTimedSinglePoint = _sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint ? 1u : 0u;
+  } else {
+    verifyClockAttributes(status);
+    clock.timingMode = 2;
+  }
+  signalParameter = _signalParameter.getCoercedValue(status);
+  signalKind =
+      signalKindOf(signalParameter, signalParameter != kNoSignalParameter ? _signalKind.getCoercedValue(status) : 0);
+  const std::uint32_t timeoutCode = timeoutCodeOf(_timeout.getCoercedValue(status));
+  _strategy->setSampleTiming(supported, ignored, clock.timingMode, clock.hwTimedSinglePoint, repeatCount,
+                             signalParameter, signalKind, timeoutCode, 1, status);
+}
+
+nArbo200::iAttribute* tAIConversionLevelTimingExpert::computeSampleClock(const tConvertClock& clock, f64k& sampleRate,
+                                                                         tStatus2& status) {
+  nArbo200::iAttribute* externalSource = nullptr;
+  if (clock.timingMode != 3) {
+    routeSampleClock(terminalName(u"Software", status), terminalName(u"ai/SampleClock", status), status, 0);
+    return externalSource;
+  }
+  f64k actual;
+  computeSampleClockDivisor(timingLimitsOf(device()).minimumSampleClockDivisor,
+                            timingLimitsOf(device()).maximumSampleClockDivisor, terminalName(u"ai/SampleClock", status),
+                            status, &externalSource, &actual, &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
+  // An external clock without a user rate comes back 0: keep the estimate.
+  if (actual.isSet() && actual.value > 0.0) sampleRate = actual;
+  return externalSource;
+}
+
 void tAIConversionLevelTimingExpert::computeClocks(
     std::uint32_t frontEndSettling, std::uint32_t ignored, std::uint32_t channelCount, std::uint32_t channelTimingMode,
     double channelMinConvertPeriod, double channelExtraTime, double channelFirstConvertDelay, std::uint64_t,
@@ -290,22 +327,8 @@ void tAIConversionLevelTimingExpert::computeClocks(
   tConvertClock clock;
   clock.frontEndSettling = frontEndSettling;
   clock.channelCount = channelCount;
-  sampleTimingType = static_cast<std::uint32_t>(_sampleTiming.getCoercedValue(status));
-  const std::uint32_t supported = isTimingTypeSupported(sampleTimingType);
-  if (supported != 0) {
-    clock.timingMode = 3;
-    clock.hwTimedSinglePoint = _sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint ? 1u : 0u;
-  } else {
-    verifyClockAttributes(status);
-    clock.timingMode = 2;
-  }
+  startSampleTiming(clock, ignored, repeatCount, sampleTimingType, signalParameter, signalKind, status);
   hwTimedSinglePoint = clock.hwTimedSinglePoint;
-  signalParameter = _signalParameter.getCoercedValue(status);
-  signalKind =
-      signalKindOf(signalParameter, signalParameter != kNoSignalParameter ? _signalKind.getCoercedValue(status) : 0);
-  const std::uint32_t timeoutCode = timeoutCodeOf(_timeout.getCoercedValue(status));
-  _strategy->setSampleTiming(supported, ignored, clock.timingMode, clock.hwTimedSinglePoint, repeatCount,
-                             signalParameter, signalKind, timeoutCode, 1, status);
   const std::uint32_t d = adcConvertDivisor(channelCount, adcTimingMode, status);
   if (status.isFatal()) return;
   const double timebase = device().timebase->masterFrequency;
@@ -317,6 +340,7 @@ void tAIConversionLevelTimingExpert::computeClocks(
   _noMargin = 0;
   clock.channelTimingMode = constrained ? channelTimingMode : 0;
   if (constrained) applyChannelConstraints(clock, channelMinConvertPeriod, channelExtraTime, channelFirstConvertDelay);
+  maxSampleRate = clock.maxSampleRate;
   subExpert()->resolveSource(status);
   if (device().timebase->has20MHzTimebase != 0) subExpert()->getSourceRate(clock.masterTimebaseRate, status);
   exportClock(status);
@@ -325,18 +349,7 @@ void tAIConversionLevelTimingExpert::computeClocks(
   const std::uint32_t* last = nullptr;
   selectConvertTimebase(clock, sampleRate, &first, &last, status);
   resolveSampleClockTimebase(clock, &first, &last, status);
-  nArbo200::iAttribute* externalSource = nullptr;
-  if (clock.timingMode == 3) {
-    f64k actual;
-    computeSampleClockDivisor(timingLimitsOf(device()).minimumSampleClockDivisor,
-                              timingLimitsOf(device()).maximumSampleClockDivisor,
-                              terminalName(u"ai/SampleClock", status), status, &externalSource, &actual,
-                              &floorToU32WithSlack, 0, 0, 0, nullptr, nullptr);
-    // An external clock without a user rate comes back 0: keep the estimate.
-    if (actual.isSet() && actual.value > 0.0) sampleRate = actual;
-  } else {
-    routeSampleClock(terminalName(u"Software", status), terminalName(u"ai/SampleClock", status), status, 0);
-  }
+  nArbo200::iAttribute* externalSource = computeSampleClock(clock, sampleRate, status);
   f64k convertTimebaseRate;
   computeConvertClock(clock, sampleRate, convertDelayOut, convertRate, convertTimebaseRate, status);
   finishSampleClock(clock, sampleRate, externalSource, status);
@@ -347,7 +360,6 @@ void tAIConversionLevelTimingExpert::computeClocks(
   samplesPerChannel = counts.samplesPerChannel;
   referenceTriggerCode = counts.referenceTriggerCode;
   if (status.isFatal()) return;
-  maxSampleRate = clock.maxSampleRate;
   writeMaximumRates(clock, constrained, status);
   value8980 = _value8980.getCoercedValue(status);
   const std::uint32_t* kind = device().ai->modeWord;

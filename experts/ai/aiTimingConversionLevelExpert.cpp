@@ -121,8 +121,8 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
                                                       tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tTimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                            terminalName(u"ai/SampleClock", status), status);
+  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
+                              terminalName(u"ai/SampleClock", status), status);
   if (status.isFatal()) return;
   // The framework leaves a part it could not allocate null.
   if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {

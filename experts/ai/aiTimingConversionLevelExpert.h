@@ -133,6 +133,10 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
   const nHolvar100::tDeviceDescription& device() const noexcept { return *_device; }
   bool isNetworkCarrier() const noexcept;
   // computeClocks' steps.
+  void startSampleTiming(tConvertClock& clock, std::uint32_t ignored, std::uint32_t repeatCount,
+                         std::uint32_t& sampleTimingType, std::uint32_t& signalParameter, std::uint32_t& signalKind,
+                         nWenda100::tStatus2& status);
+  nArbo200::iAttribute* computeSampleClock(const tConvertClock& clock, f64k& sampleRate, nWenda100::tStatus2& status);
   void refuseConvertClockSettings(nWenda100::tStatus2& status);
   std::uint32_t adcConvertDivisor(std::uint32_t channelCount, std::uint32_t adcTimingMode, nWenda100::tStatus2& status);
   void applyChannelConstraints(tConvertClock& clock, double minConvertPeriod, double extraTime, double firstDelay);

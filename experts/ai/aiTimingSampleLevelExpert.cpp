@@ -103,8 +103,8 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
                                                   const nHolvar100::tDeviceDescription* description, tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tTimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                            terminalName(u"ai/SampleClock", status), status);
+  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
+                              terminalName(u"ai/SampleClock", status), status);
   if (status.isFatal()) return;
   if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
