@@ -18,6 +18,7 @@
 #include "rilo2uControl/routeSpecifier.h"
 #include "runtime/core/attributeIDs.h"
 #include "runtime/core/statusCodes.h"
+#include "runtime/settings/aiAcquisitionSettings.h"
 #include "simulatedTerminals.h"
 
 namespace nHoldex100::nAITimingTest {
