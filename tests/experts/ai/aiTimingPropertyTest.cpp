@@ -17,8 +17,7 @@ class AITimingProperty : public tAITimingTest {
   AITimingProperty() : tAITimingTest(nullptr) {}
 };
 
-const char* const kExperts[] = {"nHoldex100::tAIConversionLevelTimingExpert",
-                                "nHoldex100::tAISampleLevelTimingExpert"};
+const char* const kExperts[] = {"nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tAISampleLevelTimingExpert"};
 
 bool allowed(const nHolvar100::tAITimingLimits& limits, std::uint32_t divisor) {
   if (divisor < limits.minimumSampleClockDivisor || divisor > limits.maximumSampleClockDivisor) return false;
