@@ -90,6 +90,10 @@ class tTimingExpert : public virtual nArbo200::iTimingExpert {
   tTimebaseSubExpert* subExpert() noexcept { return _subExpert; }
   tEdgeInvertibleInputRouteExpert* sampleClockRoute() noexcept { return _sampleClockRoute; }
   tK401RouteHandlerSettingsManager* routeHandlerSettings() noexcept { return _routeHandler; }
+  // The timebase export the derived experts route (null unless the timebase
+  // description asks for it) and the signal they export through it.
+  tOutputRouteExpert* clockExportRoute() noexcept { return _clockExportRoute; }
+  const char16_t* clockExportSignal() const noexcept { return _clockExportSignal; }
   iRouteSpecifierStrategyParamBlock* parameterBlock() noexcept { return _block; }
   std::uint32_t isSimulated() const noexcept { return _simulated; }
   std::uint32_t isRateComputed() const noexcept { return _rateComputed; }

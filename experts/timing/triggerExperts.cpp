@@ -19,6 +19,7 @@ using nHolvar100::nQVGarrow_1_0::kTagAttributeID;
 using nHolvar100::nQVGarrow_1_0::kTagAttributeValue;
 using nHolvar100::nQVGarrow_1_0::kTagMaximum;
 using nHolvar100::nQVGarrow_1_0::kTagMinimum;
+using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 using namespace nTriggerTables;
 
@@ -55,7 +56,7 @@ double delayOfTicks(const tDelayUnit& unit, double ticks, double r, double t) no
 std::uint32_t roundTicks(const tDelayUnit& unit, double ticks) noexcept {
   if (unit.rounding == tDelayRounding::kFloorWithSlack) return floorToU32WithSlack(ticks);
   // Cut to eight decimal places, then up.
-  return ceilToU32(std::floor(ticks * 1e8) / 1e8);
+  return ceilToU32(std::floor(ticks / 1e-8) * 1e-8);
 }
 
 void defaultToFullName(nArbo200::tAttribute<tString>& terminal, nRilo220::iTerminalUtilities* utilities,
@@ -102,7 +103,7 @@ void tTriggerExpert::addTriggerTypeToDescription(tGenericStatusDescription& desc
   description.addEnumAttributeItems(_type.getID(), type);
 }
 
-void tTriggerExpert::compileRoutes(tEnumAttribute& sampleTiming, const tRouteString& source,
+void tTriggerExpert::compileRoutes(tTimingEnumAttribute& sampleTiming, const tRouteString& source,
                                    const tRouteString& destination, const tRouteString& exportSignal,
                                    tStatus2& status) {
   if (status.isFatal()) return;
@@ -162,7 +163,7 @@ void tEdgeTriggerExpert::addTriggerConditionToDescription(tGenericStatusDescript
   }
 }
 
-void tEdgeTriggerExpert::compileTrigger(tEnumAttribute& sampleTiming, const tRouteString& source,
+void tEdgeTriggerExpert::compileTrigger(tTimingEnumAttribute& sampleTiming, const tRouteString& source,
                                         const tRouteString& destination, const tRouteString& exportSignal,
                                         tStatus2& status) {
   if (status.isNotFatal() && anyAllocationFailed(source, destination, exportSignal))
@@ -206,7 +207,7 @@ void tLevelTriggerExpert::addTriggerConditionToDescription(tGenericStatusDescrip
   }
 }
 
-void tLevelTriggerExpert::compileTrigger(tEnumAttribute& sampleTiming, const tRouteString& source,
+void tLevelTriggerExpert::compileTrigger(tTimingEnumAttribute& sampleTiming, const tRouteString& source,
                                          const tRouteString& destination, const tRouteString& exportSignal,
                                          tStatus2& status) {
   if (status.isNotFatal() && anyAllocationFailed(source, destination, exportSignal))
@@ -258,10 +259,11 @@ bool tStartTriggerExpert::reportConflict(nArbo200::tAttribute<tString>* conflict
   return true;
 }
 
-void tStartTriggerExpert::verify(tEnumAttribute& sampleTiming, const f64k& sampleClockRate, const f64k& timebaseRate,
-                                 nArbo200::tAttribute<tString>* conflicting, std::uint32_t minimumDelayTicks,
-                                 std::uint32_t maximumDelayTicks, std::uint32_t* delayTicks,
-                                 const tRouteString& destination, const tRouteString& exportSignal, tStatus2& status) {
+void tStartTriggerExpert::verify(tTimingEnumAttribute& sampleTiming, const f64k& sampleClockRate,
+                                 const f64k& timebaseRate, nArbo200::tAttribute<tString>* conflicting,
+                                 std::uint32_t minimumDelayTicks, std::uint32_t maximumDelayTicks,
+                                 std::uint32_t* delayTicks, const tRouteString& destination,
+                                 const tRouteString& exportSignal, tStatus2& status) {
   if (status.isFatal()) return;
   if (!isAccepted(refreshedType(status), kTypeDigitalEdge)) {
     raiseStatus(status, nHolvar100::kInvalidArgument, "tStartTriggerExpert", 151);
@@ -340,7 +342,7 @@ tReferenceTriggerExpert::tReferenceTriggerExpert(nArbo200::iTaskFacade* taskFaca
   defaultToFullName(_terminal, utilities, kReferenceSignal, device, status);
 }
 
-void tReferenceTriggerExpert::verify(tEnumAttribute& sampleTiming, tEnumAttribute& sampleMode,
+void tReferenceTriggerExpert::verify(tTimingEnumAttribute& sampleTiming, tTimingEnumAttribute& sampleMode,
                                      std::uint64_t* pretriggerSamples, tStatus2& status) {
   if (status.isFatal()) return;
   if (!isAccepted(refreshedType(status), kTypeDigitalEdge)) {
@@ -377,7 +379,7 @@ tPauseTriggerExpert::tPauseTriggerExpert(nArbo200::iTaskFacade* taskFacade, nRil
   defaultToFullName(_terminal, utilities, signalName, device, status);
 }
 
-void tPauseTriggerExpert::verify(tEnumAttribute& sampleTiming, const tRouteString& destination,
+void tPauseTriggerExpert::verify(tTimingEnumAttribute& sampleTiming, const tRouteString& destination,
                                  const tRouteString& exportSignal, tStatus2& status) {
   if (status.isFatal()) return;
   if (!isAccepted(refreshedType(status), kTypeDigitalLevel)) {

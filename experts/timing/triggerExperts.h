@@ -17,10 +17,9 @@
 
 namespace nHoldex100 {
 
-using tGenericStatusDescription = nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 // The owner's timing-type and sample-mode attributes; any enumerated kind
 // stores an i32.
-using tEnumAttribute = nArbo200::tAttribute<std::int32_t>;
+using tTimingEnumAttribute = nArbo200::tAttribute<std::int32_t>;
 
 inline constexpr std::int32_t kTriggerSourceNotGiven = -200797;
 inline constexpr std::int32_t kStartDelayWithExternalClock = -200436;
@@ -32,9 +31,9 @@ inline constexpr std::int32_t kReferenceTriggerNeedsFiniteMode = -200358;
 // setters use a status of their own and never fail.
 class iTriggerAttributeDescriptionSetter {
  public:
-  virtual void addTriggerTypeToDescription(tGenericStatusDescription& description) = 0;
-  virtual void addTriggerSourceToDescription(tGenericStatusDescription& description) = 0;
-  virtual void addTriggerConditionToDescription(tGenericStatusDescription& description) = 0;
+  virtual void addTriggerTypeToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) = 0;
+  virtual void addTriggerSourceToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) = 0;
+  virtual void addTriggerConditionToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) = 0;
   virtual ~iTriggerAttributeDescriptionSetter() = default;
 };
 
@@ -52,15 +51,15 @@ class tTriggerExpert : public iTriggerAttributeDescriptionSetter {
   tTriggerExpert& operator=(const tTriggerExpert&) = delete;
   ~tTriggerExpert() override = default;
 
-  void addTriggerTypeToDescription(tGenericStatusDescription& description) override;
-  void addTriggerSourceToDescription(tGenericStatusDescription&) override {}
-  void addTriggerConditionToDescription(tGenericStatusDescription&) override {}
+  void addTriggerTypeToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) override;
+  void addTriggerSourceToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription&) override {}
+  void addTriggerConditionToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription&) override {}
 
   virtual tRouteExpert& getInputRouteExpert() noexcept { return _inputRoute; }
   virtual tOutputRouteExpert& getExportRouteExpert() noexcept { return _exportRoute; }
 
   // Type 10230 routes source to destination; every type exports the signal.
-  void compileRoutes(tEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
+  void compileRoutes(tTimingEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
                      const tRouteString& exportSignal, nWenda100::tStatus2& status);
   // Input route first at commit, export route first at uncommit.
   void addCommitControlOperations(tControlOperationAdder& adder, nWenda100::tStatus2& status);
@@ -86,12 +85,12 @@ class tEdgeTriggerExpert : public tTriggerExpert {
                      nArbo200::tAttributeID typeID, nArbo200::tAttributeID exportID, nArbo200::tAttributeID sourceID,
                      nArbo200::tAttributeID edgeID, tPlexAttributeMap& map, nWenda100::tStatus2& status);
 
-  void addTriggerSourceToDescription(tGenericStatusDescription& description) override;
-  void addTriggerConditionToDescription(tGenericStatusDescription& description) override;
+  void addTriggerSourceToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) override;
+  void addTriggerConditionToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) override;
   tRouteExpert& getInputRouteExpert() noexcept override { return _route; }
   virtual tEdgeInvertibleInputRouteExpert& getInvertibleInputRouteExpert() noexcept { return _route; }
 
-  void compileTrigger(tEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
+  void compileTrigger(tTimingEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
                       const tRouteString& exportSignal, nWenda100::tStatus2& status);
 
  private:
@@ -109,12 +108,12 @@ class tLevelTriggerExpert : public tTriggerExpert {
                       nArbo200::tAttributeID levelID, tPlexAttributeMap& map, nWenda100::tStatus2& status,
                       std::uint32_t flag);
 
-  void addTriggerSourceToDescription(tGenericStatusDescription& description) override;
-  void addTriggerConditionToDescription(tGenericStatusDescription& description) override;
+  void addTriggerSourceToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) override;
+  void addTriggerConditionToDescription(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description) override;
   tRouteExpert& getInputRouteExpert() noexcept override { return _route; }
   virtual tLevelInvertibleInputRouteExpert& getInvertibleInputRouteExpert() noexcept { return _route; }
 
-  void compileTrigger(tEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
+  void compileTrigger(tTimingEnumAttribute& sampleTiming, const tRouteString& source, const tRouteString& destination,
                       const tRouteString& exportSignal, nWenda100::tStatus2& status);
 
  private:
@@ -130,7 +129,7 @@ class tStartTriggerExpert final : public tEdgeTriggerExpert {
 
   // conflicting: the sample-clock source attribute when the clock is
   // external, else null. delayTicks is written unless the units fail.
-  void verify(tEnumAttribute& sampleTiming, const f64k& sampleClockRate, const f64k& timebaseRate,
+  void verify(tTimingEnumAttribute& sampleTiming, const f64k& sampleClockRate, const f64k& timebaseRate,
               nArbo200::tAttribute<nArbo200::tString>* conflicting, std::uint32_t minimumDelayTicks,
               std::uint32_t maximumDelayTicks, std::uint32_t* delayTicks, const tRouteString& destination,
               const tRouteString& exportSignal, nWenda100::tStatus2& status);
@@ -158,7 +157,7 @@ class tReferenceTriggerExpert final : public tEdgeTriggerExpert {
                           nWenda100::tStatus2& status);
 
   // pretriggerSamples is written whatever the status once the type passed.
-  void verify(tEnumAttribute& sampleTiming, tEnumAttribute& sampleMode, std::uint64_t* pretriggerSamples,
+  void verify(tTimingEnumAttribute& sampleTiming, tTimingEnumAttribute& sampleMode, std::uint64_t* pretriggerSamples,
               nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<std::uint32_t>& pretriggerSamplesAttribute() noexcept { return _pretriggerSamples; }
@@ -176,7 +175,7 @@ class tPauseTriggerExpert final : public tLevelTriggerExpert {
                       const nTrell100::tGUID& device, iRouteSpecifierStrategyParamBlock* block, std::uint32_t unused,
                       const tRouteString& signalName, tPlexAttributeMap& map, nWenda100::tStatus2& status);
 
-  void verify(tEnumAttribute& sampleTiming, const tRouteString& destination, const tRouteString& exportSignal,
+  void verify(tTimingEnumAttribute& sampleTiming, const tRouteString& destination, const tRouteString& exportSignal,
               nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<nArbo200::tString>& terminalAttribute() noexcept { return _terminal; }

@@ -19,6 +19,30 @@ constexpr std::uint32_t kTerminalConfigurationList0[] = {0u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList02[] = {0u, 2u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList1[] = {1u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList2[] = {2u, 5u};
+constexpr tAIExcitationOption kExcitationOptions[] = {
+    {.kind = 1u, .value = {.mantissa = 2500, .exponent = -3, .unit = 1}, .code = 10230u},
+    {.kind = 1u, .value = {.mantissa = 500, .exponent = -6, .unit = 2}, .code = 10388u},
+    {.kind = 1u, .value = {.mantissa = 5, .exponent = 0, .unit = 1}, .code = 10100u},
+    {.kind = 3u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10348u},
+    {.kind = 0u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10109u},
+    {.kind = 1u, .value = {.mantissa = 2, .exponent = -3, .unit = 2}, .code = 8u},
+    {.kind = 1u, .value = {.mantissa = 20, .exponent = -3, .unit = 2}, .code = 16u},
+    {.kind = 1u, .value = {.mantissa = 3300, .exponent = -3, .unit = 1}, .code = 32u},
+    {.kind = 1u, .value = {.mantissa = 10, .exponent = 0, .unit = 1}, .code = 10279u},
+    {.kind = 2u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10209u},
+};
+constexpr tPhysicalValue kZeroVolts = {
+    .mantissa = 0,
+    .exponent = 0,
+    .unit = 1,
+};
+constexpr tPhysicalInterval kZeroInterval = {
+    .low = {.mantissa = 0, .exponent = 0, .unit = 1},
+    .high = {.mantissa = 0, .exponent = 0, .unit = 1},
+};
+constexpr const tAIExcitationOption* const kNoExcitationOption = &kExcitationOptions[3];
+constexpr const tAIExcitationOption* const kUnspecifiedExcitationOption = &kExcitationOptions[4];
+constexpr const tAIExcitationOption* const kExternalExcitationOption = &kExcitationOptions[9];
 
 namespace {
 
@@ -5532,6 +5556,82 @@ constexpr tIntervalConstraintDescription kIntervalConstraints9 = {
     .word1 = 0u,
     .word2 = 0u,
 };
+constexpr std::int32_t kWireConfigurations0[] = {2, 4, 0};
+constexpr std::int32_t kWireConfigurations1[] = {3, 4, 0};
+constexpr const tAIExcitationOption* kOfferedOptions0[] = {&kExcitationOptions[0], &kExcitationOptions[1], &kExcitationOptions[2], &kExcitationOptions[3], nullptr};
+constexpr const tAIConditionalExcitationOption* kConditionalOptions0[] = {nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable0 = {
+    .currentOption = &kExcitationOptions[1],
+    .maximumCurrentOption = &kExcitationOptions[4],
+    .voltageOption = &kExcitationOptions[0],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions0,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation0 = {
+    .options = &kExcitationTable0,
+    .perChannelFlag = 1u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions1[] = {&kExcitationOptions[5], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable1 = {
+    .currentOption = &kExcitationOptions[5],
+    .maximumCurrentOption = &kExcitationOptions[6],
+    .voltageOption = &kExcitationOptions[4],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions1,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation1 = {
+    .options = &kExcitationTable1,
+    .perChannelFlag = 0u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions2[] = {&kExcitationOptions[5], &kExcitationOptions[3], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable2 = {
+    .currentOption = &kExcitationOptions[5],
+    .maximumCurrentOption = &kExcitationOptions[6],
+    .voltageOption = &kExcitationOptions[4],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions2,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation2 = {
+    .options = &kExcitationTable2,
+    .perChannelFlag = 1u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions3[] = {&kExcitationOptions[0], &kExcitationOptions[7], &kExcitationOptions[2], &kExcitationOptions[8], &kExcitationOptions[9], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable3 = {
+    .currentOption = &kExcitationOptions[4],
+    .maximumCurrentOption = &kExcitationOptions[4],
+    .voltageOption = &kExcitationOptions[0],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions3,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation3 = {
+    .options = &kExcitationTable3,
+    .perChannelFlag = 0u,
+};
+constexpr tAIInputSource kInputSources0[] = {
+    {.name = u"_external_channel", .positiveInput = 0xFFFFFFFFu, .negativeInput = 0xFFFFFFFFu},
+    {.name = u"_aignd_vs_aignd", .positiveInput = 0xFFFFFFFFu, .negativeInput = 0xFFFFFFFFu},
+    {.name = nullptr, .positiveInput = 0u, .negativeInput = 0u},
+};
+constexpr tAIBridgeInputDescription kBridgeInput0 = {
+    .word1 = 0u,
+    .quarterBridgeCompletionFlag = 1u,
+    .reserved = nullptr,
+    .upperLimit = 0.5,
+    .lowerLimit = -0.5,
+    .nominalResistance = 0.0,
+};
+constexpr tAIBridgeInputDescription kBridgeInput1 = {
+    .word1 = 0u,
+    .quarterBridgeCompletionFlag = 0u,
+    .reserved = nullptr,
+    .upperLimit = 0.025,
+    .lowerLimit = -0.025,
+    .nominalResistance = 0.0,
+};
 constexpr std::uint32_t kInputWord0 = 0u;
 constexpr std::uint32_t kCapabilityFlags0[] = {0u, 0u, 1u};
 constexpr tADCDescription kADCDescription0 = {
@@ -5539,12 +5639,20 @@ constexpr tADCDescription kADCDescription0 = {
     .attribute10638Word = 0u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 20u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 0u,
     .slowestConversionTicks = 0u,
-    .extraSampleCount = 0u,
+};
+constexpr tAIScanBlock kScanBlock0 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd0 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.08,
@@ -5555,6 +5663,12 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5563,6 +5677,12 @@ constexpr tAIConverterDescription kConverter0 = {
     .frontEnd = &kFrontEnd0,
     .convertDivisor = 0u,
     .sampleDivisor = 0u,
+};
+constexpr tAISampleFormatBlock kSampleFormat0 = {
+    .fifoSizeInBytes = &kInputWord0,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 0u,
 };
 constexpr tAIDescription kAIDescription0 = {
     .converterCount = 1u,
@@ -5576,6 +5696,10 @@ constexpr tAIDescription kAIDescription0 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "AIMultiMeasTest",
+    .sampleFormat = &kSampleFormat0,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5589,12 +5713,20 @@ constexpr tADCDescription kADCDescription1 = {
     .attribute10638Word = 500u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 14u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 500u,
     .slowestConversionTicks = 500u,
-    .extraSampleCount = 0u,
+};
+constexpr tAIScanBlock kScanBlock1 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd1 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock1,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5605,6 +5737,12 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5634,6 +5772,12 @@ constexpr tAITimingLimits kAITimingLimits0 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat1 = {
+    .fifoSizeInBytes = &kInputWord1,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription1 = {
     .converterCount = 1u,
     .converter = &kConverter1,
@@ -5646,6 +5790,10 @@ constexpr tAIDescription kAIDescription1 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat1,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5654,12 +5802,20 @@ constexpr tADCDescription kADCDescription2 = {
     .attribute10638Word = 2400u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 2400u,
     .slowestConversionTicks = 2400u,
-    .extraSampleCount = 0u,
+};
+constexpr tAIScanBlock kScanBlock2 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
 };
 constexpr tAIFrontEndDescription kFrontEnd2 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5670,6 +5826,12 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5699,6 +5861,12 @@ constexpr tAITimingLimits kAITimingLimits1 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat2 = {
+    .fifoSizeInBytes = &kInputWord2,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription2 = {
     .converterCount = 1u,
     .converter = &kConverter2,
@@ -5711,6 +5879,10 @@ constexpr tAIDescription kAIDescription2 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat2,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits1,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5731,6 +5903,10 @@ constexpr tAIDescription kAIDescription3 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat2,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -5739,12 +5915,14 @@ constexpr tADCDescription kADCDescription3 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
-    .fastestConversionTicks = 24u,
-    .slowestConversionTicks = 0xFFFFFFFFu,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
     .extraSampleCount = 0u,
+    .fastestConversionTicks = 24u,
+    .slowestConversionTicks = 24u,
 };
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5755,6 +5933,12 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5783,6 +5967,12 @@ constexpr tAITimingLimits kAITimingLimits2 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat3 = {
+    .fifoSizeInBytes = &kInputWord3,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription4 = {
     .converterCount = 1u,
     .converter = &kConverter4,
@@ -5795,6 +5985,10 @@ constexpr tAIDescription kAIDescription4 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat3,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits2,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -5803,12 +5997,20 @@ constexpr tADCDescription kADCDescription4 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
-    .fastestConversionTicks = 1000000u,
-    .slowestConversionTicks = 0xFFFFFFFFu,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
     .extraSampleCount = 0u,
+    .fastestConversionTicks = 1000000u,
+    .slowestConversionTicks = 1000000u,
+};
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5819,6 +6021,12 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0x80000003u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5847,6 +6055,12 @@ constexpr tAITimingLimits kAITimingLimits3 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat4 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 1u,
+};
 constexpr tAIDescription kAIDescription5 = {
     .converterCount = 1u,
     .converter = &kConverter5,
@@ -5859,6 +6073,10 @@ constexpr tAIDescription kAIDescription5 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat4,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits3,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -5876,12 +6094,20 @@ constexpr tADCDescription kADCDescription5 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes0,
     .minimumConvertTicks = 1u,
-    .fastestConversionTicks = 8880u,
-    .slowestConversionTicks = 0xFFFFFFFFu,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
     .extraSampleCount = 2u,
+    .fastestConversionTicks = 8880u,
+    .slowestConversionTicks = 8880u,
+};
+constexpr tAIScanBlock kScanBlock4 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5892,6 +6118,12 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 3u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5921,6 +6153,12 @@ constexpr tAITimingLimits kAITimingLimits4 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat5 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription6 = {
     .converterCount = 1u,
     .converter = &kConverter6,
@@ -5933,6 +6171,10 @@ constexpr tAIDescription kAIDescription6 = {
     .modeWord = &kModeWord0,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits4,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -5940,12 +6182,14 @@ constexpr tADCDescription kADCDescription6 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 16u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 120u,
     .slowestConversionTicks = 0xFFFFFFFFu,
-    .extraSampleCount = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5956,6 +6200,12 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -5985,6 +6235,12 @@ constexpr tAITimingLimits kAITimingLimits5 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
+constexpr tAISampleFormatBlock kSampleFormat6 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription7 = {
     .converterCount = 4u,
     .converter = &kConverter7,
@@ -5997,6 +6253,10 @@ constexpr tAIDescription kAIDescription7 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat6,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits5,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6022,21 +6282,25 @@ constexpr tADCDescription kADCDescription7 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes1,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 120000u,
     .slowestConversionTicks = 0xFFFFFFFFu,
-    .extraSampleCount = 0u,
 };
 constexpr tAICurrentBlock kCurrentBlock0 = {
     .shuntResistance = 20.0,
     .maximum = 0.025,
     .minimum = -0.025,
+    .voltageMeasuredFlag = 0u,
 };
 constexpr tAIResistanceBlock kResistanceBlock0 = {
     .maximum = 10500.0,
     .minimum = 0.0,
+    .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6047,6 +6311,12 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput0,
+    .flagsWord = 0u,
+    .excitation = &kExcitation0,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
@@ -6087,6 +6357,55 @@ constexpr tAIDescription kAIDescription8 = {
     .modeWord = &kModeWord1,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+    .timingLimits = &kAITimingLimits6,
+};
+constexpr tAIFrontEndDescription kFrontEnd8 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
+    .current = &kCurrentBlock0,
+    .resistance = &kResistanceBlock0,
+    .intervalConstraints = &kIntervalConstraints6,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput0,
+    .flagsWord = 0u,
+    .excitation = &kExcitation0,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
+};
+constexpr tAIConverterDescription kConverter9 = {
+    .adc = &kADCDescription7,
+    .frontEnd = &kFrontEnd8,
+    .convertDivisor = 120000u,
+    .sampleDivisor = 120000u,
+};
+constexpr tAIDescription kAIDescription9 = {
+    .converterCount = 8u,
+    .converter = &kConverter9,
+    .timing = &kAITimingBlock0,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags1,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord1,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits6,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6094,12 +6413,14 @@ constexpr tADCDescription kADCDescription8 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
-    .fastestConversionTicks = 15u,
-    .slowestConversionTicks = 0xFFFFFFFFu,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
     .extraSampleCount = 0u,
+    .fastestConversionTicks = 15u,
+    .slowestConversionTicks = 15u,
 };
-constexpr tAIFrontEndDescription kFrontEnd8 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd9 = {
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6110,12 +6431,18 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
-constexpr tAIConverterDescription kConverter9 = {
+constexpr tAIConverterDescription kConverter10 = {
     .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd8,
+    .frontEnd = &kFrontEnd9,
     .convertDivisor = 15u,
     .sampleDivisor = 15u,
 };
@@ -6138,9 +6465,9 @@ constexpr tAITimingLimits kAITimingLimits7 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = nullptr,
 };
-constexpr tAIDescription kAIDescription9 = {
+constexpr tAIDescription kAIDescription10 = {
     .converterCount = 1u,
-    .converter = &kConverter9,
+    .converter = &kConverter10,
     .timing = &kAITimingBlock0,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
@@ -6150,6 +6477,10 @@ constexpr tAIDescription kAIDescription9 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat6,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits7,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6169,12 +6500,14 @@ constexpr tADCDescription kADCDescription9 = {
     .attribute10638Word = 7936u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 256u,
     .slowestConversionTicks = 7936u,
-    .extraSampleCount = 0u,
 };
-constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd10 = {
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6185,12 +6518,18 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
-constexpr tAIConverterDescription kConverter10 = {
+constexpr tAIConverterDescription kConverter11 = {
     .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd9,
+    .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6213,9 +6552,9 @@ constexpr tAITimingLimits kAITimingLimits8 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = &kDivisorSet0,
 };
-constexpr tAIDescription kAIDescription10 = {
+constexpr tAIDescription kAIDescription11 = {
     .converterCount = 4u,
-    .converter = &kConverter10,
+    .converter = &kConverter11,
     .timing = &kAITimingBlock1,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
@@ -6225,6 +6564,55 @@ constexpr tAIDescription kAIDescription10 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
+};
+constexpr tAIFrontEndDescription kFrontEnd11 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints7,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
+};
+constexpr tAIConverterDescription kConverter12 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd11,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription12 = {
+    .converterCount = 4u,
+    .converter = &kConverter12,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord2,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6243,12 +6631,14 @@ constexpr tADCDescription kADCDescription10 = {
     .attribute10638Word = 6400u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
     .fastestConversionTicks = 256u,
     .slowestConversionTicks = 6400u,
-    .extraSampleCount = 0u,
 };
-constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd12 = {
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 5.0,
@@ -6259,12 +6649,18 @@ constexpr tAIFrontEndDescription kFrontEnd10 = {
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = &kExcitation1,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
-constexpr tAIConverterDescription kConverter11 = {
+constexpr tAIConverterDescription kConverter13 = {
     .adc = &kADCDescription10,
-    .frontEnd = &kFrontEnd10,
+    .frontEnd = &kFrontEnd12,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6287,9 +6683,9 @@ constexpr tAITimingLimits kAITimingLimits9 = {
     .perChannelRateFlag = 0u,
     .divisorSteps = &kDivisorSet1,
 };
-constexpr tAIDescription kAIDescription11 = {
+constexpr tAIDescription kAIDescription13 = {
     .converterCount = 4u,
-    .converter = &kConverter11,
+    .converter = &kConverter13,
     .timing = &kAITimingBlock2,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
@@ -6299,68 +6695,37 @@ constexpr tAIDescription kAIDescription11 = {
     .modeWord = &kModeWord3,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits9,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
-constexpr tAIConverterDescription kConverter12 = {
-    .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd10,
-    .convertDivisor = 256u,
-    .sampleDivisor = 256u,
-};
-constexpr tAIDescription kAIDescription12 = {
-    .converterCount = 4u,
-    .converter = &kConverter12,
-    .timing = &kAITimingBlock1,
-    .inputWord = &kInputWord4,
-    .rangePresence = nullptr,
-    .aiFlags = {0u, 0u, 0u, 0u},
-    .capabilityFlags = kCapabilityFlags2,
-    .classSet = kAIClassSet3,
-    .modeWord = &kModeWord4,
-    .hardwareTimedFlag = 0u,
-    .kindName = "DSAAITest",
-    .timingLimits = &kAITimingLimits8,
-};
-constexpr std::uint32_t kModeWord5 = 4u;
-constexpr tAIFrontEndDescription kFrontEnd11 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd13 = {
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
-    .voltageMaximum = 0.0,
-    .voltageMinimum = 0.0,
+    .voltageMaximum = 5.0,
+    .voltageMinimum = -5.0,
     .current = nullptr,
     .resistance = nullptr,
-    .intervalConstraints = &kIntervalConstraints9,
+    .intervalConstraints = &kIntervalConstraints8,
     .rangeRecords = nullptr,
     .names = nullptr,
     .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = &kExcitation2,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
 };
-constexpr tAIConverterDescription kConverter13 = {
-    .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd11,
-    .convertDivisor = 256u,
-    .sampleDivisor = 256u,
-};
-constexpr tAIDescription kAIDescription13 = {
-    .converterCount = 4u,
-    .converter = &kConverter13,
-    .timing = &kAITimingBlock1,
-    .inputWord = &kInputWord4,
-    .rangePresence = nullptr,
-    .aiFlags = {0u, 0u, 0u, 0u},
-    .capabilityFlags = kCapabilityFlags2,
-    .classSet = kAIClassSet3,
-    .modeWord = &kModeWord5,
-    .hardwareTimedFlag = 0u,
-    .kindName = "TyseriesAITest",
-    .timingLimits = &kAITimingLimits8,
-};
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd6,
+    .frontEnd = &kFrontEnd13,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6373,9 +6738,128 @@ constexpr tAIDescription kAIDescription14 = {
     .aiFlags = {0u, 0u, 0u, 0u},
     .capabilityFlags = kCapabilityFlags2,
     .classSet = kAIClassSet3,
+    .modeWord = &kModeWord4,
+    .hardwareTimedFlag = 0u,
+    .kindName = "DSAAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
+};
+constexpr std::uint32_t kModeWord5 = 4u;
+constexpr tAIFrontEndDescription kFrontEnd14 = {
+    .scanBlock = &kScanBlock3,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 0.0,
+    .voltageMinimum = 0.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints9,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput1,
+    .flagsWord = 0u,
+    .excitation = &kExcitation3,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
+};
+constexpr tAIConverterDescription kConverter15 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd14,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription15 = {
+    .converterCount = 4u,
+    .converter = &kConverter15,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord5,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
+};
+constexpr tAIConverterDescription kConverter16 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd6,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription16 = {
+    .converterCount = 4u,
+    .converter = &kConverter16,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
+};
+constexpr tAIFrontEndDescription kFrontEnd15 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 10.0,
+    .voltageMinimum = -10.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints3,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
+};
+constexpr tAIConverterDescription kConverter17 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd15,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription17 = {
+    .converterCount = 4u,
+    .converter = &kConverter17,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord2,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr double kAOList0[] = {5.0};
@@ -6748,6 +7232,7 @@ constexpr tCalibrationDescription kCalibrationDescription0 = {
     .aiLayout = nullptr,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData0 = {
     .flags = 1u,
@@ -6774,6 +7259,7 @@ constexpr tCalibrationDescription kCalibrationDescription1 = {
     .aiLayout = &kAICalibrationLayout0,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription2 = {
     .boardCalibratorClass = "",
@@ -6795,6 +7281,7 @@ constexpr tCalibrationDescription kCalibrationDescription2 = {
     .aiLayout = nullptr,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData1 = {
     .flags = 1u,
@@ -6821,6 +7308,7 @@ constexpr tCalibrationDescription kCalibrationDescription3 = {
     .aiLayout = &kAICalibrationLayout3,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData2 = {
     .flags = 1u,
@@ -6847,6 +7335,7 @@ constexpr tCalibrationDescription kCalibrationDescription4 = {
     .aiLayout = &kAICalibrationLayout4,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription5 = {
     .boardCalibratorClass = "",
@@ -6868,6 +7357,7 @@ constexpr tCalibrationDescription kCalibrationDescription5 = {
     .aiLayout = &kAICalibrationLayout1,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription6 = {
     .boardCalibratorClass = "",
@@ -6889,6 +7379,7 @@ constexpr tCalibrationDescription kCalibrationDescription6 = {
     .aiLayout = &kAICalibrationLayout2,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData3 = {
     .flags = 0u,
@@ -6915,6 +7406,7 @@ constexpr tCalibrationDescription kCalibrationDescription7 = {
     .aiLayout = nullptr,
     .aoLayout = &kAOCalibrationLayout0,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription8 = {
     .boardCalibratorClass = "",
@@ -6936,6 +7428,7 @@ constexpr tCalibrationDescription kCalibrationDescription8 = {
     .aiLayout = nullptr,
     .aoLayout = &kAOCalibrationLayout1,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr const char* kPortSupervisorName0 = "nLumar110::tImmedDigSup";
 constexpr const char* kPortSupervisorName1 = "";
@@ -7811,7 +8304,7 @@ constexpr tDeviceDescription kRecord17 = {
     .word2 = 11u,
     .helpKey = "",
     .timing = nullptr,
-    .ai = &kAIDescription8,
+    .ai = &kAIDescription9,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7849,7 +8342,7 @@ constexpr tDeviceDescription kRecord18 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K409Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription9,
+    .ai = &kAIDescription10,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7887,7 +8380,7 @@ constexpr tDeviceDescription kRecord19 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K409DSUBPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription9,
+    .ai = &kAIDescription10,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7925,7 +8418,7 @@ constexpr tDeviceDescription kRecord20 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K410Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription10,
+    .ai = &kAIDescription11,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7963,7 +8456,7 @@ constexpr tDeviceDescription kRecord21 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K410BNCPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription10,
+    .ai = &kAIDescription12,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8001,7 +8494,7 @@ constexpr tDeviceDescription kRecord22 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K411Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription11,
+    .ai = &kAIDescription13,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8039,7 +8532,7 @@ constexpr tDeviceDescription kRecord23 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K412Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription12,
+    .ai = &kAIDescription14,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8077,7 +8570,7 @@ constexpr tDeviceDescription kRecord24 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K412Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription12,
+    .ai = &kAIDescription14,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8115,7 +8608,7 @@ constexpr tDeviceDescription kRecord25 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K413Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription13,
+    .ai = &kAIDescription15,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8153,7 +8646,7 @@ constexpr tDeviceDescription kRecord26 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K414Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription14,
+    .ai = &kAIDescription16,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -8191,7 +8684,7 @@ constexpr tDeviceDescription kRecord27 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K414BNCPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription14,
+    .ai = &kAIDescription17,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,

@@ -410,12 +410,12 @@ constexpr tAIRangeRecord kZeroKind = {3, {7, 0, nPhysicalUnits::kAmps}};
 constexpr tAIRangeRecord kTwoAmps = {1, {2, 0, nPhysicalUnits::kAmps}};
 constexpr const tAIRangeRecord* kRangeRecordList[] = {&kTenVolts, &kZeroKind, &kTwoAmps, &kFiveVolts, nullptr};
 constexpr tAIRangeRecordBlock kRangeRecords = {&kZeroMillivolts, &kFiveVolts, kRangeRecordList};
-constexpr tAIFrontEndDescription kFrontEnd = {
-    nullptr, 0, nullptr, 10.0, -10.0, &kShunt, nullptr, &kConstraints, &kRangeRecords, nullptr, 1, nullptr, 0};
+constexpr tAIFrontEndDescription kFrontEnd = {nullptr, 0,       nullptr,       10.0,           -10.0,
+                                              &kShunt, nullptr, &kConstraints, &kRangeRecords, nullptr};
 constexpr tAIConverterDescription kConverter = {nullptr, &kFrontEnd, 0, 0};
 constexpr std::uint32_t kNoFlags[3] = {0, 0, 0};
 constexpr tAIDescription kAI = {1,        &kConverter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
-                                kNoFlags, nullptr,     nullptr, 0,       "",      nullptr};
+                                kNoFlags, nullptr,     nullptr, 0,       ""};
 
 constexpr std::uint32_t kDifferential[] = {2, 5};
 constexpr std::uint32_t kReferenced[] = {0, 5};
@@ -485,11 +485,11 @@ TEST(AttributeReflectorSynthetic, RangeRecords) {
 }
 
 TEST(AttributeReflectorSynthetic, RangeListsNeedTheConstraints) {
-  static constexpr tAIFrontEndDescription frontEnd = {nullptr, 0,       nullptr, 10.0, -10.0,   nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, 1,    nullptr, 0};
+  static constexpr tAIFrontEndDescription frontEnd = {nullptr, 0,       nullptr, 10.0,    -10.0,
+                                                      nullptr, nullptr, nullptr, nullptr, nullptr};
   static constexpr tAIConverterDescription converter = {nullptr, &frontEnd, 0, 0};
   static constexpr tAIDescription ai = {1,        &converter, nullptr, nullptr, nullptr, {0, 0, 0, 0},
-                                        kNoFlags, nullptr,    nullptr, 0,       "",      nullptr};
+                                        kNoFlags, nullptr,    nullptr, 0,       ""};
   const tDeviceDescription record = syntheticRecord(&ai);
   const tAnswer answer = ask(&record, kAttrAIVoltageRanges);
   EXPECT_EQ(answer.code, -50002);

@@ -72,13 +72,12 @@ TEST(ADCTimingModes, LowestRankedEntryOfK408IsModeThree) {
 TEST(ADCTimingModes, EqualValuesKeepTheEarlierAndEmptyListsFail) {
   static constexpr tADCTimingModeEntry a{2, 50}, b{1, 50}, c{4, 70};
   static constexpr const tADCTimingModeEntry* list[] = {&c, &a, &b, nullptr};
-  static constexpr tADCDescription adc{0, 0, list, 1, 0, 0, 0};
+  static constexpr tADCDescription adc{0, 0, list, 1};
   nWenda100::tStatus2 status;
   EXPECT_EQ(selectLowestRankedEntry(adc, status), &a);
 
   static constexpr const tADCTimingModeEntry* empty[] = {nullptr};
-  for (const tADCDescription& none :
-       {tADCDescription{0, 0, nullptr, 1, 0, 0, 0}, tADCDescription{0, 0, empty, 1, 0, 0, 0}}) {
+  for (const tADCDescription& none : {tADCDescription{0, 0, nullptr, 1}, tADCDescription{0, 0, empty, 1}}) {
     nWenda100::tStatus2 missing;
     EXPECT_EQ(selectLowestRankedEntry(none, missing), nullptr);
     EXPECT_EQ(missing.getCode(), -223749);
