@@ -72,8 +72,8 @@ class AITimingExperts : public tConfigurationObjectTest {
     std::uint64_t pre = 0, samples = 0, value = 0;
     tStatus2 status;
     expert.verifyTiming(rate, maximum, type, mode, 1, status);
-    expert.computeClocks(0, 0, 1, 0, 0.0, 0.0, 0.0, 0, 1, adcTimingMode, convertDelay, convertRate, type, rate, maximum, continuous,
-                         reserved, single, pre, samples, code, parameter, kind, value, status);
+    expert.computeClocks(0, 0, 1, 0, 0.0, 0.0, 0.0, 0, 1, adcTimingMode, convertDelay, convertRate, type, rate, maximum,
+                         continuous, reserved, single, pre, samples, code, parameter, kind, value, status);
     expert.commitTimingSettings(1, 0, status);
     return status.getCode();
   }

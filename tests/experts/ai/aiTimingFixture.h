@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,23 @@ inline std::vector<std::pair<std::int32_t, double>> itemsOf(const tStatus2& stat
                                                         : 0.0);
   return out;
 }
+
+inline bool hasItem(const tStatus2& status, std::int32_t tag, double value) {
+  const auto items = itemsOf(status);
+  return std::find(items.begin(), items.end(), std::pair<std::int32_t, double>{tag, value}) != items.end();
+}
+
+// The counts of referenceCompile: a row per outcome, with its line and one
+// item of its description.
+struct tReferenceCountsCase {
+  std::int32_t referenceType;  // 10150 digital edge, 10230 none
+  std::int32_t sampleMode;
+  std::uint64_t samples;
+  std::int32_t code;
+  std::uint32_t line;
+  std::int32_t tag;
+  double value;
+};
 
 // What computeClocks hands back.
 struct tClocks {
@@ -124,6 +142,18 @@ class tAITimingTest : public tConfigurationObjectTest {
     expert->verifyTiming(c.sampleRate, c.maxSampleRate, c.timingType, mode, channels, c.status);
     run(c, channels, channelTimingMode);
     return c;
+  }
+  // A sample-clock compile with 10 pretrigger samples and a reference trigger
+  // type (no range here admits a digital edge, nor the single-point mode).
+  tClocks referenceCompile(const char* product, std::int32_t referenceType, std::int32_t sampleMode,
+                           std::uint64_t samples) {
+    EXPECT_EQ(make(product).getCode(), 0);
+    userSet(attribute(4935), std::int32_t{10388});
+    setMap(5145, referenceType);
+    userSet(attribute(5189), std::uint32_t{10});
+    setMap(4864, sampleMode);
+    userSet(attribute(4880), samples);
+    return compile(1);
   }
   tClocks compute(std::uint32_t channels) {
     tClocks c;
