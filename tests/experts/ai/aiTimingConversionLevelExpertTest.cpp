@@ -266,6 +266,34 @@ TEST_F(AIConversionLevelTiming, VerifyTimingOnTheSampleAndHoldCarrier) {
   EXPECT_DOUBLE_EQ(untouchedMaximum, -1.0);
 }
 
+TEST_F(AIConversionLevelTiming, ADCTimingModesOfTheSampleAndHoldCarrier) {
+  struct tCase {
+    std::uint32_t mode;
+    std::int32_t code;
+    double maximumConvertRate;
+  };
+  for (const tCase c : {tCase{3, 0, 12e6 / 8880}, tCase{4, 0, 12e6 / 660000}, tCase{1, -223749, 0.0}}) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(make("USB-K405").getCode(), 0);
+    const double before = current<double>(8905);
+    const tClocks clocks = compute(2, c.mode);
+    EXPECT_EQ(clocks.status.getCode(), c.code);
+    EXPECT_EQ(record().timingMode, 2);
+    if (c.code == 0) {
+      EXPECT_DOUBLE_EQ(current<double>(8905), c.maximumConvertRate);
+    } else {  // nothing past the sample timing
+      EXPECT_EQ(current<double>(8905), before);
+      EXPECT_EQ(record().convertDivisor, 0u);
+    }
+  }
+  ASSERT_EQ(make("USB-K405").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  userSet(attribute(nHolvar100::kAttrSampleRate), 1000.0);
+  const tClocks warned = compute(1, 3);
+  EXPECT_EQ(warned.status.getCode(), 200011);
+  EXPECT_EQ(warned.status.getLine(), 1114u);
+}
+
 TEST_F(AIConversionLevelTiming, EachFailedAllocationOfInitializeGivesOutOfMemory) {
   std::uint64_t total = 0;
   for (int life = 0; life < 2; ++life) {

@@ -155,15 +155,16 @@ class tAITimingTest : public tConfigurationObjectTest {
     userSet(attribute(4880), samples);
     return compile(1);
   }
-  tClocks compute(std::uint32_t channels) {
+  tClocks compute(std::uint32_t channels, std::uint32_t adcTimingMode = 1) {
     tClocks c;
-    run(c, channels, 0);
+    run(c, channels, 0, adcTimingMode);
     return c;
   }
-  void run(tClocks& c, std::uint32_t channels, std::uint32_t channelTimingMode) {
-    expert->computeClocks(0, 0, channels, channelTimingMode, 0.0, 0.0, 0.0, 0, 1, 1, c.convertDelay, c.convertRate,
-                          c.timingType, c.sampleRate, c.maxSampleRate, c.continuous, c.reserved, c.singlePoint, c.pre,
-                          c.samples, c.referenceCode, c.signalParameter, c.signalKind, c.value8980, c.status);
+  void run(tClocks& c, std::uint32_t channels, std::uint32_t channelTimingMode, std::uint32_t adcTimingMode = 1) {
+    expert->computeClocks(0, 0, channels, channelTimingMode, 0.0, 0.0, 0.0, 0, 1, adcTimingMode, c.convertDelay,
+                          c.convertRate, c.timingType, c.sampleRate, c.maxSampleRate, c.continuous, c.reserved,
+                          c.singlePoint, c.pre, c.samples, c.referenceCode, c.signalParameter, c.signalKind,
+                          c.value8980, c.status);
   }
   template <class E>
   const nHolvar100::tAITimingControllerSettings& recordOf() {
