@@ -228,8 +228,7 @@ nArbo200::iAttribute* tAIConversionLevelTimingExpert::getAttributePtr(nArbo200::
   if (status.isFatal()) return nullptr;
   if (id == kAttrSignalKind && _device != nullptr) {
     // Hidden on every record of this build's table: all carry the driver tag.
-    if ((_device->attributeHidingFlag != nullptr && *_device->attributeHidingFlag != 0) ||
-        nHolvar100::tagEquals(_device->secondDriverTag, nHolvar100::kDriverTagEM))
+    if (_device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM))
       return nullptr;
   }
   if ((id == kAttr8941 || id == kAttr8942 || id == kAttrWaitMode) && _device != nullptr) {
@@ -242,8 +241,8 @@ nArbo200::iAttribute* tAIConversionLevelTimingExpert::getAttributePtr(nArbo200::
 
 void tAIConversionLevelTimingExpert::addSupportedSyncStrategies(nArbo200::iItemAdder<const char*>& adder,
                                                                 tStatus2& status) {
-  if (status.isFatal() || _device == nullptr || _device->syncStrategyFlag == nullptr || *_device->syncStrategyFlag == 0)
-    return;
+  // The flags are pointer-sized words: present means set.
+  if (status.isFatal() || _device == nullptr || _device->syncStrategyFlag == nullptr) return;
   adder.addItem("nVento100::tMoxie2SyncStrategy", status);
 }
 

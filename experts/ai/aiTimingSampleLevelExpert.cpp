@@ -170,7 +170,7 @@ nArbo200::iAttribute* tAISampleLevelTimingExpert::getAttributePtr(nArbo200::tAtt
   if (status.isFatal()) return nullptr;
   if (id == 8783 && _device != nullptr &&
       ((_device->attributeHidingFlag != nullptr) ||
-       nHolvar100::tagEquals(_device->secondDriverTag, nHolvar100::kDriverTagEM)))
+       nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM)))
     return nullptr;
   if ((id == 8941 || id == 8942 || id == 8943) && _device != nullptr &&
       (_device->family == nullptr || _device->family->familyCode == kFamilyUSB ||
@@ -182,7 +182,7 @@ nArbo200::iAttribute* tAISampleLevelTimingExpert::getAttributePtr(nArbo200::tAtt
 void tAISampleLevelTimingExpert::addSupportedSyncStrategies(nArbo200::iItemAdder<const char*>& adder,
                                                             tStatus2& status) {
   if (status.isFatal() || _device == nullptr) return;
-  if (!nHolvar100::tagEquals(_device->secondDriverTag, nHolvar100::kDriverTagEM) &&
+  if (!nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM) &&
       nHolvar100::tagEquals(_device->busTag, nHolvar100::kBusTagLCT))
     adder.addItem("nVento100::tReferenceClockSyncStrategy", status);
 }

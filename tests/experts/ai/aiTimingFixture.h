@@ -109,12 +109,13 @@ class tAITimingTest : public tConfigurationObjectTest {
 
   explicit tAITimingTest(const char* className) : _className(className) {}
 
-  tStatus2 make(const char* product) {
+  tStatus2 make(const char* product) { return make(deviceOf(product)); }
+  tStatus2 make(const nHolvar100::tDeviceDescription* device) {
     tStatus2 status;
     expert.reset(nHolvar100::createByName<tAITimingExpert>(_className, status.statusWord()));
     if (expert == nullptr) return status;
-    expert->initializeTiming(facade, ItessaObjectEZPtr(object), terminals.utilities.get(), terminals.dev1,
-                             deviceOf(product), status);
+    expert->initializeTiming(facade, ItessaObjectEZPtr(object), terminals.utilities.get(), terminals.dev1, device,
+                             status);
     return status;
   }
   nArbo200::iAttribute* attribute(nArbo200::tAttributeID id) {
