@@ -63,6 +63,7 @@ TEST_F(AISampleLevelTiming, SlowModuleAtItsLimits) {
   EXPECT_EQ(tooFast.status.getCode(), nHolvar100::kRateTooHighForTimebase);
   EXPECT_STREQ(tooFast.status.getFile(), "tTimingExpert");
   EXPECT_EQ(tooFast.status.getLine(), 461u);
+  EXPECT_DOUBLE_EQ(current<double>(nHolvar100::kAttrSampleRate), 100.0);  // the framework's own clamp
 
   ASSERT_EQ(make("USB-K408").getCode(), 0);
   userSet(attribute(4935), std::int32_t{10388});
@@ -81,7 +82,21 @@ TEST_F(AISampleLevelTiming, OnDemandRoutesSoftwareAndTheSampleStop) {
   std::string journal;
   for (const std::string& line : rilo2uControl::specifierJournal()) journal += line + "\n";
   EXPECT_NE(journal.find("setSource(Software)"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("setSource(Low)"), std::string::npos) << journal;
+  // The sample stop held low, inverted.
+  const std::size_t low = journal.find("setSource(Low)");
+  ASSERT_NE(low, std::string::npos);
+  const std::size_t route = journal.rfind("route ", low);
+  const std::string id = journal.substr(route, journal.find(':', route) - route);
+  EXPECT_NE(journal.find(id + ": setDestination(ai/SampleStop)"), std::string::npos) << journal;
+  EXPECT_NE(journal.find(id + ": setSignalModifiers(2)"), std::string::npos) << journal;
+  EXPECT_EQ(record().hasConvertClock, 1u);
+}
+
+TEST_F(AISampleLevelTiming, StepsNeedTheOnboardClock) {
+  ASSERT_EQ(make("USB-K410").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  userSet(attribute(nHolvar100::kAttrSampleClockSource), tRouteString(u"PFI0"));
+  EXPECT_EQ(compile(1).status.getCode(), -200414);
 }
 
 TEST_F(AISampleLevelTiming, FiniteCountsAndTimeout) {

@@ -14,7 +14,7 @@ using namespace nHoldex100::nAITimingTest;
 
 constexpr std::uint32_t kSet = 1;
 constexpr std::uint32_t kPrescalers[] = {1, 4, 12, 16, 48, 0};
-constexpr const char16_t* kPrescaledTimebases[] = {u"MasterTimebase", u"6MHzTimebase", u"2MHzTimebase",
+constexpr const char16_t* kPrescaledTimebases[] = {u"MasterTimebase", u"6MHzTimebase",   u"2MHzTimebase",
                                                    u"1.5MHzTimebase", u"500kHzTimebase", nullptr};
 
 // A table record with its blocks copied, so that a test may change them.
@@ -110,7 +110,8 @@ TEST_F(AIConversionLevelSynthetic, NetworkCarrierKeepsItsRouteHandlerRecord) {
   for (int compile = 0; compile < 2; ++compile) {
     SCOPED_TRACE(compile);
     const tClocks c = compute(4);
-    ASSERT_EQ(c.status.getCode(), 0) << c.status.getFile() << " " << c.status.getLine() << (c.status.getDescription() ? c.status.getDescription()->toString() : "");
+    ASSERT_EQ(c.status.getCode(), 0) << c.status.getFile() << " " << c.status.getLine()
+                                     << (c.status.getDescription() ? c.status.getDescription()->toString() : "");
     tStatus2 status;
     expert->commitTimingSettings(1, 0, status);
     ASSERT_EQ(status.getCode(), 0);
@@ -145,7 +146,8 @@ TEST_F(AIConversionLevelSynthetic, PrescalersNarrowedByTheConvertRate) {
   userSet(attribute(nHolvar100::kAttrSampleRate), 2000.0);
   rilo2uControl::resetSpecifiers();
   const tClocks c = compute(4);
-  ASSERT_EQ(c.status.getCode(), 0) << c.status.getFile() << " " << c.status.getLine() << (c.status.getDescription() ? c.status.getDescription()->toString() : "");
+  ASSERT_EQ(c.status.getCode(), 0) << c.status.getFile() << " " << c.status.getLine()
+                                   << (c.status.getDescription() ? c.status.getDescription()->toString() : "");
   EXPECT_EQ(current<std::int32_t>(4921), 10284);
   std::string journal;
   for (const std::string& line : rilo2uControl::specifierJournal()) journal += line + "\n";
