@@ -11,6 +11,12 @@ namespace {
 
 using nInitializerExpectations::tJson;
 
+const tJson* stepOf(const tJson& steps, std::int64_t id) {
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (steps[i]["id"].integer() == id) return &steps[i];
+  return nullptr;
+}
+
 const tJson* rangeOf(const tJson& steps, std::int64_t id) {
   for (std::size_t i = 0; i < steps.size(); ++i)
     if (steps[i]["id"].integer() == id && !steps[i]["range"].isNull()) return &steps[i]["range"];
@@ -39,6 +45,26 @@ TEST(AITimingLimits, DivisorLimitsAreTheInitializersRanges) {
     EXPECT_EQ(limits->divisorSteps, device->ai->timing != nullptr ? device->ai->timing->divisorSet : nullptr);
   }
   EXPECT_GT(withLimits, 20u);
+}
+
+// The sample level's maximum rate is the timebase over the fastest conversion.
+TEST(AITimingLimits, SampleLevelMaximumRateIsTheFastestConversion) {
+  const tJson& data = nInitializerExpectations::load();
+  const tJson& rows = data["dispatch"];
+  std::size_t sampleLevel = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto* device = nHolvar100::kDeviceDescriptions[i];
+    if (device->ai == nullptr || device->ai->classSet == nullptr ||
+        std::string(device->ai->classSet[nHolvar100::kAIClassTimingExpert]) != "nHoldex100::tAISampleLevelTimingExpert")
+      continue;
+    ++sampleLevel;
+    const tJson* step = stepOf(data["bodies"][rows[i]["aiTiming"].text], 8904);
+    ASSERT_NE(step, nullptr) << device->productName;
+    EXPECT_NEAR(std::stod((*step)["default"].text),
+                device->timebase->masterFrequency / device->ai->converter->adc->fastestConversionTicks, 1e-6)
+        << device->productName;
+  }
+  EXPECT_GT(sampleLevel, 3u);
 }
 
 }  // namespace
