@@ -227,6 +227,21 @@ TEST_F(AIConversionLevelTiming, ReferenceTriggerCounts) {
   EXPECT_EQ(record().postTriggerSamples, 90u);
 }
 
+TEST_F(AIConversionLevelTiming, CommitOrderOfTheRoutes) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  rilo2uControl::resetSpecifiers();
+  ASSERT_EQ(compute(4).status.getCode(), 0);
+  // The sample output route exports to no terminal here, so it adds nothing.
+  EXPECT_EQ(commitRoutes(),
+            (std::vector<std::string>{
+                "MasterTimebase>ai/ConvertClockTimebase", "ai/ConvertClockTimebase>ai/ConvertClock",
+                "ai/HoldCompleteEvent>", "ai/ConvertClock>", "ai/SampleEnd>ai/SampleStop", "Software>ai/StartTrigger",
+                "ai/StartTrigger>", "Software>ai/ReferenceTrigger", "ai/ReferenceTrigger>", "High>ai/PauseTrigger",
+                "ai/PauseTrigger>", "24MHzTimebase>MasterTimebase", "MasterTimebase>ai/SampleClockTimebase",
+                "ai/SampleClockTimebase>ai/SampleClock"}));
+}
+
 TEST_F(AIConversionLevelTiming, UncommitIsTheExactReverseOfCommit) {
   ASSERT_EQ(make("USB-L502").getCode(), 0);
   userSet(attribute(4935), std::int32_t{10388});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -166,6 +167,31 @@ class tAITimingTest : public tConfigurationObjectTest {
                           c.convertRate, c.timingType, c.sampleRate, c.maxSampleRate, c.continuous, c.reserved,
                           c.singlePoint, c.pre, c.samples, c.referenceCode, c.signalParameter, c.signalKind,
                           c.value8980, c.status);
+  }
+  // The commit operations' routes, each as "source>destination" from the
+  // specifier journal (an export has no single destination).
+  std::vector<std::string> commitRoutes() {
+    halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> commit;
+    tStatus2 status;
+    expert->addCommitControlOperations(commit, status);
+    EXPECT_EQ(status.getCode(), 0);
+    std::vector<std::string> out;
+    for (const auto& operation : commit.items()) {
+      const std::string route = "route " + std::to_string(operation.runtimePrimitiveID) + ": ";
+      std::string source, destination;
+      for (const std::string& line : rilo2uControl::specifierJournal()) {
+        if (line.rfind(route, 0) != 0) continue;
+        const std::string call = line.substr(route.size());
+        const auto argument = [&](const char* name) {
+          return call.rfind(name, 0) == 0 ? call.substr(std::strlen(name), call.size() - std::strlen(name) - 1)
+                                          : std::string();
+        };
+        if (source.empty()) source = argument("setSource(");
+        if (destination.empty()) destination = argument("setDestination(");
+      }
+      out.push_back(source + ">" + destination);
+    }
+    return out;
   }
   template <class E>
   const nHolvar100::tAITimingControllerSettings& recordOf() {

@@ -154,6 +154,18 @@ TEST_F(AISampleLevelTiming, ReferenceTriggerCounts) {
   EXPECT_EQ(record().postTriggerSamples, 90u);
 }
 
+TEST_F(AISampleLevelTiming, CommitOrderOfTheRoutes) {
+  ASSERT_EQ(make("USB-K410").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  rilo2uControl::resetSpecifiers();
+  ASSERT_EQ(compile(1).status.getCode(), 0);
+  EXPECT_EQ(commitRoutes(),
+            (std::vector<std::string>{
+                "Low>ai/SampleStop", "Software>ai/StartTrigger", "ai/StartTrigger>", "Software>ai/ReferenceTrigger",
+                "ai/ReferenceTrigger>", "High>ai/PauseTrigger", "ai/PauseTrigger>", "12.8MHzTimebase>MasterTimebase",
+                "MasterTimebase>ai/SampleClockTimebase", "ai/SampleClockTimebase>ai/SampleClock"}));
+}
+
 TEST_F(AISampleLevelTiming, UncommitIsTheExactReverseOfCommit) {
   ASSERT_EQ(make("USB-K410").getCode(), 0);
   userSet(attribute(4935), std::int32_t{10388});
