@@ -54,6 +54,8 @@ TEST_F(AIConversionLevelTiming, FourChannelsAtOneKilohertz) {
   EXPECT_DOUBLE_EQ(current<double>(6216), 48000.0);
   EXPECT_DOUBLE_EQ(current<double>(4887), 2.0);
   EXPECT_DOUBLE_EQ(current<double>(8904), 2500.0);
+  EXPECT_DOUBLE_EQ(current<double>(8905), 10000.0);
+  EXPECT_DOUBLE_EQ(c.maxSampleRate, 2500.0);
   EXPECT_DOUBLE_EQ(c.sampleRate.value, 1000.0);
   EXPECT_EQ(record().timingMode, 3);
   EXPECT_EQ(record().onDemand, 0u);
@@ -158,6 +160,17 @@ TEST_F(AIConversionLevelTiming, ConvertClockSettingsAreRefused) {
     EXPECT_EQ(c.status.getLine(), 2592u);
     EXPECT_EQ(itemsOf(c.status), (std::vector<std::pair<std::int32_t, double>>{{43, static_cast<double>(id)}}));
   }
+  // All of them set: the first is named, and only it.
+  ASSERT_EQ(make("USB-K409").getCode(), 0);
+  for (const nArbo200::tAttributeID id : ids) {
+    tStatus2 status;
+    attribute(id)->reapplyDesiredValue(status);
+    attribute(id)->setValueState(nArbo200::kValueStateUserSet);
+  }
+  const tClocks all = compute(1);
+  EXPECT_EQ(all.status.getCode(), nHolvar100::kAttributeNotSupported);
+  EXPECT_EQ(itemsOf(all.status), (std::vector<std::pair<std::int32_t, double>>{{43, 6216.0}}));
+
   ASSERT_EQ(make("USB-K409").getCode(), 0);
   EXPECT_EQ(compute(1).status.getCode(), 0);
   EXPECT_EQ(compute(1).status.getCode(), 0);
