@@ -192,6 +192,15 @@ TEST_F(AIConversionLevelTiming, FiniteCounts) {
     const tClocks clocks = compute(1);
     EXPECT_EQ(clocks.status.getCode(), c.code);
     EXPECT_EQ(clocks.status.getLine(), c.line);
+    if (c.code == -200306) {
+      EXPECT_TRUE(hasItem(clocks.status, 153, 4294967295.0));
+    }
+    if (c.code == nHolvar100::kInvalidAttributeValue) {  // 2 to the pretrigger and post-trigger maxima
+      const auto items = itemsOf(clocks.status);
+      ASSERT_EQ(items.size(), 4u);
+      EXPECT_EQ(items[2].second, 8589934590.0);
+      EXPECT_EQ(items[3].second, 2.0);
+    }
     if (c.code == 0) {
       EXPECT_EQ(record().sampleQuantityKind, 2);
       EXPECT_EQ(record().postTriggerSamples, 2u);

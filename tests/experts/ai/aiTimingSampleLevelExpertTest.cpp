@@ -116,6 +116,9 @@ TEST_F(AISampleLevelTiming, FiniteCountsAndTimeout) {
     const tClocks clocks = compile(1);
     EXPECT_EQ(clocks.status.getCode(), c.code);
     EXPECT_EQ(clocks.status.getLine(), c.line);
+    if (c.code == -200306) {
+      EXPECT_TRUE(hasItem(clocks.status, 153, 4294967295.0));
+    }
     if (c.code == 0) {
       EXPECT_EQ(record().sampleQuantityKind, 2);
       EXPECT_EQ(record().postTriggerSamples, 2u);
