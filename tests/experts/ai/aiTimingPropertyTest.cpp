@@ -45,6 +45,7 @@ TEST_F(AITimingProperty, ChosenDivisorsStayWithinTheLimits) {
                                status);
       ASSERT_EQ(status.getCode(), 0) << device->productName;
       auto* rate = nTrell100::cast<nArbo200::tAttribute<double>>(attribute(nHolvar100::kAttrSampleRate));
+      ASSERT_NE(rate, nullptr) << device->productName;
       const auto* range = static_cast<const nArbo200::tContinuousRangeFlyweight<double>*>(rate->rangeRecord());
       ASSERT_NE(range, nullptr) << device->productName;
       const double low = std::fmax(range->minimum, 1e-3), high = range->maximum;

@@ -1,6 +1,7 @@
 // The AI timing experts on records the table does not hold: other tags and
 // flags, other families, a network carrier, other timebases and limits.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "aiTimingFixture.h"
@@ -17,9 +18,15 @@ constexpr std::uint32_t kPrescalers[] = {1, 4, 12, 16, 48, 0};
 constexpr const char16_t* kPrescaledTimebases[] = {u"MasterTimebase", u"6MHzTimebase",   u"2MHzTimebase",
                                                    u"1.5MHzTimebase", u"500kHzTimebase", nullptr};
 
+const nHolvar100::tDeviceDescription& recordOf(const char* product) {
+  const nHolvar100::tDeviceDescription* device = deviceOf(product);
+  if (device == nullptr) std::abort();  // deviceOf has reported it
+  return *device;
+}
+
 // A table record with its blocks copied, so that a test may change them.
 struct tSynthetic {
-  explicit tSynthetic(const char* product) : record(*deviceOf(product)) {
+  explicit tSynthetic(const char* product) : record(recordOf(product)) {
     family = *record.family;
     record.family = &family;
     timebase = *record.timebase;
