@@ -5700,6 +5700,7 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5720,7 +5721,7 @@ constexpr tADCDescription kADCDescription1 = {
     .slowestConversionTicks = 500u,
 };
 constexpr tAIScanBlock kScanBlock1 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 1u,
@@ -5794,6 +5795,7 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5809,7 +5811,7 @@ constexpr tADCDescription kADCDescription2 = {
     .slowestConversionTicks = 2400u,
 };
 constexpr tAIScanBlock kScanBlock2 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 4u,
@@ -5883,6 +5885,7 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits1,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5907,6 +5910,7 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -5921,8 +5925,14 @@ constexpr tADCDescription kADCDescription3 = {
     .fastestConversionTicks = 24u,
     .slowestConversionTicks = 24u,
 };
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
+};
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5989,6 +5999,7 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits2,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -6003,14 +6014,14 @@ constexpr tADCDescription kADCDescription4 = {
     .fastestConversionTicks = 1000000u,
     .slowestConversionTicks = 1000000u,
 };
-constexpr tAIScanBlock kScanBlock3 = {
+constexpr tAIScanBlock kScanBlock4 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6077,6 +6088,7 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits3,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -6100,14 +6112,14 @@ constexpr tADCDescription kADCDescription5 = {
     .fastestConversionTicks = 8880u,
     .slowestConversionTicks = 8880u,
 };
-constexpr tAIScanBlock kScanBlock4 = {
+constexpr tAIScanBlock kScanBlock5 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = &kScanBlock4,
+    .scanBlock = &kScanBlock5,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6175,6 +6187,7 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits4,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -6189,7 +6202,7 @@ constexpr tADCDescription kADCDescription6 = {
     .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -6257,6 +6270,7 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits5,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6300,7 +6314,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6361,6 +6375,7 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
@@ -6406,6 +6421,7 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6420,7 +6436,7 @@ constexpr tADCDescription kADCDescription8 = {
     .slowestConversionTicks = 15u,
 };
 constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6481,6 +6497,7 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits7,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6507,7 +6524,7 @@ constexpr tADCDescription kADCDescription9 = {
     .slowestConversionTicks = 7936u,
 };
 constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6568,6 +6585,7 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
@@ -6613,6 +6631,7 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6699,6 +6718,7 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits9,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
@@ -6745,11 +6765,12 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.0,
@@ -6791,6 +6812,7 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 0u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIConverterDescription kConverter16 = {
@@ -6815,6 +6837,7 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
@@ -6860,6 +6883,7 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
 };
 constexpr double kAOList0[] = {5.0};
