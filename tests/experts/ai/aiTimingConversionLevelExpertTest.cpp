@@ -126,6 +126,19 @@ TEST_F(AIConversionLevelTiming, OnDemandRoutesSoftwareAndEstimatesTheRate) {
   EXPECT_TRUE(software);
 }
 
+TEST_F(AIConversionLevelTiming, ExternalClockWithoutARateIsEstimated) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  userSet(attribute(4935), std::int32_t{10388});
+  userSet(attribute(nHolvar100::kAttrSampleClockSource), tRouteString(u"PFI0"));
+  rilo2uControl::resetSpecifiers();
+  const tClocks c = compute(4);
+  ASSERT_EQ(c.status.getCode(), 0) << c.status.getLine();
+  EXPECT_DOUBLE_EQ(c.sampleRate.value, 2500.0);  // as on demand
+  std::string journal;
+  for (const std::string& line : rilo2uControl::specifierJournal()) journal += line + "\n";
+  EXPECT_NE(journal.find("setSource(PFI0)"), std::string::npos) << journal;
+}
+
 TEST_F(AIConversionLevelTiming, TimeoutAndSignal) {
   struct tCase {
     double timeout;
