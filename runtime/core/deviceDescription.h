@@ -404,6 +404,9 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
+  // The runtime class of the analog-trigger primitive (the K403's PWM
+  // calibration reference); null in the table.
+  const char* analogTriggerSupervisor = nullptr;
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }

@@ -79,7 +79,8 @@ std::vector<tSample> interleaved(std::uint32_t n, std::uint32_t channels, tFormu
 TEST(ComputeWindowedMeans, ConstantChannelsGiveTheirValueForAnyLength) {
   for (const std::uint32_t n : {2u, 3u, 50u, 1000u, 32767u}) {
     tFakeAIRuntimeManager ai;
-    ai.samples16 = interleaved<std::int16_t>(n, 3, [](std::uint32_t c, std::uint32_t) { return -1000 + 900 * static_cast<int>(c); });
+    ai.samples16 = interleaved<std::int16_t>(
+        n, 3, [](std::uint32_t c, std::uint32_t) { return -1000 + 900 * static_cast<int>(c); });
     std::vector<std::int16_t> buffer(ai.samples16.size());
     double out[3] = {};
     tStatus2 status;
@@ -102,7 +103,7 @@ TEST(ComputeWindowedMeans, IsLinearInTheSamples) {
   std::vector<std::int32_t> y(kN * 2);
   for (auto& v : x) v = code(random);
   for (auto& v : y) v = code(random);
-  auto means = [&](const std::vector<std::int32_t>& samples, double (&out)[2]) {
+  auto means = [&](const std::vector<std::int32_t>& samples, double(&out)[2]) {
     tFakeAIRuntimeManager ai;
     ai.sampleWidth = 4;
     ai.samples32 = samples;
