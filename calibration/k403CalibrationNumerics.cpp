@@ -25,7 +25,8 @@ using tPlatformArray = std::unique_ptr<T[], tPlatformFree>;
 
 template <class T>
 tPlatformArray<T> allocateArray(std::size_t count, tStatus2& status, std::uint32_t line) {
-  tPlatformArray<T> array(static_cast<T*>(bskAllocate(count * sizeof(T))));
+  // At least one element, so an empty array is not taken for a failure.
+  tPlatformArray<T> array(static_cast<T*>(bskAllocate((count > 0 ? count : 1) * sizeof(T))));
   if (array == nullptr) raise(status, kOutOfMemory, line);
   return array;
 }

@@ -31,6 +31,7 @@ python3 tools/gen-accessory-initializers.py "$(holding "Accessory channel range 
 python3 tools/gen-sensor-channel-initializers.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorChannelInitializers.cpp"
 python3 tools/gen-trigger-tables.py "${all[@]}" >"$tmp/triggerTables.h"
 python3 tools/gen-channel-measurement-table.py "$(holding "AI terminal sub-expert")" >"$tmp/channelMeasurementTable.cpp"
+python3 tools/gen-k403-tables.py "${all[@]}" >"$tmp/k403Tables.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
   "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
@@ -40,6 +41,7 @@ outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp"
   "$tmp/triggerTables.h:experts/timing/generated/triggerTables.h"
   "$tmp/channelMeasurementTable.cpp:experts/ai/generated/channelMeasurementTable.cpp"
+  "$tmp/k403Tables.cpp:calibration/generated/k403Tables.cpp"
 )
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then

@@ -74,8 +74,7 @@ TEST_F(PWMRuntimeManager, AZeroValueFromClosedOpensHoldsStillAndRuns) {
   EXPECT_EQ(callLog(), joined({kOpened, kUpdated, {"runtime.control 1 1"}}));
   const auto primitives = gantuControl::analogTriggerPrimitives();
   ASSERT_EQ(primitives.size(), 1u);
-  EXPECT_EQ(primitives[0].applied,
-            (std::vector<tAnalogTriggerFields>{{1, 0, 0, 0}, {1, 7, 0, 0}}));
+  EXPECT_EQ(primitives[0].applied, (std::vector<tAnalogTriggerFields>{{1, 0, 0, 0}, {1, 7, 0, 0}}));
   EXPECT_TRUE(primitives[0].running);
   EXPECT_EQ(_manager.getSettings().identifier, nPavo100::tGeneralIdentifier(kDevice, kPWMPrimitiveName, 0));
 }
@@ -98,9 +97,9 @@ TEST_F(PWMRuntimeManager, CloseTakesEverythingDownInOrder) {
   gantuControl::clearCallLog();
   _manager.close(status);
   EXPECT_EQ(status.getCode(), 0);
-  EXPECT_EQ(callLog(), (std::vector<std::string>{"runtime.control 1 4", "runtime.state 4", "runtime.uncommit",
-                                                 "runtime.unreserve", "runtime.remove 1", "changeList.destroy",
-                                                 "runtime.destroy"}));
+  EXPECT_EQ(callLog(),
+            (std::vector<std::string>{"runtime.control 1 4", "runtime.state 4", "runtime.uncommit", "runtime.unreserve",
+                                      "runtime.remove 1", "changeList.destroy", "runtime.destroy"}));
   EXPECT_EQ(_manager.getState(), kPWMStateClosed);
   EXPECT_FALSE(gantuControl::analogTriggerPrimitives()[0].running);
   EXPECT_EQ(gantuControl::liveRuntimes(), 0);
@@ -166,9 +165,9 @@ TEST_F(PWMRuntimeManager, CloseRunsEveryUndoStepAndReportsTheFirstFailure) {
   _manager.close(status);
   gantuControl::clearRuntimeFailures();
   EXPECT_EQ(status.getCode(), -52041);
-  EXPECT_EQ(callLog(), (std::vector<std::string>{"runtime.control 1 4", "runtime.state 4", "runtime.uncommit",
-                                                 "runtime.unreserve", "runtime.remove 1", "changeList.destroy",
-                                                 "runtime.destroy"}));
+  EXPECT_EQ(callLog(),
+            (std::vector<std::string>{"runtime.control 1 4", "runtime.state 4", "runtime.uncommit", "runtime.unreserve",
+                                      "runtime.remove 1", "changeList.destroy", "runtime.destroy"}));
   EXPECT_EQ(_manager.getState(), kPWMStateClosed);
 }
 
