@@ -9,6 +9,7 @@
 #include "bosku/allocator.h"
 #include "bosku/timer.h"
 #include "eeprom/qbayContentMap.h"
+#include "eeprom/qbayStatusCodes.h"
 #include "nDova100/value.h"
 #include "nTosk110/calibrationContext.h"
 #include "runtime/core/intervalConstraints.h"
@@ -183,8 +184,8 @@ void tK403SWCalibrationLib::pwmStep(const tPWMStep& step, tStatus2& status) {
   if (status.isNotFatal()) _previousDuty = step.duty();
 }
 
-void tK403SWCalibrationLib::acquireWindowedMeans(std::uint32_t keyA, std::uint32_t keyB,
-                                                 const tPhysicalInterval& range, std::uint32_t samplesPerChannel,
+void tK403SWCalibrationLib::acquireWindowedMeans(std::uint32_t keyA, std::uint32_t keyB, const tPhysicalInterval& range,
+                                                 std::uint32_t samplesPerChannel,
                                                  std::span<const std::uint32_t> channels, double* out,
                                                  tStatus2& status) {
   if (status.isFatal()) return;
@@ -250,8 +251,7 @@ void tK403SWCalibrationLib::runCalibrationSweep(std::span<const tPWMStep> steps,
     _previousDuty = duty;
     duties[i] = duty;
     const std::uint32_t samples = fixedCountFlag != 0 ? fixedCount : std::uint32_t{step.a} + step.b;
-    acquireWindowedMeans(nK403Keys::kPWMOutput, nK403Keys::kGround, kRange10V, samples, channels, means.get(),
-                         status);
+    acquireWindowedMeans(nK403Keys::kPWMOutput, nK403Keys::kGround, kRange10V, samples, channels, means.get(), status);
     for (std::size_t k = 0; k < channels.size() && status.isNotFatal(); ++k) measured[channels[k]][i] = means[k];
   }
   frameEnd(status);
@@ -293,7 +293,8 @@ void tK403SWCalibrationLib::storeSweepFit(const tCubicFit& fit, tStatus2& status
     nTosk110::tCalibrationContext context;
     context.setU32(nQBayKeys::kPolynomial, kPolynomialSet, status);
     context.setU32(nQBayKeys::kCoefficient, kSweepTermItems[k], status);
-    if (status.isNotFatal()) _storage->writeValueBuffered(context, nDova100::tValue(static_cast<float>(fit[k])), status);
+    if (status.isNotFatal())
+      _storage->writeValueBuffered(context, nDova100::tValue(static_cast<float>(fit[k])), status);
   }
 }
 
@@ -392,8 +393,7 @@ void tK403SWCalibrationLib::calibrateRangeFromPWM(std::span<const double> span, 
                                                   std::span<const tSweepTable> ideal, std::span<tOffsetGain> out,
                                                   tStatus2& status) {
   if (status.isFatal()) return;
-  if (!covers(channels, std::min(measured.size(), ideal.size()), std::min(out.size(), span.size()), status,
-              __LINE__))
+  if (!covers(channels, std::min(measured.size(), ideal.size()), std::min(out.size(), span.size()), status, __LINE__))
     return;
   const std::size_t n = channels.size();
   const tWork m1 = allocateWork(n, status, __LINE__);
@@ -486,13 +486,33 @@ float tK403SWCalibrationLib::readBoardTemperature(tStatus2& status) {
   }
   static constexpr std::uint32_t kFirst[] = {0};
   double mean = 0.0;
-  acquireWindowedMeans(nK403Keys::kGround, nK403Keys::kBoardSensor, kRange10V, kBoardTemperatureSamples, kFirst,
-                       &mean, status);
+  acquireWindowedMeans(nK403Keys::kGround, nK403Keys::kBoardSensor, kRange10V, kBoardTemperatureSamples, kFirst, &mean,
+                       status);
   const std::uint32_t i = rangeIndex(&kRange10V, status);
   if (status.isFatal()) return 0.0f;
   double volts = static_cast<double>(_rangeGains[0][i]) * mean + static_cast<double>(_rangeOffsets[0][i]);
   if (_record->calibration != nullptr && _record->calibration->temperatureSignFlag != 0) volts = -volts;
   return static_cast<float>((volts - 0.5) * 100.0);
+}
+
+void tK403SWCalibrationLib::readReferenceWord(tQBayCartridgeEEPROMRuntimeManager& storage, std::uint32_t& out,
+                                              tStatus2& status) const {
+  if (status.isFatal()) return;
+  tQBayContentMap* map = storage.getContentMap();
+  if (map == nullptr) {
+    raise(status, kNullPointer, __LINE__);
+    return;
+  }
+  const tQBayLocation at = map->locateItem(nQBayItems::kReference, status);
+  const auto& cache = storage.getImageCache();
+  map->checkSection(at.section, cache.data(), cache.size(), status);
+  if (status.isFatal()) return;
+  if (at.length < 4 || at.offset > cache.size() || cache.size() - at.offset < 4) {
+    raise(status, kEEPROMImageInvalid, __LINE__);
+    return;
+  }
+  const std::uint8_t* bytes = cache.data() + at.offset;
+  out = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
 }  // namespace nHolvar100

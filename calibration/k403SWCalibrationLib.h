@@ -10,6 +10,7 @@
 #include "calibration/calPWMRuntimeManager.h"
 #include "calibration/k403CalibrationNumerics.h"
 #include "calibration/k403Tables.h"
+#include "eeprom/qbayCartridgeEEPROMRuntimeManager.h"
 #include "nTosk110/calibrationStorage.h"
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
@@ -86,6 +87,11 @@ class tK403SWCalibrationLib {
   std::uint32_t rangeIndex(const tPhysicalInterval* range, nWenda100::tStatus2& status) const;
   void waitForSettling(std::uint32_t amount, nWenda100::tStatus2& status);
   float readBoardTemperature(nWenda100::tStatus2& status);
+  // The stored reference word (item 14689 of the selected area, big-endian)
+  // from the open storage's image cache, its section checked first
+  // (warnings pass). A storage that is not open gives -50004.
+  void readReferenceWord(tQBayCartridgeEEPROMRuntimeManager& storage, std::uint32_t& out,
+                         nWenda100::tStatus2& status) const;
 
   // What the board calibrator sets.
   std::uint32_t acquisitionTiming = 0;

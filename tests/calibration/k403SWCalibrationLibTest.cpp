@@ -10,16 +10,20 @@
 
 #include "boskuControl/clock.h"
 #include "boskuControl/control.h"
+#include "eeprom/qbayStatusCodes.h"
 #include "fakeAIRuntimeManager.h"
+#include "gantuControl/simulatedRuntime.h"
+#include "qbayImageBuilder.h"
 #include "recordingCalibrationStorage.h"
 #include "runtime/core/statusCodes.h"
+#include "simulatedDevice.h"
 
 namespace nHolvar100 {
 
 class tK403SWCalibrationLibTestAccess {
  public:
-  static void setRangeCoefficients(tK403SWCalibrationLib& lib, std::uint32_t channel, std::uint32_t index,
-                                   float offset, float gain) {
+  static void setRangeCoefficients(tK403SWCalibrationLib& lib, std::uint32_t channel, std::uint32_t index, float offset,
+                                   float gain) {
     lib._rangeOffsets[channel][index] = offset;
     lib._rangeGains[channel][index] = gain;
   }
@@ -246,11 +250,23 @@ TEST_F(K403SWCalibrationLib, MeasuresTheReferenceInItsFrame) {
   const double reference = _lib->measureReferenceValue(2.5, counts, tables, tables, status);
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_NEAR(reference, 2.5 * 2000.0 / 1000.0, 1e-6);
-  const std::vector<std::string> expected = {
-      "slot3", "pwm.open", "pwm.set 250 250", "configure 263 274 5 444 100 { 0 } 0", "read",
-      "configure 257 274 5 444 200 { 0 } 0", "read", "configure 0 274 5 444 300 { 0 } 0", "read",
-      "configure 0 274 5 444 300 { 0 } 0", "read", "configure 8 274 5 444 400 { 0 } 0", "read",
-      "configure 8 274 5 444 400 { 0 } 0", "read", "stop", "pwm.close"};
+  const std::vector<std::string> expected = {"slot3",
+                                             "pwm.open",
+                                             "pwm.set 250 250",
+                                             "configure 263 274 5 444 100 { 0 } 0",
+                                             "read",
+                                             "configure 257 274 5 444 200 { 0 } 0",
+                                             "read",
+                                             "configure 0 274 5 444 300 { 0 } 0",
+                                             "read",
+                                             "configure 0 274 5 444 300 { 0 } 0",
+                                             "read",
+                                             "configure 8 274 5 444 400 { 0 } 0",
+                                             "read",
+                                             "configure 8 274 5 444 400 { 0 } 0",
+                                             "read",
+                                             "stop",
+                                             "pwm.close"};
   EXPECT_EQ(_log, expected);
   EXPECT_EQ(boskuControl::sleeps(), (std::vector<std::uint64_t>{50000}));
   EXPECT_EQ(_lib->getPreviousDuty(), 0.5);
@@ -382,13 +398,12 @@ TEST_F(K403SWCalibrationLib, RangeProceduresDeriveGainAndOffset) {
   const tPWMStep low{400, 600};
   std::vector<double> swing(2);
   const std::uint32_t two[2] = {16, 16};
-  _lib->measurePWMSwing(274, kPlusMinus5V, out, high, low, two, channels, tables, tables, kPlusMinus10V, swing,
-                        status);
+  _lib->measurePWMSwing(274, kPlusMinus5V, out, high, low, two, channels, tables, tables, kPlusMinus10V, swing, status);
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_NEAR(swing[0], 50000.0 * out[0].gain, 1e-4);
   std::vector<tOffsetGain> derived(2);
-  _lib->calibrateRangeFromPWM(swing, 274, kPlusMinus5V, high, kMiddleStepForTest, low, counts, channels, tables,
-                              tables, derived, status);
+  _lib->calibrateRangeFromPWM(swing, 274, kPlusMinus5V, high, kMiddleStepForTest, low, counts, channels, tables, tables,
+                              derived, status);
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_NEAR(derived[0].gain, out[0].gain, 1e-9);
   EXPECT_NEAR(derived[0].offset, -10.0 * out[0].gain, 1e-9);
@@ -403,6 +418,37 @@ TEST_F(K403SWCalibrationLib, BoardTemperatureFromThePlusMinus10VCoefficients) {
   EXPECT_EQ(_log, (std::vector<std::string>{"configure 257 266 10 444 1000 { 0 } 0", "read"}));
   _calibration.temperatureSignFlag = 1;
   EXPECT_NEAR(_lib->readBoardTemperature(status), -125.0f, 1e-3);
+}
+
+// The reference word of the selected (self) area of an opened module
+// storage, read from its cache after its section was checked.
+TEST(K403ReferenceWord, IsReadBigEndianFromTheCheckedCache) {
+  for (const bool corrupt : {false, true}) {
+    gantuControl::resetSimulatedRuntime();
+    nHolvaruTest::tQBayImageBuilder builder;
+    builder.putBytes(builder.layout.reference(1), {0xC0, 0x00, 0x00, 0x01});
+    if (corrupt) builder.corruptions.push_back({builder.layout.date(1), 0x01});
+    holvaruTest::tSimulatedDevice device(0x7368, builder.size);
+    gantuControl::simulatedEEPROM().image = builder.image();
+    tQBayCartridgeEEPROMRuntimeManager storage;
+    auto lib = std::unique_ptr<tK403SWCalibrationLib>(new (std::nothrow) tK403SWCalibrationLib());
+    tStatus2 status;
+    std::uint32_t word = 7;
+    lib->readReferenceWord(storage, word, status);
+    EXPECT_EQ(status.getCode(), kNullPointer);
+    EXPECT_EQ(word, 7u);
+    tStatus2 opened;
+    storage.attach(device.driver.get(), opened);
+    storage.openRuntime(opened);
+    ASSERT_EQ(opened.getCode(), corrupt ? kSelfAreaChecksumWarning : 0);
+    tStatus2 read;
+    lib->readReferenceWord(storage, word, read);
+    EXPECT_EQ(read.getCode(), corrupt ? kSelfAreaChecksumWarning : 0);
+    EXPECT_EQ(word, 0xC0000001u);
+    tStatus2 closing;
+    storage.closeRuntime(closing);
+  }
+  gantuControl::resetSimulatedRuntime();
 }
 
 }  // namespace
