@@ -1,13 +1,15 @@
 // The K403 calibration numerics against their plain floors: the windowed
 // mean of a 32767-sample acquisition (1 and 4 channels, 16 and 32 bits)
-// against a plain strided sum of the same buffer, and the Givens cubic fit
-// against building and solving the 4x4 normal equations.
+// against a plain strided sum of the same buffer, the task manager's
+// channel average against a plain loop, and the Givens cubic fit against
+// building and solving the 4x4 normal equations.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "calibration/bufferManagedAIRuntimeManager.h"
 #include "calibration/k403CalibrationNumerics.h"
 
 namespace {
@@ -77,6 +79,34 @@ BENCHMARK(BM_WindowedMeans<std::int16_t>)->Arg(1)->Arg(4);
 BENCHMARK(BM_PlainStridedSum<std::int16_t>)->Arg(1)->Arg(4);
 BENCHMARK(BM_WindowedMeans<std::int32_t>)->Arg(1)->Arg(4);
 BENCHMARK(BM_PlainStridedSum<std::int32_t>)->Arg(1)->Arg(4);
+
+void BM_AverageChannel(benchmark::State& state) {
+  const auto channels = static_cast<std::uint32_t>(state.range(0));
+  std::vector<std::int16_t> samples = acquisition<std::int16_t>(channels);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (std::uint32_t c = 0; c < channels; ++c)
+      sum += nHolvar100::tBufferManagedAIRuntimeManager::averageChannel(samples.data(), kSamples, channels, c);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_PlainAverageLoop(benchmark::State& state) {
+  const auto channels = static_cast<std::uint32_t>(state.range(0));
+  std::vector<std::int16_t> samples = acquisition<std::int16_t>(channels);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      double channelSum = 0.0;
+      for (std::uint32_t k = 0; k < kSamples; ++k) channelSum += samples[c + std::size_t{k} * channels];
+      sum += channelSum / kSamples;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+BENCHMARK(BM_AverageChannel)->Arg(1)->Arg(4);
+BENCHMARK(BM_PlainAverageLoop)->Arg(1)->Arg(4);
 
 struct tSweep {
   tSweep() {
