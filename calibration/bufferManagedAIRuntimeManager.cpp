@@ -80,15 +80,15 @@ void tBufferManagedAIRuntimeManager::readScaled(double* out, tStatus2& status) {
   if (status.isFatal()) return;
   for (std::uint32_t c = 0; c < _channelCount; ++c) {
     if (_sampleWidth == 2) {
-      out[c] = _signedSamples != 0
-                   ? averageChannel(static_cast<const std::int16_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c)
-                   : averageChannel(static_cast<const std::uint16_t*>(_rawBuffer), _samplesPerChannel, _channelCount,
-                                    c);
+      out[c] =
+          _signedSamples != 0
+              ? averageChannel(static_cast<const std::int16_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c)
+              : averageChannel(static_cast<const std::uint16_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c);
     } else {
-      out[c] = _signedSamples != 0
-                   ? averageChannel(static_cast<const std::int32_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c)
-                   : averageChannel(static_cast<const std::uint32_t*>(_rawBuffer), _samplesPerChannel, _channelCount,
-                                    c);
+      out[c] =
+          _signedSamples != 0
+              ? averageChannel(static_cast<const std::int32_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c)
+              : averageChannel(static_cast<const std::uint32_t*>(_rawBuffer), _samplesPerChannel, _channelCount, c);
     }
   }
 }

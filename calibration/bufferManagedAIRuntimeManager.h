@@ -31,12 +31,12 @@ class tBufferManagedAIRuntimeManager : public iAIRuntimeManager {
   // buffer: four samples a pass, then the rest singly.
   static double averageChannel(const std::int16_t* buffer, std::uint32_t samplesPerChannel, std::uint32_t channelCount,
                                std::uint32_t channel) noexcept;
-  static double averageChannel(const std::uint16_t* buffer, std::uint32_t samplesPerChannel,
-                               std::uint32_t channelCount, std::uint32_t channel) noexcept;
+  static double averageChannel(const std::uint16_t* buffer, std::uint32_t samplesPerChannel, std::uint32_t channelCount,
+                               std::uint32_t channel) noexcept;
   static double averageChannel(const std::int32_t* buffer, std::uint32_t samplesPerChannel, std::uint32_t channelCount,
                                std::uint32_t channel) noexcept;
-  static double averageChannel(const std::uint32_t* buffer, std::uint32_t samplesPerChannel,
-                               std::uint32_t channelCount, std::uint32_t channel) noexcept;
+  static double averageChannel(const std::uint32_t* buffer, std::uint32_t samplesPerChannel, std::uint32_t channelCount,
+                               std::uint32_t channel) noexcept;
 
   std::uint32_t getSamplesPerChannel() const noexcept { return _samplesPerChannel; }
   std::uint32_t getChannelCount() const noexcept { return _channelCount; }

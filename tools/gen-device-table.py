@@ -946,7 +946,7 @@ def main():
                 CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
             scale, enable = CHOICES["coefficient scale"][0]
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
-                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u}" % (
+                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u, nullptr}" % (
                            scan, f64(vmax), f64(vmin), cur, res, icd[i], 1 if conv_count == 1 else 0, f64(scale),
                            enable, ptr(bridge.get(i)), u32(flags_word.get(i, 0)), ptr(excitation.get(i)),
                            source_table if i in bridge else "nullptr"))

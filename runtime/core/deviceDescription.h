@@ -318,6 +318,13 @@ struct tAIScanBlock {
   std::uint32_t differentialPairOffset;
 };
 
+// An internal channel of a front end and the key pair that names it.
+struct tAIInternalChannel {
+  const char16_t* name;
+  std::uint32_t keyA;
+  std::uint32_t keyB;
+};
+
 struct tAIFrontEndDescription {
   const tAIScanBlock* scanBlock;
   std::uint32_t valueCount;
@@ -338,6 +345,8 @@ struct tAIFrontEndDescription {
   const tAIExcitationDescription* excitation = nullptr;
   const tAIInputSource* inputSources = nullptr;
   std::uint32_t channelSortFlag = 0;
+  // Ended by an entry with a null name; null in the table.
+  const tAIInternalChannel* internalChannels = nullptr;
 
   constexpr double upperInputLimit() const noexcept { return voltageMaximum; }
   constexpr double lowerInputLimit() const noexcept { return voltageMinimum; }

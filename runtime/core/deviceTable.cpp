@@ -5669,6 +5669,7 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
@@ -5741,6 +5742,7 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5809,6 +5811,7 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5895,6 +5898,7 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
@@ -5962,6 +5966,7 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
@@ -6038,6 +6043,7 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -6099,6 +6105,7 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
@@ -6189,6 +6196,7 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
@@ -6232,6 +6240,7 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter9 = {
     .adc = &kADCDescription7,
@@ -6286,6 +6295,7 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter10 = {
     .adc = &kADCDescription8,
@@ -6352,6 +6362,7 @@ constexpr tAIFrontEndDescription kFrontEnd10 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter11 = {
     .adc = &kADCDescription9,
@@ -6395,6 +6406,7 @@ constexpr tAIFrontEndDescription kFrontEnd11 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter12 = {
     .adc = &kADCDescription9,
@@ -6460,6 +6472,7 @@ constexpr tAIFrontEndDescription kFrontEnd12 = {
     .excitation = &kExcitation1,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter13 = {
     .adc = &kADCDescription10,
@@ -6504,6 +6517,7 @@ constexpr tAIFrontEndDescription kFrontEnd13 = {
     .excitation = &kExcitation2,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription9,
@@ -6548,6 +6562,7 @@ constexpr tAIFrontEndDescription kFrontEnd14 = {
     .excitation = &kExcitation3,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter15 = {
     .adc = &kADCDescription9,
@@ -6615,6 +6630,7 @@ constexpr tAIFrontEndDescription kFrontEnd15 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter17 = {
     .adc = &kADCDescription9,
