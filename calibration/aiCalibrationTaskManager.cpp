@@ -81,7 +81,8 @@ void tAICalibrationTaskManager::destroyTask() {
 
 const char16_t* tAICalibrationTaskManager::channelByKeys(std::uint32_t keyA, std::uint32_t keyB) const noexcept {
   const tAIDescription* ai = _record != nullptr ? _record->ai : nullptr;
-  const tAIFrontEndDescription* frontEnd = ai != nullptr && ai->converter != nullptr ? ai->converter->frontEnd : nullptr;
+  const tAIFrontEndDescription* frontEnd =
+      ai != nullptr && ai->converter != nullptr ? ai->converter->frontEnd : nullptr;
   if (frontEnd != nullptr && frontEnd->internalChannels != nullptr) {
     for (const tAIInternalChannel* c = frontEnd->internalChannels; c->name != nullptr; ++c) {
       if (c->keyA == keyA && c->keyB == keyB) return c->name;
@@ -139,7 +140,8 @@ void tAICalibrationTaskManager::setAttributes(std::uint32_t keyA, std::uint32_t 
   }
   _task->setTimingI32(kAttrSampleTiming, kSampleTimingValue, status);
   _task->setTimingI32(kAttrSampleMode, kSampleModeValue, status);
-  const double frequency = _record != nullptr && _record->timebase != nullptr ? _record->timebase->masterFrequency : 0.0;
+  const double frequency =
+      _record != nullptr && _record->timebase != nullptr ? _record->timebase->masterFrequency : 0.0;
   _task->setTimingF64(kAttrTimebaseFrequency, frequency, status);
   _task->setTimingU32(kAttrTimingValue, timing, status);
   _task->setTimingU64(kAttrSamplesPerChannel, samplesPerChannel, status);
@@ -167,7 +169,8 @@ void tAICalibrationTaskManager::configure(std::uint32_t keyA, std::uint32_t keyB
       _samplesPerRead = samplesPerChannel;
       setAttributes(keyA, keyB, range, timing, samplesPerChannel, inputMode, status);
       // The reader's buffer, for readScaled and getBuffer.
-      const std::uint32_t unsignedData = _record != nullptr && _record->ai != nullptr ? _record->ai->unsignedDataWord : 0;
+      const std::uint32_t unsignedData =
+          _record != nullptr && _record->ai != nullptr ? _record->ai->unsignedDataWord : 0;
       prepareBuffer(samplesPerChannel, static_cast<std::uint32_t>(_channelNames.size()), unsignedData == 0 ? 1 : 0,
                     status);
     }
@@ -192,7 +195,8 @@ std::uint32_t tAICalibrationTaskManager::read(void* buffer, tStatus2& status) {
   _task->slot4(status);
   _task->slot5(status);
   if (status.isFatal()) return 0;
-  if (_task->getReadF64(kAttrReadTimeout, status) != kReadTimeout) _task->setReadF64(kAttrReadTimeout, kReadTimeout, status);
+  if (_task->getReadF64(kAttrReadTimeout, status) != kReadTimeout)
+    _task->setReadF64(kAttrReadTimeout, kReadTimeout, status);
   tStatus2 dummy;
   std::uint32_t count = 0;
   if (getSampleWidth(dummy) <= 2) {

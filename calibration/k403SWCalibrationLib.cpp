@@ -88,7 +88,7 @@ void tK403SWCalibrationLib::freeBlocks() noexcept {
 
 void tK403SWCalibrationLib::initialize(nTosk110::iCalibrationStorage* storage, iAIRuntimeManager* aiRuntime,
                                        const void* ignored1, iCalPWMRuntimeManager* pwm,
-                                       const tDeviceDescription* record, const void* ignored2, tStatus2& status) {
+                                       const tDeviceDescription* record, std::uint64_t ignored2, tStatus2& status) {
   (void)ignored1;
   (void)ignored2;
   if (status.isFatal()) return;

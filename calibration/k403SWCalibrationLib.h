@@ -51,11 +51,11 @@ class tK403SWCalibrationLib {
   tK403SWCalibrationLib(const tK403SWCalibrationLib&) = delete;
   tK403SWCalibrationLib& operator=(const tK403SWCalibrationLib&) = delete;
 
-  // Keeps storage, aiRuntime, pwm and record (borrowed); the two ignored
-  // pointers are the host's. Allocates the per-channel coefficient blocks,
+  // Keeps storage, aiRuntime, pwm and record (borrowed); the ignored
+  // pointer and word are the caller's. Allocates the per-channel coefficient blocks,
   // each starting at 0.0; a second call replaces them.
   virtual void initialize(nTosk110::iCalibrationStorage* storage, iAIRuntimeManager* aiRuntime, const void* ignored1,
-                          iCalPWMRuntimeManager* pwm, const tDeviceDescription* record, const void* ignored2,
+                          iCalPWMRuntimeManager* pwm, const tDeviceDescription* record, std::uint64_t ignored2,
                           nWenda100::tStatus2& status);
 
   // The linearity sweep: measured and fits are written, ideal is the
@@ -100,6 +100,9 @@ class tK403SWCalibrationLib {
   double settleFactor = 0.0;
 
   std::uint32_t getResolution() const noexcept { return _resolution; }
+  iAIRuntimeManager* aiRuntime() const noexcept { return _aiRuntime; }
+  iCalPWMRuntimeManager* pwmRuntime() const noexcept { return _pwm; }
+  nTosk110::iCalibrationStorage* storage() const noexcept { return _storage; }
   std::uint64_t getChannelCount() const noexcept { return _channelCount; }
   double getPreviousDuty() const noexcept { return _previousDuty; }
   // The range's kept result of a channel, 0.0 until stored.

@@ -1,6 +1,6 @@
 #pragma once
-// The K403 self-calibration's tables: its seven input ranges by range index and the 29 reference codes the
-// board calibrator sweeps (generated/k403Tables.cpp, written by tools/gen-k403-tables.py).
+// The K403 self-calibration's tables: its seven input ranges by range index, the 29 reference codes the
+// board calibrator sweeps and its six range steps (generated/k403Tables.cpp, by tools/gen-k403-tables.py).
 
 #include <cstdint>
 
@@ -22,5 +22,26 @@ struct tPWMStep {
 inline constexpr std::uint32_t kK403RangeCount = 7;
 extern const tPhysicalInterval kK403Ranges[kK403RangeCount];
 extern const tPWMStep kK403ReferenceCodes[kSweepPointCount];
+
+// Where a range step takes its input and puts its output: the four
+// per-channel {offset, gain} arrays P0 to P3, or the three per-channel
+// span arrays.
+enum class tK403StepSlot : std::uint8_t { kP0, kP1, kP2, kP3, kArray1, kArray2, kArray3 };
+
+// One of the board calibrator's range steps: a derive step measures the
+// PWM span (values: two PWM steps, then the further range warms up), a fit
+// step derives and stores the range (values: three PWM steps).
+struct tK403RangeStep {
+  enum tKind : std::uint8_t { kDerive, kFitAndStore };
+  tKind kind;
+  std::uint32_t key;
+  std::uint32_t range;  // index into kK403Ranges
+  tK403StepSlot input;
+  std::uint16_t values[6];
+  std::uint32_t furtherRange;  // derive steps only
+  tK403StepSlot output;
+};
+inline constexpr std::uint32_t kK403RangeStepCount = 6;
+extern const tK403RangeStep kK403RangeSteps[kK403RangeStepCount];
 
 }  // namespace nHolvar100

@@ -46,4 +46,13 @@ const tPWMStep kK403ReferenceCodes[kSweepPointCount] = {
     {1075, 38},
 };
 
+const tK403RangeStep kK403RangeSteps[kK403RangeStepCount] = {
+    {tK403RangeStep::kDerive, 274, 1, tK403StepSlot::kP1, {344, 148, 148, 344, 0, 0}, 0u, tK403StepSlot::kArray1},
+    {tK403RangeStep::kFitAndStore, 274, 0, tK403StepSlot::kArray1, {442, 50, 250, 250, 50, 442}, 0u, tK403StepSlot::kP0},
+    {tK403RangeStep::kDerive, 274, 1, tK403StepSlot::kP1, {124, 54, 54, 124, 0, 0}, 0u, tK403StepSlot::kArray2},
+    {tK403RangeStep::kFitAndStore, 274, 3, tK403StepSlot::kArray2, {96, 82, 89, 89, 82, 96}, 0u, tK403StepSlot::kP2},
+    {tK403RangeStep::kDerive, 273, 3, tK403StepSlot::kP2, {250, 34, 34, 250, 0, 0}, 3u, tK403StepSlot::kArray3},
+    {tK403RangeStep::kFitAndStore, 273, 5, tK403StepSlot::kArray3, {165, 119, 153, 152, 119, 165}, 0u, tK403StepSlot::kP3},
+};
+
 }  // namespace nHolvar100

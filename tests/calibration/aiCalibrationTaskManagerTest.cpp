@@ -87,19 +87,18 @@ TEST_F(AICalibrationTaskManager, ConfigureBuildsTheTaskAndReadRunsItsSteps) {
     if (text.back() == '.') text.pop_back();
     return text;
   }();
-  EXPECT_EQ(taskLog(), (std::vector<std::string>{
-                           "task 1 create host=sim-host", "task 1 channel Dev1/_pwm 10322 10100 0", "task 1 begin",
-                           "task 1 channel f64 6165 10", "task 1 channel f64 6166 -10", "task 1 channel i32 100 10050",
-                           "task 1 timing i32 4935 10388", "task 1 timing i32 4864 10178",
-                           "task 1 timing f64 4867 " + frequency, "task 1 timing u32 6379 444",
-                           "task 1 timing u64 4880 5", "task 1 end", "task 1 slot 2"}));
+  EXPECT_EQ(taskLog(),
+            (std::vector<std::string>{
+                "task 1 create host=sim-host", "task 1 channel Dev1/_pwm 10322 10100 0", "task 1 begin",
+                "task 1 channel f64 6165 10", "task 1 channel f64 6166 -10", "task 1 channel i32 100 10050",
+                "task 1 timing i32 4935 10388", "task 1 timing i32 4864 10178", "task 1 timing f64 4867 " + frequency,
+                "task 1 timing u32 6379 444", "task 1 timing u64 4880 5", "task 1 end", "task 1 slot 2"}));
   const std::size_t configured = taskLog().size();
   std::int16_t buffer[5];
   EXPECT_EQ(_manager->read(buffer, status), 5u);
-  EXPECT_EQ(since(configured),
-            (std::vector<std::string>{"task 1 slot 4", "task 1 slot 5", "task 1 read f64 4644",
-                                      "task 1 set read f64 4644 10", "task 1 read i16 5", "task 1 slot 6",
-                                      "task 1 slot 7"}));
+  EXPECT_EQ(since(configured), (std::vector<std::string>{"task 1 slot 4", "task 1 slot 5", "task 1 read f64 4644",
+                                                         "task 1 set read f64 4644 10", "task 1 read i16 5",
+                                                         "task 1 slot 6", "task 1 slot 7"}));
   // The timeout is set once.
   const std::size_t once = taskLog().size();
   _manager->read(buffer, status);

@@ -96,7 +96,7 @@ class K403SWCalibrationLib : public ::testing::Test {
     _runtime.log = &_log;
     _pwm.log = &_log;
     tStatus2 status;
-    _lib->initialize(&_storage, &_runtime, nullptr, &_pwm, &_record, nullptr, status);
+    _lib->initialize(&_storage, &_runtime, nullptr, &_pwm, &_record, 0, status);
     EXPECT_EQ(status.getCode(), 0);
     _lib->acquisitionTiming = 444;
     _lib->settleFactor = 30000.0;
@@ -136,7 +136,7 @@ TEST_F(K403SWCalibrationLib, InitializeKeepsTheConverterAndZeroedBlocks) {
   }
   auto other = std::unique_ptr<tK403SWCalibrationLib>(new (std::nothrow) tK403SWCalibrationLib());
   tStatus2 status;
-  other->initialize(&_storage, &_runtime, nullptr, &_pwm, nullptr, nullptr, status);
+  other->initialize(&_storage, &_runtime, nullptr, &_pwm, nullptr, 0, status);
   EXPECT_EQ(status.getCode(), kNullPointer);
   for (const std::uint64_t allocation : {1u, 3u, 4u}) {
     const std::int64_t live = boskuControl::liveAllocations();
@@ -144,7 +144,7 @@ TEST_F(K403SWCalibrationLib, InitializeKeepsTheConverterAndZeroedBlocks) {
       auto failing = std::unique_ptr<tK403SWCalibrationLib>(new (std::nothrow) tK403SWCalibrationLib());
       tStatus2 s;
       boskuControl::failAllocationAt(allocation);
-      failing->initialize(&_storage, &_runtime, nullptr, &_pwm, &_record, nullptr, s);
+      failing->initialize(&_storage, &_runtime, nullptr, &_pwm, &_record, 0, s);
       boskuControl::failAllocationAt(0);
       EXPECT_EQ(s.getCode(), kOutOfMemory) << allocation;
     }

@@ -191,8 +191,8 @@ void MAPICreateChannel(tTask* task, const char16_t* name, const char16_t* physic
   if (status.isFatal()) return;
   auto* simulated = static_cast<tSimulatedTask*>(task);
   if (simulated == nullptr) return nArbo200::nDetail::raise(status, -200088, "halmu", kFile, __LINE__);
-  simulated->log("channel " + narrow(physicalChannel) + " " + std::to_string(measurement) + " " +
-                 std::to_string(type) + " " + std::to_string(grouping));
+  simulated->log("channel " + narrow(physicalChannel) + " " + std::to_string(measurement) + " " + std::to_string(type) +
+                 " " + std::to_string(grouping));
   if (failing("channel", status)) return;
   // A range names its channels one by one.
   nHolvar100::tSafeVector<std::u16string> names;

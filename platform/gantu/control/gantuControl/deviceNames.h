@@ -1,5 +1,6 @@
 #pragma once
-// Test controls of the device identifier manager stand-in: the name each device GUID has.
+// Test controls of the device identifier manager stand-in: the name each device GUID has, and the code
+// for a GUID that has none.
 
 #include <cstdint>
 #include <string>

@@ -21,8 +21,8 @@ std::int64_t liveTasks();
 struct tSampleQuery {
   std::u16string physicalChannel;
   std::u16string attribute8600;
-  double upper = 0.0;  // 6165
-  double lower = 0.0;  // 6166
+  double upper = 0.0;          // 6165
+  double lower = 0.0;          // 6166
   std::int32_t inputMode = 0;  // 100
   std::uint32_t index = 0;
 };
