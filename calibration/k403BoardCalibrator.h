@@ -20,10 +20,10 @@ class iZCalBoardCalibrator : public virtual nTrell100::tObject {
  public:
   HOLVARU_BROKER_CLASS(iZCalBoardCalibrator, nTrell100::tObject);
 
-  virtual void selfCalibrate(nWenda100::tStatus2& status) = 0;                            // slot 0
+  virtual void selfCalibrate(nWenda100::tStatus2& status) = 0;                           // slot 0
   virtual void calibrateAtReference(double reference, nWenda100::tStatus2& status) = 0;  // slot 1
-  virtual float getTemperature(nWenda100::tStatus2& status) = 0;                          // slot 2
-  virtual float getReferenceValue(nWenda100::tStatus2& status) = 0;                       // slot 3
+  virtual float getTemperature(nWenda100::tStatus2& status) = 0;                         // slot 2
+  virtual float getReferenceValue(nWenda100::tStatus2& status) = 0;                      // slot 3
   virtual void initialize(nTosk110::iCalibrationStorage* storage, iAIRuntimeManager* aiRuntime,
                           iCalPWMRuntimeManager* pwm, tK403SWCalibrationLib* library, const tDeviceDescription* record,
                           std::uint64_t word, nWenda100::tStatus2& status) = 0;  // slot 4

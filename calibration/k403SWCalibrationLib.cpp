@@ -29,8 +29,8 @@ constexpr std::uint32_t kPolynomialSet = 14681;
 constexpr std::uint32_t kSweepTermItems[kCubicCoefficientCount] = {14685, 14684, 14683, 14682};
 constexpr tPWMStep kMiddleStep{250, 250};
 constexpr std::uint32_t kBoardTemperatureSamples = 1000;
-const tPhysicalInterval& kRange10V = kK403Ranges[0];
-const tPhysicalInterval& kRange5V = kK403Ranges[1];
+constexpr std::uint32_t kRangeIndex10V = 0;
+constexpr std::uint32_t kRangeIndex5V = 1;
 
 bool raise(tStatus2& status, std::int32_t code, std::uint32_t line,
            const nWenda100::tStatus2Description* description = nullptr) {
@@ -251,7 +251,8 @@ void tK403SWCalibrationLib::runCalibrationSweep(std::span<const tPWMStep> steps,
     _previousDuty = duty;
     duties[i] = duty;
     const std::uint32_t samples = fixedCountFlag != 0 ? fixedCount : std::uint32_t{step.a} + step.b;
-    acquireWindowedMeans(nK403Keys::kPWMOutput, nK403Keys::kGround, kRange10V, samples, channels, means.get(), status);
+    acquireWindowedMeans(nK403Keys::kPWMOutput, nK403Keys::kGround, kK403Ranges[kRangeIndex10V], samples, channels,
+                         means.get(), status);
     for (std::size_t k = 0; k < channels.size() && status.isNotFatal(); ++k) measured[channels[k]][i] = means[k];
   }
   frameEnd(status);
@@ -307,18 +308,18 @@ double tK403SWCalibrationLib::measureReferenceValue(double applied, const std::u
   frameStart(status);
   pwmStep(kMiddleStep, status);
   double m[4] = {};
-  acquireCorrectedMeans(nK403Keys::kReferenceHigh, nK403Keys::kPWMOutput, kRange5V, counts[0], first, measured, ideal,
-                        &m[0], status);
-  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kPWMOutput, kRange5V, counts[1], first, measured, ideal, &m[1],
-                        status);
+  acquireCorrectedMeans(nK403Keys::kReferenceHigh, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[0], first,
+                        measured, ideal, &m[0], status);
+  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[1], first,
+                        measured, ideal, &m[1], status);
   // The first of each pair only settles the input.
   for (int pass = 0; pass < 2; ++pass) {
-    acquireCorrectedMeans(nK403Keys::kReferenceA, nK403Keys::kPWMOutput, kRange5V, counts[2], first, measured, ideal,
-                          &m[2], status);
+    acquireCorrectedMeans(nK403Keys::kReferenceA, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[2], first,
+                          measured, ideal, &m[2], status);
   }
   for (int pass = 0; pass < 2; ++pass) {
-    acquireCorrectedMeans(nK403Keys::kReferenceB, nK403Keys::kPWMOutput, kRange5V, counts[3], first, measured, ideal,
-                          &m[3], status);
+    acquireCorrectedMeans(nK403Keys::kReferenceB, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[3], first,
+                          measured, ideal, &m[3], status);
   }
   frameEnd(status);
   if (status.isFatal()) return 0.0;
@@ -343,18 +344,18 @@ void tK403SWCalibrationLib::calibrateRangeAtReference(double reference, const st
   if (status.isFatal()) return;
   frameStart(status);
   pwmStep(kMiddleStep, status);
-  acquireCorrectedMeans(nK403Keys::kReferenceHigh, nK403Keys::kPWMOutput, kRange5V, counts[0], channels, measured,
-                        ideal, m1.get(), status);
-  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kPWMOutput, kRange5V, counts[1], channels, measured, ideal,
-                        m2.get(), status);
-  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kGround, kRange5V, counts[2], channels, measured, ideal,
-                        m3.get(), status);
+  acquireCorrectedMeans(nK403Keys::kReferenceHigh, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[0],
+                        channels, measured, ideal, m1.get(), status);
+  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kPWMOutput, kK403Ranges[kRangeIndex5V], counts[1], channels,
+                        measured, ideal, m2.get(), status);
+  acquireCorrectedMeans(nK403Keys::kGround, nK403Keys::kGround, kK403Ranges[kRangeIndex5V], counts[2], channels,
+                        measured, ideal, m3.get(), status);
   frameEnd(status);
   for (std::size_t k = 0; k < n && status.isNotFatal(); ++k) {
     const double gain = reference / (m1[k] - m2[k]);
     const double offset = -m3[k] * gain;
     out[k] = {offset, gain};
-    storeRangeCoefficients(gain, offset, channels[k], kRange5V, status);
+    storeRangeCoefficients(gain, offset, channels[k], kK403Ranges[kRangeIndex5V], status);
   }
 }
 
@@ -486,9 +487,9 @@ float tK403SWCalibrationLib::readBoardTemperature(tStatus2& status) {
   }
   static constexpr std::uint32_t kFirst[] = {0};
   double mean = 0.0;
-  acquireWindowedMeans(nK403Keys::kGround, nK403Keys::kBoardSensor, kRange10V, kBoardTemperatureSamples, kFirst, &mean,
-                       status);
-  const std::uint32_t i = rangeIndex(&kRange10V, status);
+  acquireWindowedMeans(nK403Keys::kGround, nK403Keys::kBoardSensor, kK403Ranges[kRangeIndex10V],
+                       kBoardTemperatureSamples, kFirst, &mean, status);
+  const std::uint32_t i = rangeIndex(&kK403Ranges[kRangeIndex10V], status);
   if (status.isFatal()) return 0.0f;
   double volts = static_cast<double>(_rangeGains[0][i]) * mean + static_cast<double>(_rangeOffsets[0][i]);
   if (_record->calibration != nullptr && _record->calibration->temperatureSignFlag != 0) volts = -volts;

@@ -5699,6 +5699,7 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5719,7 +5720,7 @@ constexpr tADCDescription kADCDescription1 = {
     .slowestConversionTicks = 500u,
 };
 constexpr tAIScanBlock kScanBlock1 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 1u,
@@ -5773,6 +5774,7 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5788,7 +5790,7 @@ constexpr tADCDescription kADCDescription2 = {
     .slowestConversionTicks = 2400u,
 };
 constexpr tAIScanBlock kScanBlock2 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 4u,
@@ -5842,6 +5844,7 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5866,6 +5869,7 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -5880,8 +5884,14 @@ constexpr tADCDescription kADCDescription3 = {
     .fastestConversionTicks = 24u,
     .slowestConversionTicks = 24u,
 };
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
+};
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5928,6 +5938,7 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -5942,14 +5953,14 @@ constexpr tADCDescription kADCDescription4 = {
     .fastestConversionTicks = 1000000u,
     .slowestConversionTicks = 1000000u,
 };
-constexpr tAIScanBlock kScanBlock3 = {
+constexpr tAIScanBlock kScanBlock4 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5996,6 +6007,7 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -6019,14 +6031,14 @@ constexpr tADCDescription kADCDescription5 = {
     .fastestConversionTicks = 8880u,
     .slowestConversionTicks = 8880u,
 };
-constexpr tAIScanBlock kScanBlock4 = {
+constexpr tAIScanBlock kScanBlock5 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = &kScanBlock4,
+    .scanBlock = &kScanBlock5,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6074,6 +6086,7 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -6088,7 +6101,7 @@ constexpr tADCDescription kADCDescription6 = {
     .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -6136,6 +6149,7 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6179,7 +6193,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6220,6 +6234,7 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
@@ -6264,6 +6279,7 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6278,7 +6294,7 @@ constexpr tADCDescription kADCDescription8 = {
     .slowestConversionTicks = 15u,
 };
 constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6319,6 +6335,7 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6345,7 +6362,7 @@ constexpr tADCDescription kADCDescription9 = {
     .slowestConversionTicks = 7936u,
 };
 constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6386,6 +6403,7 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
@@ -6430,6 +6448,7 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6496,6 +6515,7 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
@@ -6541,11 +6561,12 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.0,
@@ -6586,6 +6607,7 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 0u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
@@ -6610,6 +6632,7 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
@@ -6654,6 +6677,7 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr double kAOList0[] = {5.0};
