@@ -70,5 +70,46 @@ TEST(SimulatedRuntime, ControlsNeedABroughtUpStartedPrimitiveAndStepsFollowTheSt
   resetSimulatedRuntime();
 }
 
+// An update needs its primitive in the runtime, and leaves a runtime that
+// is up in the state it was in.
+TEST(SimulatedRuntime, UpdatesNeedTheirPrimitiveAndKeepTheState) {
+  resetSimulatedRuntime();
+  nWenda100::tStatus2 status;
+  nPavo110::iRuntime* runtime = nPavo110::tRuntimeFactory::createRuntime("h", status);
+  auto* list = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  tSettings settings;
+  std::int32_t word = 0;
+  settings.setRuntimePrimitiveID(runtime->newRuntimePrimitiveID(status), word);
+  nWenda100::tStatus2 notAdded;
+  list->updatePrimitive(settings, nPavo100::tEnvironmentID(2, 0), 0, notAdded);
+  runtime->applyChangeList(*list, notAdded);
+  EXPECT_EQ(notAdded.getCode(), kUnknownPrimitive);
+  list->finish(status);
+  list->addPrimitive(settings, "gantuControl::tAnalogTriggerSupervisor", nPavo100::tEnvironmentID(2, 0), status);
+  runtime->applyChangeList(*list, status);
+  list->finish(status);
+  runtime->reserve(status);
+  runtime->commit(status);
+  list->updatePrimitive(settings, nPavo100::tEnvironmentID(2, 0), 0, status);
+  runtime->applyChangeList(*list, status);
+  list->finish(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(runtime->getState(status), nPavo110::kRuntimeStateCommitted);
+  // A record without a stream of its own is kept with zero fields.
+  ASSERT_EQ(analogTriggerPrimitives().size(), 1u);
+  EXPECT_EQ(analogTriggerPrimitives()[0].applied.size(), 2u);
+  nWenda100::tStatus2 other;
+  runtime->control({1, 415}, nullptr, nullptr, other);
+  EXPECT_EQ(other.getCode(), kPrimitiveNotStarted);
+  runtime->control({1, 1}, nullptr, nullptr, status);
+  EXPECT_TRUE(analogTriggerPrimitives()[0].running);
+  nWenda100::tStatus2 unknown;
+  runtime->control({1, 415}, nullptr, nullptr, unknown);
+  EXPECT_EQ(unknown.getCode(), kUnknownControl);
+  nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(list, status);
+  nPavo110::tRuntimeFactory::destroyRuntime(runtime, status);
+  resetSimulatedRuntime();
+}
+
 }  // namespace
 }  // namespace gantuControl
