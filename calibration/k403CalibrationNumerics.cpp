@@ -46,13 +46,17 @@ void windowedMeans(iAIRuntimeManager& aiRuntime, tSample* samples, std::uint32_t
   if (status.isFatal()) return;
   const auto work = allocateArray<double>(samplesPerChannel, status, __LINE__);
   if (status.isFatal()) return;
+  // The window applied to ones is the factors themselves, the same for every
+  // channel: each channel's sum of sample x factor, in sample order, is then
+  // exactly the sum of its windowed copy, in one pass and without a copy.
   static constexpr double kHann[2] = {0.5, 0.5};
+  for (std::uint32_t k = 0; k < samplesPerChannel; ++k) work[k] = 1.0;
+  genCosWin(work.get(), samplesPerChannel, kHann, 2, 0, status);
   for (std::uint32_t c = 0; c < channelCount; ++c) {
     const tSample* sample = samples + c;
-    for (std::uint32_t k = 0; k < samplesPerChannel; ++k, sample += channelCount) work[k] = *sample;
-    genCosWin(work.get(), samplesPerChannel, kHann, 2, 0, status);
     double sum = 0.0;
-    for (std::uint32_t k = 0; k < samplesPerChannel; ++k) sum += work[k];
+    for (std::uint32_t k = 0; k < samplesPerChannel; ++k, sample += channelCount)
+      sum += static_cast<double>(*sample) * work[k];
     sums[c] = sum;
   }
   // The factor 2 undoes the window's own mean of 0.5.

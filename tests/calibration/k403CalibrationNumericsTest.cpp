@@ -140,6 +140,31 @@ TEST(ComputeWindowedMeans, WeightsEachChannelsOwnSamplesByTheWindow) {
   EXPECT_NEAR(out[1], 2000.0, 1e-3);
 }
 
+// Bit for bit what windowing each channel's own copy and summing it gives.
+TEST(ComputeWindowedMeans, EqualsWindowingEachChannelsCopy) {
+  constexpr std::uint32_t kN = 1001;
+  constexpr std::uint32_t kC = 3;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int32_t> code(-8000000, 8000000);
+  tFakeAIRuntimeManager ai;
+  ai.sampleWidth = 4;
+  ai.samples32.resize(kN * kC);
+  for (auto& v : ai.samples32) v = code(random);
+  std::vector<std::int32_t> buffer(ai.samples32.size());
+  double out[kC] = {};
+  tStatus2 status;
+  computeWindowedMeans(ai, buffer.data(), kN, kC, out, status);
+  ASSERT_EQ(status.getCode(), 0);
+  for (std::uint32_t c = 0; c < kC; ++c) {
+    std::vector<double> copy(kN);
+    for (std::uint32_t k = 0; k < kN; ++k) copy[k] = ai.samples32[c + k * kC];
+    genCosWin(copy.data(), kN, kHann, 2, 0, status);
+    double sum = 0.0;
+    for (const double v : copy) sum += v;
+    EXPECT_EQ(out[c], sum * 2.0 / kN) << c;
+  }
+}
+
 TEST(ComputeWindowedMeans, FailuresLeaveTheOutputAlone) {
   std::vector<std::int16_t> buffer(8);
   {
