@@ -2,6 +2,7 @@
 
 #include "gantuControl/callLog.h"
 #include "gantuControl/simulatedRuntime.h"
+#include "nPavo100/controlParameterBlock.h"
 #include "nPavo100/primitiveSettings.h"
 #include "nPavo110/runtime.h"
 
@@ -106,6 +107,50 @@ TEST(SimulatedRuntime, UpdatesNeedTheirPrimitiveAndKeepTheState) {
   nWenda100::tStatus2 unknown;
   runtime->control({1, 415}, nullptr, nullptr, unknown);
   EXPECT_EQ(unknown.getCode(), kUnknownControl);
+  nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(list, status);
+  nPavo110::tRuntimeFactory::destroyRuntime(runtime, status);
+  resetSimulatedRuntime();
+}
+
+// Buffered writes queue outside a session and land at the commit of a later
+// write session; writing at once needs the session.
+TEST(SimulatedRuntime, BufferedEEPROMWritesQueueOutsideASession) {
+  resetSimulatedRuntime();
+  simulatedEEPROM().image.assign(16, 0);
+  nWenda100::tStatus2 status;
+  nPavo110::iRuntime* runtime = nPavo110::tRuntimeFactory::createRuntime("h", status);
+  auto* list = nPavo100::tRuntimeSpecificationChangeListFactory::createChangeList(status);
+  tSettings settings;
+  std::int32_t word = 0;
+  settings.setRuntimePrimitiveID(runtime->newRuntimePrimitiveID(status), word);
+  list->addPrimitive(settings, "nHolvar100::tEmbeddedEEPROMSupervisor", nPavo100::tEnvironmentID(2, 0), status);
+  runtime->applyChangeList(*list, status);
+  list->finish(status);
+  runtime->reserve(status);
+  runtime->commit(status);
+  runtime->control({1, kPrimitiveControlStart}, nullptr, nullptr, status);
+  auto write = [&](std::uint32_t code, std::uint32_t address, std::uint8_t byte, nWenda100::tStatus2& s) {
+    nPavo100::tFixedSizeControlParameterBlock in(9, word);
+    in.writeU32(0, address, word);
+    in.writeU32(4, 1, word);
+    in.writeU8(8, byte, word);
+    runtime->control({1, code}, &in, nullptr, s);
+  };
+  nWenda100::tStatus2 atOnce;
+  write(kEEPROMControlWriteNow, 2, 0x22, atOnce);
+  EXPECT_EQ(atOnce.getCode(), kNoSession);
+  write(kEEPROMControlWriteBuffered, 3, 0x33, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(simulatedEEPROM().image[3], 0);
+  runtime->control({1, kEEPROMControlBeginWrite}, nullptr, nullptr, status);
+  runtime->control({1, kEEPROMControlCommit}, nullptr, nullptr, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(simulatedEEPROM().image[3], 0x33);
+  EXPECT_EQ(simulatedEEPROM().image[2], 0);
+  runtime->control({1, kPrimitiveControlStop}, nullptr, nullptr, status);
+  runtime->uncommit(status);
+  runtime->unreserve(status);
+  runtime->removeRuntimePrimitiveID(1, status);
   nPavo100::tRuntimeSpecificationChangeListFactory::destroyChangeList(list, status);
   nPavo110::tRuntimeFactory::destroyRuntime(runtime, status);
   resetSimulatedRuntime();

@@ -32,7 +32,9 @@ inline constexpr std::int32_t kBadArea = -52037;
 inline constexpr std::uint32_t kPrimitiveControlStart = 1;
 inline constexpr std::uint32_t kPrimitiveControlStop = 4;
 
-// Controls of the EEPROM supervisor.
+// Controls of the EEPROM supervisor. Write at once (264) and commit (269)
+// need a write session; buffered writes (265) queue outside one too, and an
+// end (263) drops what was not committed.
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;
