@@ -11,7 +11,9 @@
 
 #include "boskuControl/clock.h"
 #include "fakeAIRuntimeManager.h"
+#include "nTrell100/class.h"
 #include "recordingCalibrationStorage.h"
+#include "runtime/core/broker.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHolvar100 {
@@ -65,6 +67,17 @@ TEST(K403BoardCalibrator, WithoutALibraryNothingRuns) {
   tStatus2 init;
   calibrator.initialize(nullptr, nullptr, nullptr, nullptr, kDeviceDescriptions[14], 0, init);
   EXPECT_EQ(init.getCode(), kCalibrationValueInvalid);
+}
+
+TEST(K403BoardCalibrator, IsMadeByNameAndItsInterfaceIsAbstract) {
+  std::int32_t status = 0;
+  auto* calibrator = createByName<iZCalBoardCalibrator>("nHolvar100::tK403BoardCalibrator", status);
+  ASSERT_NE(calibrator, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(nTrell100::cast<tK403BoardCalibrator>(calibrator->___VlkGetTObject()), nullptr);
+  calibrator->getClass()->deleteInstance(calibrator->___VlkGetTObject(), status);
+  EXPECT_EQ(createByName<iZCalBoardCalibrator>("nHolvar100::iZCalBoardCalibrator", status), nullptr);
+  EXPECT_EQ(status, kAbstractClass);
 }
 
 // {maximum offset, -, minimum offset, maximum gain, -, minimum gain}
