@@ -123,6 +123,8 @@ void BM_FitCubicLeastSquares(benchmark::State& state) {
   tSweep sweep;
   tCubicFit fit{};
   for (auto _ : state) {
+    benchmark::DoNotOptimize(sweep.measured.data());
+    benchmark::DoNotOptimize(sweep.ideal.data());
     nWenda100::tStatus2 status;
     nHolvar100::fitCubicLeastSquares(sweep.measured, sweep.ideal, 29, fit, 3, status);
     benchmark::DoNotOptimize(fit.data());
@@ -136,6 +138,9 @@ void BM_NormalEquationsSolve(benchmark::State& state) {
   tSweep sweep;
   tCubicFit fit{};
   for (auto _ : state) {
+    // The points may change between passes, as the fit's may.
+    benchmark::DoNotOptimize(sweep.measured.data());
+    benchmark::DoNotOptimize(sweep.ideal.data());
     double n[4][5] = {};
     for (std::uint32_t i = 0; i < nHolvar100::kSweepPointCount; ++i) {
       const double m = sweep.measured[i];
