@@ -1,0 +1,111 @@
+#include "experts/ai/aiChannelScaling.h"
+
+#include "runtime/core/status.h"
+
+namespace nHoldex100 {
+
+namespace {
+constexpr char kSource[] = "tAIChannelExpert";
+constexpr std::uint32_t kLineOutsideLimits = 556;
+
+bool withinLimits(double y, const tRange& limits, const nWenda100::tStatus2& status) noexcept {
+  // An unset high end is never accepted: coercion then reports it.
+  return status.getCode() >= 0 && (!limits.low.isSet() || y >= limits.low.value) && limits.high.isSet() &&
+         limits.high.value >= y;
+}
+}  // namespace
+
+std::uint32_t terminalConfigurationIndex(std::int32_t terminalConfiguration, nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return 5;
+  switch (terminalConfiguration) {
+    case 10106:
+      return 0;
+    case 12529:
+      return 1;
+    case 10083:
+      return 2;
+    case 10078:
+      return 3;
+    default:
+      nHolvar100::storeStatus(status, nHolvar100::kUnhandledEnumValue);
+      return 5;
+  }
+}
+
+std::uint32_t bridgeConfigurationIndex(std::int32_t bridgeConfiguration, const nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return 4;
+  switch (bridgeConfiguration) {
+    case 10182:
+      return 0;
+    case 10187:
+      return 1;
+    case 10270:
+      return 2;
+    case 10228:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+f64k rawCodeDivisor(std::uint32_t leftJustified, std::uint32_t bytesPerSample, std::uint32_t resolution) noexcept {
+  f64k divisor(1.0);
+  divisor.valid = 0;
+  if (leftJustified == 0) return divisor;
+  const std::uint64_t bits = 8ull * bytesPerSample;
+  // A word no wider than the converter has no spare bits (and no shift).
+  const std::uint64_t spare = bits > resolution ? bits - resolution : 0;
+  if (spare < 64) divisor.setValue(static_cast<double>(std::uint64_t{1} << spare));
+  return divisor;
+}
+
+void splitAtMidscale(nArbo200::tVector<double>& coefficients, std::uint32_t alternateResolution, double lowerSegment[2],
+                     nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return;
+  if (alternateResolution < 1 || alternateResolution > 15) {
+    nHolvar100::storeStatus(status, nHolvar100::kInvalidArgument);
+    return;
+  }
+  while (coefficients.size() < 2) {
+    if (!coefficients.push_back(0.0)) {
+      nHolvar100::storeStatus(status, nHolvar100::kOutOfMemory);
+      return;
+    }
+  }
+  const auto mask = static_cast<std::uint16_t>(0xFFFFu << (15 - alternateResolution));
+  const std::uint16_t lowMask = mask & 0x7FFFu;
+  lowerSegment[0] = coefficients[0];
+  lowerSegment[1] = 0.0;
+  coefficients[1] = coefficients[1] * mask / lowMask;
+  coefficients[0] = coefficients[0] - coefficients[1] * 32768.0;
+}
+
+void coerceToRangeEnd(const tRange& limits, std::uint32_t coerce, double& value, nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return;
+  if (coerce == 0) {
+    nHolvar100::raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, kLineOutsideLimits);
+    return;
+  }
+  const double low = limits.low.getValue(status);
+  value = low > value ? low : limits.high.getValue(status);
+}
+
+double scaleThroughLimits(double x, const f64k& rawDivisor, double gain, double offset, const tRange& limits,
+                          std::uint32_t coerce, nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return x;
+  if (rawDivisor.isSet()) x /= rawDivisor.value;
+  double y = gain * x + offset;
+  if (!withinLimits(y, limits, status)) coerceToRangeEnd(limits, coerce, y, status);
+  return y;
+}
+
+double unscaleThroughLimits(double y, const f64k& rawDivisor, double gain, double offset, const tRange& limits,
+                            std::uint32_t coerce, nWenda100::tStatus2& status) noexcept {
+  if (status.getCode() < 0) return y;
+  if (!withinLimits(y, limits, status)) coerceToRangeEnd(limits, coerce, y, status);
+  double x = (y - offset) / gain;
+  if (rawDivisor.isSet()) x *= rawDivisor.value;
+  return x;
+}
+
+}  // namespace nHoldex100
