@@ -1,5 +1,8 @@
 #include "experts/ai/aiChannelScaling.h"
 
+#include "experts/ai/aiChannelExpert.h"
+#include "experts/ai/aiChannelRecord.h"
+
 #include "runtime/core/status.h"
 
 namespace nHoldex100 {
@@ -106,6 +109,86 @@ double unscaleThroughLimits(double y, const f64k& rawDivisor, double gain, doubl
   double x = (y - offset) / gain;
   if (rawDivisor.isSet()) x *= rawDivisor.value;
   return x;
+}
+
+}  // namespace nHoldex100
+
+// ------------------------------------------------------ the channel's range
+
+namespace nHoldex100 {
+
+namespace {
+// The bridge configuration (135) belongs to the bridge sub-expert; a channel
+// without one reads as "anything else".
+std::uint32_t bridgeIndexOf(tPlexAttributeMap& map, nWenda100::tStatus2& status) {
+  auto* bridge =
+      dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(map.getAttributePtr(kAttrAIBridgeConfiguration, status));
+  if (bridge == nullptr) return bridgeConfigurationIndex(0, status);
+  return bridgeConfigurationIndex(bridge->getCoercedValue(status), status);
+}
+
+bool isUnverified(nArbo200::iAttribute* attribute) noexcept { return attribute != nullptr && !attribute->isVerified(); }
+}  // namespace
+
+void tAIChannelExpert::computeInputRange(const nHolvar100::tPhysicalInterval** selectedRange, double* gain,
+                                         double* offset, nArbo200::iChannelExpertScaler** childScaler, tRange* limits,
+                                         nWenda100::tStatus2& status) {
+  const std::uint32_t category = _terminal.getChannelCategory(status);
+  const nHolvar100::tPhysicalChannelEntry* entry =
+      _terminal.getPhysicalChannelEntry(_terminal.physicalChannelName(), status);
+  // The excitation sub-expert's contribution is recomputed here once it exists.
+  if (!_interval.isVerified(status)) _scalingDirty = 1;
+  nHolvar100::tPhysicalChannelEntry copy{};
+  if (entry != nullptr) copy = *entry;
+  const std::uint32_t terminalIndex =
+      terminalConfigurationIndex(_terminal.terminalConfigurationAttribute().getCoercedValue(status), status);
+  const std::uint32_t bridgeIndex = bridgeIndexOf(_map, status);
+  double resolution = 0.0;
+  std::uint64_t rawOffset = 0;
+  _interval.computeInputRange(selectedRange, &resolution, &rawOffset, category, this, bridgeIndex, copy,
+                              _terminal.getMeasurementTypeIndex(status), terminalIndex, _resolution, limits, status);
+  if (!status.isFatal()) {
+    if (gain != nullptr) *gain = resolution;
+    if (offset != nullptr) *offset = static_cast<double>(rawOffset);
+  }
+  const bool autoZeroRescales = (nAIChannelRecord::frontEndFlagsOf(_device) & 0x80000000u) == 0;
+  if (status.isFatal() || isUnverified(&_filter.enableAttribute()) || isUnverified(&_filter.cutoffAttribute()) ||
+      (autoZeroRescales && (status.isFatal() || isUnverified(_map.getAttributePtr(5984, status)))) ||
+      isUnverified(&_doubleSetting))
+    _scalingDirty = 1;
+  if (childScaler != nullptr) {
+    attachChildScaler(status);
+    *childScaler = getChildScaler();
+  }
+}
+
+double tAIChannelExpert::scaleValue(double value, std::uint32_t, std::uint32_t coerce, std::uint32_t*,
+                                    nWenda100::tStatus2& status) {
+  if (status.isFatal()) return value;
+  double gain = 0.0;
+  double offset = 0.0;
+  tRange limits;
+  computeInputRange(nullptr, &gain, &offset, nullptr, &limits, status);
+  const double y = scaleThroughLimits(value, _rawCodeDivisor, gain, offset, limits, coerce, status);
+  if (status.isFatal()) addChannelNameToStatus(status);
+  return y;
+}
+
+double tAIChannelExpert::unscaleValue(double value, std::uint32_t, std::uint32_t coerce, std::uint32_t*,
+                                      nWenda100::tStatus2& status) {
+  if (status.isFatal()) return value;
+  double gain = 0.0;
+  double offset = 0.0;
+  tRange limits;
+  computeInputRange(nullptr, &gain, &offset, nullptr, &limits, status);
+  const double x = unscaleThroughLimits(value, _rawCodeDivisor, gain, offset, limits, coerce, status);
+  if (status.isFatal()) addChannelNameToStatus(status);
+  return x;
+}
+
+void tAIChannelExpert::coerceToRangeEnd(const tRange& limits, std::uint32_t coerce, double& value,
+                                        nWenda100::tStatus2& status) {
+  nHoldex100::coerceToRangeEnd(limits, coerce, value, status);
 }
 
 }  // namespace nHoldex100
