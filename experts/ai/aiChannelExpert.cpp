@@ -56,7 +56,7 @@ void storeExpertValue(nArbo200::tAttribute<T>& attribute, const T& value, tStatu
   if (attribute.valueState() == nArbo200::kValueStateExpertSet && attribute.getDesiredValue() == value &&
       attribute.committalStrategy() == nullptr)
     return;
-  attribute.setDesiredValue(value, status);
+  attribute.setUserDesiredValue(value, status);
 }
 
 constexpr nHolvar100::tPhysicalInterval kZeroInterval = {{0, 0, 1}, {0, 0, 1}};
