@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-from designText import load, section, table_after
+from designText import load, section, sections, table_after
 
 # ---------------------------------------------------------------- reading
 
@@ -98,6 +98,7 @@ def struct_fields(header_texts):
             fields = []
             for line in m.group(2).split("\n"):
                 line = line.split("//")[0].strip()
+                line = re.sub(r"\s*=\s*[^=]*;$", ";", line)  # a default member initializer
                 if not line.endswith(";") or "(" in line or line.startswith(("static", "using", "constexpr")):
                     continue
                 fm = re.fullmatch(r"(.+?)\s*\b(\w+)(\[[^\]]*\])?;", line)
@@ -199,6 +200,34 @@ def tag(s):
     return "{" + ", ".join("'%s'" % c for c in s) + "}"
 
 
+# ---------------------------------------------------------------- choices
+
+# Channel-side values that no document gives, each with the reason for it.
+CHOICES = {
+    "one-resolution flag": (1, "no record names a second resolution, so 10083 keeps the converter's own"),
+    "alternate resolution": ("resolution", "with one resolution the alternate one is the converter's"),
+    "unsigned-data word": (0, "every converter of the table delivers two's-complement codes"),
+    "coefficient scale": ((1.0, 0), "no record scales its coefficients: scale 1, disabled"),
+    "bridge limits": ("widest bridge candidate", "the bridge input spans the widest V/V interval it offers"),
+    "bridge nominal resistance": (0.0, "the quarter-bridge completion reads the channel's 6124, never this"),
+    "bridge first word": (0, "read by nothing"),
+    "scan-list capacity": (0, "9047 answered 0 before the scan blocks existed and still does"),
+    "pair offset": ("from the differential channels and terminal map",
+                    "the negative terminal of channel p sits pair-offset keys above p in the terminal map "
+                    "(8 entries over 8 channels pair ai0 with ai4; 2n entries over n channels put the second "
+                    "block at 8 for up to 4 channels, else at n); no map: 0"),
+    "second width": ("bytes per sample", "read by no channel; the container width"),
+    "conversion ticks elsewhere": ("convert divisor",
+                                   "conversion-level converters convert at their one-channel divisor; equal "
+                                   "fastest and slowest ticks keep the variable-rate warnings off"),
+    "current and voltage options": ("first offered of the unit, else the unspecified option",
+                                    "read by no Part; the first offered option of each unit"),
+    "maximum voltage option": ("unspecified", "no current-only table states one"),
+    "conditional options": ("none", "no table states one"),
+    "cold-junction list": (None, "no record offers 10760"),
+}
+
+
 # ---------------------------------------------------------------- physical values
 
 PREFIX = {"f": -15, "p": -12, "n": -9, "u": -6, "m": -3, "": 0, "k": 3, "M": 6}
@@ -212,6 +241,23 @@ def phys(text, default_unit=None):
     if m.group(3) is None:
         return (int(m.group(1)), default_unit[0], default_unit[1])
     return (int(m.group(1)), PREFIX[m.group(2)], UNIT[m.group(3)])
+
+
+def phys_decimal(text):
+    """'2.5 V', '500 \u00b5A (500 x 10^-6 A)', '20 mA', '0 V' -> (mantissa, exponent, unit), the
+    largest exponent of three that keeps the mantissa whole."""
+    m = re.match(r"(\d+(?:\.\d+)?) ([\u00b5u]|m)?(V|A)\b", text.strip())
+    if not m:
+        sys.exit("bad option value: " + text)
+    value = float(m.group(1)) * {None: 1, "m": 1e-3, "u": 1e-6, "\u00b5": 1e-6}[m.group(2)]
+    unit = UNIT[m.group(3)]
+    for exp in (6, 3, 0, -3, -6, -9, -12, -15):
+        mant = value / 10 ** exp
+        if value == 0 and exp != 0:
+            continue
+        if abs(mant - round(mant)) < 1e-9 and (round(mant) != 0 or value == 0):
+            return (int(round(mant)), exp, unit)
+    sys.exit("option value not whole: " + text)
 
 
 def interval(text):
@@ -571,6 +617,7 @@ def main():
             ch_by_rec[i] = r[5]
     channel_desc = {}
     digital_ports = {}
+    map_counts, ai_counts = {}, {}
     for row_index, r in enumerate(ch_rows):
         for i in record_list(r[0]):
             rec = recs[i]
@@ -612,8 +659,9 @@ def main():
                                           ctr_c8051 if c8051 else ctr_simple, 0,
                                           (int(m.group(1)[-1]), 0xFFFFFFFF), 0xFFFFFFFF, int(m.group(1)[-1]),
                                           None, 0, ""))
-            tmap = terminal_map(rec, 0 if r[7] == "-" else int(r[7]),
-                                len([n for n in ai_names if re.fullmatch(r"ai\d+", n)]))
+            map_counts[i] = 0 if r[7] == "-" else int(r[7])
+            ai_counts[i] = len([n for n in ai_names if re.fullmatch(r"ai\d+", n)])
+            tmap = terminal_map(rec, map_counts[i], ai_counts[i])
             conn = "" if r[8] == "empty" else r[8].strip('"')
             assert conn == connectors.get(i, ""), (i, conn)
             reg = registrars[r[1]]
@@ -637,6 +685,7 @@ def main():
     ic_rows = table_after(ic, "| Records | Candidate intervals | Rules |")
     icd = {}
     icd_candidates = {}
+    interval_value = {}
     for r in ic_rows:
         records = record_list(r[0])
         if r[1].startswith("I0 to I7 as for records"):
@@ -650,6 +699,7 @@ def main():
                 lv, hv = interval(m.group(2))
                 cands.append(E.obj("kInterval", "tPhysicalInterval",
                                    "{{%d, %d, %d}, {%d, %d, %d}}" % (lv + hv)))
+                interval_value[cands[-1]] = (lv, hv)
         assert len(set(cands)) == len(cands)
         rules = parse_rules(r[2], len(cands))
         rule_names = []
@@ -690,6 +740,164 @@ def main():
         for x in record_list(rl):
             kind_special[x] = n
 
+    # ---- channel-side AI data of the analog-input experts
+    services = [t for t in sections(docs, "Services of Runtime core") if "tAIExcitationOption" in t]
+    assert len(services) == 1, len(services)
+    svc = services[0]
+    excitation_sec = section(docs, "AI excitation sub-expert")
+    terminal_sec = section(docs, "AI terminal sub-expert")
+    c8051_sec = section(docs, "C8051 AI timing expert")
+    sample_level_sec = section(docs, "Sample-level AI timing expert")
+    calibration_services = [t for t in sections(docs, "Services of Runtime core") if "bytes per sample container" in t]
+    assert len(calibration_services) == 1
+
+    def carriers(text):
+        """'the K408 carrier', 'K408 and K412', 'the K410 and K414 carriers' -> models."""
+        return re.findall(r"K\d+", text)
+
+    def by_model(model):
+        return [r["idx"] for r in recs if model_of(r) == model]
+
+    # The ADC kind is the mode word: both texts must agree.
+    kinds_text = re.search(r"ADC kind: pointer to a constant u32 \(null on most products; (.*?)\);", svc).group(1)
+    adc_kind = {}
+    for value, where in re.findall(r"(\d+) on the ([\w ]+?) carriers?", kinds_text):
+        for model in carriers(where):
+            for i in by_model(model):
+                adc_kind[i] = int(value)
+
+    # Front-end flags word and extra samples.
+    flags_text = re.search(r"u32 flags word \(.*?; (3 on the (K\d+) carrier, 3 with bit 31 set on the (K\d+) carrier), "
+                           r"0 elsewhere\)", svc)
+    flags_word = {i: 3 for i in by_model(flags_text.group(2))}
+    flags_word.update({i: 0x80000003 for i in by_model(flags_text.group(3))})
+    extra_model = re.search(r"extra-sample count \(0, or (\d+) on the (K\d+) carrier\)", svc)
+    extra_samples = {i: int(extra_model.group(1)) for i in by_model(extra_model.group(2))}
+
+    # Current and resistance inputs.
+    first_current = float(re.search(r"f64 first value \(([\d.]+) on the K\d+ carrier\)", svc).group(1))
+    assert first_current == shunt, (first_current, shunt)
+    wires = re.search(r"the first for measurement type (\d+) \(K\d+: ([\d, ]+)\), the second for (\d+) "
+                      r"\(K\d+: ([\d, ]+)\)", svc)
+    assert (wires.group(1), wires.group(3)) == ("10278", "10301"), wires.groups()
+    wire_lists = [E.array("kWireConfigurations", "std::int32_t", [x.strip() for x in g.split(",")] + ["0"])
+                  for g in (wires.group(2), wires.group(4))]
+
+    # Excitation options: the sub-expert's table, checked against the services' list.
+    opt_rows = table_after(excitation_sec, "| kind | value | code | role |")
+    listed = re.findall(r"\((\d), ([\d.]+ [\u00b5m]?[VA]), (\d+)\)",
+                        re.search(r"the records of this build: (.*?)\.\n", svc).group(1))
+    if len(opt_rows) != len(listed) or len(opt_rows) != 10:
+        sys.exit("excitation options: %d rows, %d listed" % (len(opt_rows), len(listed)))
+    options = []
+    for (kind, value, code, role), (k2, v2, c2) in zip(opt_rows, listed):
+        pv = phys_decimal(value)
+        assert (int(kind), pv, int(code)) == (int(k2), phys_decimal(v2), int(c2)), (kind, value, code)
+        options.append({"kind": int(kind), "value": pv, "code": int(code), "role": role})
+    option_items = ["{%su, {%d, %d, %d}, %su}" % ((o["kind"],) + o["value"] + (o["code"],)) for o in options]
+    E.export_array("kExcitationOptions", "tAIExcitationOption", option_items)
+    zero = phys_decimal("0 V")
+    E.exported.append(("kZeroVolts", "tPhysicalValue", "{%d, %d, %d}" % zero, False))
+    E.exported.append(("kZeroInterval", "tPhysicalInterval", "{{%d, %d, %d}, {%d, %d, %d}}" % (zero + zero), False))
+
+    def option_ref(o):
+        return "&kExcitationOptions[%d]" % options.index(o)
+
+    def option_role(text):
+        return next(o for o in options if o["role"].startswith(text))
+
+    none_option, unspecified_option = option_role("the no-excitation option"), option_role("the unspecified option")
+    external_option = option_role("the external option")
+    for name, o in (("kNoExcitationOption", none_option), ("kUnspecifiedExcitationOption", unspecified_option),
+                    ("kExternalExcitationOption", external_option)):
+        E.exported.append((name, "const tAIExcitationOption* const", option_ref(o), False))
+
+    def find_option(text):
+        if text == "no excitation":
+            return none_option
+        if text == "external":
+            return external_option
+        pv = phys_decimal(text.replace("\u00b5A", "\u00b5A"))
+        hits = [o for o in options if o["value"] == pv and o["kind"] == 1]
+        assert len(hits) == 1, text
+        return hits[0]
+
+    table_text = re.search(r"Data: (K\d+ offers .*?)\n", svc).group(1).rstrip(".")
+    per_channel_text = re.search(r"u32 per-channel flag \(.*?; 1 on ([K\d and]+) and ([K\d]+), 0 on (.*?)\)\}", svc)
+    per_channel = set(carriers(per_channel_text.group(1)) + carriers(per_channel_text.group(2)))
+    excitation = {}
+    for clause in table_text.split("; "):
+        m = re.fullmatch(r"(K\d+) offers (.*?)(?: with (unspecified maxima|maximum current (\S+ m?A))|, "
+                         r"(maximum current (\S+ m?A))|, (maxima unspecified))", clause)
+        if not m:
+            sys.exit("excitation clause: " + clause)
+        model, offered_text = m.group(1), m.group(2)
+        max_current = m.group(4) or m.group(6)
+        offered = [find_option(x.strip()) for x in re.split(r", | and ", offered_text)]
+        max_current_option = find_option(max_current.replace(" ", " ")) if max_current else unspecified_option
+
+        def first_of(unit):
+            return next((o for o in offered if o["kind"] == 1 and o["value"][2] == unit), unspecified_option)
+        offered_list = E.array("kOfferedOptions", "const tAIExcitationOption*",
+                               [option_ref(o) for o in offered] + ["nullptr"])
+        conditional = E.array("kConditionalOptions", "const tAIConditionalExcitationOption*", ["nullptr"])
+        table = E.obj("kExcitationTable", "tAIExcitationOptionTable", "{%s, %s, %s, %s, %s, %s}" % (
+            option_ref(first_of(2)), option_ref(max_current_option), option_ref(first_of(1)),
+            option_ref(unspecified_option), offered_list, conditional))
+        desc = E.obj("kExcitation", "tAIExcitationDescription",
+                     "{&%s, %du}" % (table, 1 if model in per_channel else 0))
+        for i in by_model(model):
+            excitation[i] = desc
+    assert sorted({model_of(recs[i]) for i in excitation}) == ["K408", "K411", "K412", "K413"], excitation
+
+    # Bridge inputs and their input-source table.
+    completion = re.search(r"quarter-bridge-completion flag \(1 on the (K\d+) carrier, 0 on the (K\d+) carrier\)", svc)
+    sources = re.search(r"The tables of the device description hold \"(\w+)\" and \"(\w+)\", both with 0xFFFFFFFF",
+                        terminal_sec)
+    source_table = E.array("kInputSources", "tAIInputSource",
+                           ["{%s, 0xFFFFFFFFu, 0xFFFFFFFFu}" % wstr(n) for n in sources.groups()] +
+                           ["{nullptr, 0u, 0u}"])
+    bridge = {}
+    for model, flag in ((completion.group(1), 1), (completion.group(2), 0)):
+        for i in by_model(model):
+            bridge_ivs = [interval_value[c] for c in icd_candidates[i] if interval_value[c][1][2] == UNIT["V/V"]]
+
+            def to_f64(v):
+                return v[0] * 10.0 ** v[1]
+            low, high = max(((to_f64(lv), to_f64(hv)) for lv, hv in bridge_ivs), key=lambda p: p[1] - p[0])
+            bridge[i] = E.obj("kBridgeInput", "tAIBridgeInputDescription", "{%du, %du, nullptr, %s, %s, %s}" % (
+                CHOICES["bridge first word"][0], flag, f64(high), f64(low), f64(CHOICES["bridge nominal resistance"][0])))
+
+    # Fastest and slowest conversion ticks: the sample-level table, the C8051
+    # records' text, elsewhere the one-channel convert divisor.
+    ticks = {}
+    for products, _t, conv, *_rest in table_after(sample_level_sec, "| products | T | fastest / slowest conversion ticks |"):
+        fast, slow = [int(x) for x in conv.split(" / ")]
+        for p in products.split(","):
+            for r in recs:
+                if r["number"] == int(p.strip(), 16):
+                    ticks[r["idx"]] = (fast, slow)
+    c8051_ticks = re.search(r"fastest and slowest conversion ticks (\d+) and (\d+)", c8051_sec)
+    for r in recs:
+        if r["word2"] == 4:
+            ticks[r["idx"]] = (int(c8051_ticks.group(1)), int(c8051_ticks.group(2)))
+    assert ticks[16] == (120000, 4294967295), ticks.get(16)
+
+    # Samples below 17 bits travel in 2-byte containers, the others in 4; only
+    # the K404 carrier's codes sit in the high bits (its nominal gains say so).
+    container = re.search(r"below (\d+) the samples travel in 16-bit containers", calibration_services[0])
+    container_limit = int(container.group(1))
+    left_justified_models = re.findall(r"left-justified flag 1 \(as in the (K\d+) carrier's record\)",
+                                       section(docs, "Nominal AI calibration data retriever"))
+    assert left_justified_models == ["K404"], left_justified_models
+
+    def pair_offset(i, map_count, ai_count):
+        if map_count == 0 or ai_count < 2:
+            return 0
+        if map_count == ai_count:
+            return ai_count // 2
+        return 8 if ai_count <= 4 else ai_count
+
     ai_desc = {}
     for r in ai_rows:
         for i in record_list(r[0]):
@@ -723,14 +931,25 @@ def main():
             if pairs:
                 pn = [E.obj("kADCTimingMode", "tADCTimingModeEntry", "{%du, %s}" % (a, u32(b))) for a, b in pairs]
                 pair_list = E.array("kADCTimingModes", "const tADCTimingModeEntry*", ["&" + x for x in pn] + ["nullptr"])
-            adc = E.obj("kADCDescription", "tADCDescription", "{%s, %s, %s, 1u}" % (u32(w9025), u32(w10638), pair_list))
+            fast, slow = ticks.get(i, (cdiv, cdiv))
+            adc = E.obj("kADCDescription", "tADCDescription", "{%s, %s, %s, 1u, %du, %s, %du, %s, %s}" % (
+                u32(w9025), u32(w10638), pair_list, CHOICES["one-resolution flag"][0], u32(w9025),
+                extra_samples.get(i, 0), u32(fast), u32(slow)))
             cur = "nullptr"
             res = "nullptr"
             if i in current_recs:
-                cur = "&" + E.obj("kCurrentBlock", "tAICurrentBlock", "{%s, %s, %s}" % (f64(shunt), f64(cur_max), f64(cur_min)))
-                res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s}" % (f64(res_max), f64(res_min)))
+                cur = "&" + E.obj("kCurrentBlock", "tAICurrentBlock", "{%s, %s, %s, 0u}" % (
+                    f64(shunt), f64(cur_max), f64(cur_min)))
+                res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s, {%s, %s}}" % (
+                    f64(res_max), f64(res_min), wire_lists[0], wire_lists[1]))
+            scan = E.obj("kScanBlock", "tAIScanBlock", "{0u, 0u, %du, %du}" % (
+                CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
+            scale, enable = CHOICES["coefficient scale"][0]
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
-                       "{nullptr, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr}" % (f64(vmax), f64(vmin), cur, res, icd[i]))
+                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u}" % (
+                           scan, f64(vmax), f64(vmin), cur, res, icd[i], 1 if conv_count == 1 else 0, f64(scale),
+                           enable, ptr(bridge.get(i)), u32(flags_word.get(i, 0)), ptr(excitation.get(i)),
+                           source_table if i in bridge else "nullptr"))
             conv = E.obj("kConverter", "tAIConverterDescription", "{&%s, &%s, %s, %s}" % (adc, fe, u32(cdiv), u32(sdiv)))
             classes = "nullptr"
             if i != 0:
@@ -739,11 +958,16 @@ def main():
                 names = [q[0], q[1], q[2], q[3], "", "", "", "", scan, q[6], timing_ctrl, "", "",
                          experts[rec["timing_expert"]], q[9]]
                 classes = E.array("kAIClassSet", "const char*", [cstr(x) for x in names])
+            assert adc_kind.get(i) == (None if r[6] == "-" else int(r[6])), (i, adc_kind.get(i), r[6])
+            bytes_per_sample = 2 if w9025 < container_limit else 4
+            fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
+                input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
-                                   ptr(mode), cstr(kind_special.get(i, kind_default))))
+                                   ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
+                                   CHOICES["unsigned-data word"][0]))
     # The class-set names, in the order the text gives them.
     assert q[4] == "nHolvar100::tAIScanningFrontEndSupervisor" and q[9] == "nHoldex100::tEmbeddedSampleOutputRouteExpert", q
 
@@ -908,7 +1132,7 @@ def main():
             assert (ao_l != "nullptr") == (ao_r != ""), rec["name"]
         calibration[rec["idx"]] = E.obj("kCalibrationDescription", "tCalibrationDescription",
                                         "{\"\", %s, %s, \"\", \"\", nullptr, %s, %s, %s, %s, 12u, 0u, 0u, 0u, 0u, "
-                                        "%s, %s, %s, \"\"}" % (
+                                        "%s, %s, %s, \"\", nullptr}" % (
                                             cstr(ai_r), cstr(ao_r), cstr(cal_mgr), caps, u32(ai_bits(rec)),
                                             u32(ao_bits(rec)), ext, ai_l, ao_l))
     assert sum(1 for r in recs if r["family"] != "Lxxx" and r["idx"] in calibration) == 23

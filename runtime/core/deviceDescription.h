@@ -196,24 +196,107 @@ struct tIntervalConstraintDescription {
 // {ADC timing mode index 1 to 4, value}.
 struct tADCTimingModeEntry {
   std::uint32_t modeIndex;
-  std::uint32_t value;
+  std::uint32_t value;  // conversion ticks of the mode
+
+  constexpr std::uint32_t conversionTicks() const noexcept { return value; }
 };
 
+// The converter: resolution, timing modes and conversion limits in
+// master-timebase ticks (4294967295: no limit).
 struct tADCDescription {
   std::uint32_t attribute9025Word;  // resolution in bits
   std::uint32_t attribute10638Word;
   const tADCTimingModeEntry* const* timingModes;  // null-ended or null
   std::uint32_t minimumConvertTicks;              // master-timebase ticks
+  std::uint32_t oneResolutionFlag = 0;            // 0: terminal configuration 10083 uses the alternate resolution
+  std::uint32_t alternateResolution = 0;          // bits
+  std::uint32_t extraSampleCount = 0;
+  std::uint32_t fastestConversionTicks = 0;
+  std::uint32_t slowestConversionTicks = 0;
+
+  constexpr std::uint32_t resolution() const noexcept { return attribute9025Word; }
 };
 
+// The current input: the first value is the shunt, which the excitation of a
+// current channel reports when the voltage is not what is measured.
 struct tAICurrentBlock {
   double shuntResistance;
   double maximum;
   double minimum;
+  std::uint32_t voltageMeasuredFlag = 0;
+
+  constexpr double firstValue() const noexcept { return shuntResistance; }
+  constexpr double upperLimit() const noexcept { return maximum; }
+  constexpr double lowerLimit() const noexcept { return minimum; }
 };
+using tAICurrentInputDescription = tAICurrentBlock;
+
+// Index of the resistance input's wire-configuration lists.
+enum eResistanceWireList : std::size_t { kWireListFor10278 = 0, kWireListFor10301 = 1 };
+
 struct tAIResistanceBlock {
   double maximum;
   double minimum;
+  // Allowed wire configurations, each list ended by 0 (eResistanceWireList).
+  const std::int32_t* wireConfigurations[2] = {nullptr, nullptr};
+
+  constexpr double upperLimit() const noexcept { return maximum; }
+  constexpr double lowerLimit() const noexcept { return minimum; }
+};
+using tAIResistanceInputDescription = tAIResistanceBlock;
+
+// The bridge input: with the completion flag, quarter bridges are completed
+// in software and measured in ohms.
+struct tAIBridgeInputDescription {
+  std::uint32_t word1;
+  std::uint32_t quarterBridgeCompletionFlag;
+  const void* reserved;
+  double upperLimit;
+  double lowerLimit;
+  double nominalResistance;
+};
+
+// Excitation options exist once each and are compared by identity.
+inline constexpr std::uint32_t kExcitationKindUnspecified = 0;
+inline constexpr std::uint32_t kExcitationKindSupplied = 1;
+inline constexpr std::uint32_t kExcitationKindExternal = 2;
+inline constexpr std::uint32_t kExcitationKindNone = 3;
+struct tAIExcitationOption {
+  std::uint32_t kind;  // kExcitationKind*
+  tPhysicalValue value;
+  std::uint32_t code;
+};
+// Offered when the channel's quantity equals the value: condition 0 its
+// positive input, 1 its negative input, 2 its measurement-type index.
+struct tAIConditionalExcitationOption {
+  std::uint32_t condition;
+  const tAIExcitationOption* option;
+  std::int32_t value;
+};
+// A maximum of the unspecified kind: the largest offered value counts.
+struct tAIExcitationOptionTable {
+  const tAIExcitationOption* currentOption;
+  const tAIExcitationOption* maximumCurrentOption;
+  const tAIExcitationOption* voltageOption;
+  const tAIExcitationOption* maximumVoltageOption;
+  const tAIExcitationOption* const* offeredOptions;                 // null-ended
+  const tAIConditionalExcitationOption* const* conditionalOptions;  // null-ended
+};
+struct tAIExcitationDescription {
+  const tAIExcitationOptionTable* options;
+  std::uint32_t perChannelFlag;  // non-zero: each channel may have its own excitation
+};
+
+// A row of the input-source table; both inputs kNoInput: the channel's own.
+struct tAIInputSource {
+  const char16_t* name;  // null ends the table
+  std::uint32_t positiveInput;
+  std::uint32_t negativeInput;
+};
+
+struct tAICoefficientScaleBlock {
+  double scale;  // scaling coefficients are divided by it when enabled
+  std::uint32_t enable;
 };
 
 // {u32 kind, physical value}; kind 1 adds its value, kind 3 adds 0.0.
@@ -245,7 +328,23 @@ struct tAIFrontEndDescription {
   const tAIResistanceBlock* resistance;  // null without resistance input
   const tIntervalConstraintDescription* intervalConstraints;
   const tAIRangeRecordBlock* rangeRecords;
-  const char16_t* const* names;  // null-ended or null
+  const char16_t* const* names;           // null-ended or null
+  std::uint32_t sharedConverterFlag = 0;  // non-zero: the channels share one multiplexed converter
+  tAICoefficientScaleBlock coefficientScale = {1.0, 0};
+  const tAIBridgeInputDescription* bridgeInput = nullptr;
+  // Read as signed; bit 31: one extra scan entry for auto-zero, and auto-zero
+  // changes need no rescaling.
+  std::uint32_t flagsWord = 0;
+  const tAIExcitationDescription* excitation = nullptr;
+  const tAIInputSource* inputSources = nullptr;
+  std::uint32_t channelSortFlag = 0;
+
+  constexpr double upperInputLimit() const noexcept { return voltageMaximum; }
+  constexpr double lowerInputLimit() const noexcept { return voltageMinimum; }
+  constexpr const tAICurrentInputDescription* currentInput() const noexcept { return current; }
+  constexpr const tAIResistanceInputDescription* resistanceInput() const noexcept { return resistance; }
+  constexpr std::uint32_t lowPassCutoffCount() const noexcept { return valueCount; }
+  constexpr const double* lowPassCutoffs() const noexcept { return values; }  // ascending
 };
 
 struct tAIConverterDescription {
@@ -280,6 +379,15 @@ enum eAIClass : std::size_t {
   kAIClassCount = 15
 };
 
+// FIFO size (the input word, stored once), bytes per sample and whether
+// samples are left-justified in them.
+struct tAISampleFormatBlock {
+  const std::uint32_t* fifoSizeInBytes;
+  std::uint32_t secondWidth;  // bytes
+  std::uint32_t bytesPerSample;
+  std::uint32_t leftJustifiedFlag;
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -292,6 +400,13 @@ struct tAIDescription {
   const std::uint32_t* modeWord;         // or null
   std::uint32_t hardwareTimedFlag;
   const char* kindName;
+  const tAISampleFormatBlock* sampleFormat = nullptr;
+  std::uint32_t unsignedDataWord = 0;
+  std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
+  std::uint32_t sharedInputFlag = 0;
+
+  // The ADC kind is the mode word (null on most products).
+  constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }
 };
 
 // ------------------------------------------------------------- analog output
@@ -427,6 +542,10 @@ struct tCalibrationDescription {
   const tAICalibrationLayout* aiLayout;
   const tAOCalibrationLayout* aoLayout;
   const char* lastText;
+  const void* coldJunctionList = nullptr;  // non-null offers 10760 on cold-junction channels
+
+  // Non-null: attribute 10748 applies (the capability record is the flag word).
+  constexpr const tAICalibrationDataBlock* flagWord() const noexcept { return capabilities; }
 };
 
 struct tCounterRecord {
@@ -593,6 +712,17 @@ extern const std::uint32_t kAIUsageListMH[];
 // and usage codes 0 to 41 (what a supplier hands the host for each code).
 extern const std::uint32_t kTerminalConfigurationTypes[4];
 extern const std::uint32_t kUsageTypes[42];
+
+// The excitation options in table order, and the three that code names.
+inline constexpr std::size_t kExcitationOptionCount = 10;
+extern const tAIExcitationOption kExcitationOptions[kExcitationOptionCount];
+extern const tAIExcitationOption* const kNoExcitationOption;
+extern const tAIExcitationOption* const kUnspecifiedExcitationOption;
+extern const tAIExcitationOption* const kExternalExcitationOption;
+
+// The interval pool's zero interval [0 V, 0 V] and its zero value.
+extern const tPhysicalInterval kZeroInterval;
+extern const tPhysicalValue kZeroVolts;
 
 // The records in table order, and the products known but no longer supported.
 extern const tDeviceDescription* const kDeviceDescriptions[kDeviceDescriptionCount];

@@ -19,6 +19,30 @@ constexpr std::uint32_t kTerminalConfigurationList0[] = {0u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList02[] = {0u, 2u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList1[] = {1u, 5u};
 constexpr std::uint32_t kTerminalConfigurationList2[] = {2u, 5u};
+constexpr tAIExcitationOption kExcitationOptions[] = {
+    {.kind = 1u, .value = {.mantissa = 2500, .exponent = -3, .unit = 1}, .code = 10230u},
+    {.kind = 1u, .value = {.mantissa = 500, .exponent = -6, .unit = 2}, .code = 10388u},
+    {.kind = 1u, .value = {.mantissa = 5, .exponent = 0, .unit = 1}, .code = 10100u},
+    {.kind = 3u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10348u},
+    {.kind = 0u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10109u},
+    {.kind = 1u, .value = {.mantissa = 2, .exponent = -3, .unit = 2}, .code = 8u},
+    {.kind = 1u, .value = {.mantissa = 20, .exponent = -3, .unit = 2}, .code = 16u},
+    {.kind = 1u, .value = {.mantissa = 3300, .exponent = -3, .unit = 1}, .code = 32u},
+    {.kind = 1u, .value = {.mantissa = 10, .exponent = 0, .unit = 1}, .code = 10279u},
+    {.kind = 2u, .value = {.mantissa = 0, .exponent = 0, .unit = 1}, .code = 10209u},
+};
+constexpr tPhysicalValue kZeroVolts = {
+    .mantissa = 0,
+    .exponent = 0,
+    .unit = 1,
+};
+constexpr tPhysicalInterval kZeroInterval = {
+    .low = {.mantissa = 0, .exponent = 0, .unit = 1},
+    .high = {.mantissa = 0, .exponent = 0, .unit = 1},
+};
+constexpr const tAIExcitationOption* const kNoExcitationOption = &kExcitationOptions[3];
+constexpr const tAIExcitationOption* const kUnspecifiedExcitationOption = &kExcitationOptions[4];
+constexpr const tAIExcitationOption* const kExternalExcitationOption = &kExcitationOptions[9];
 
 namespace {
 
@@ -5532,6 +5556,82 @@ constexpr tIntervalConstraintDescription kIntervalConstraints9 = {
     .word1 = 0u,
     .word2 = 0u,
 };
+constexpr std::int32_t kWireConfigurations0[] = {2, 4, 0};
+constexpr std::int32_t kWireConfigurations1[] = {3, 4, 0};
+constexpr const tAIExcitationOption* kOfferedOptions0[] = {&kExcitationOptions[0], &kExcitationOptions[1], &kExcitationOptions[2], &kExcitationOptions[3], nullptr};
+constexpr const tAIConditionalExcitationOption* kConditionalOptions0[] = {nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable0 = {
+    .currentOption = &kExcitationOptions[1],
+    .maximumCurrentOption = &kExcitationOptions[4],
+    .voltageOption = &kExcitationOptions[0],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions0,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation0 = {
+    .options = &kExcitationTable0,
+    .perChannelFlag = 1u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions1[] = {&kExcitationOptions[5], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable1 = {
+    .currentOption = &kExcitationOptions[5],
+    .maximumCurrentOption = &kExcitationOptions[6],
+    .voltageOption = &kExcitationOptions[4],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions1,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation1 = {
+    .options = &kExcitationTable1,
+    .perChannelFlag = 0u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions2[] = {&kExcitationOptions[5], &kExcitationOptions[3], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable2 = {
+    .currentOption = &kExcitationOptions[5],
+    .maximumCurrentOption = &kExcitationOptions[6],
+    .voltageOption = &kExcitationOptions[4],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions2,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation2 = {
+    .options = &kExcitationTable2,
+    .perChannelFlag = 1u,
+};
+constexpr const tAIExcitationOption* kOfferedOptions3[] = {&kExcitationOptions[0], &kExcitationOptions[7], &kExcitationOptions[2], &kExcitationOptions[8], &kExcitationOptions[9], nullptr};
+constexpr tAIExcitationOptionTable kExcitationTable3 = {
+    .currentOption = &kExcitationOptions[4],
+    .maximumCurrentOption = &kExcitationOptions[4],
+    .voltageOption = &kExcitationOptions[0],
+    .maximumVoltageOption = &kExcitationOptions[4],
+    .offeredOptions = kOfferedOptions3,
+    .conditionalOptions = kConditionalOptions0,
+};
+constexpr tAIExcitationDescription kExcitation3 = {
+    .options = &kExcitationTable3,
+    .perChannelFlag = 0u,
+};
+constexpr tAIInputSource kInputSources0[] = {
+    {.name = u"_external_channel", .positiveInput = 0xFFFFFFFFu, .negativeInput = 0xFFFFFFFFu},
+    {.name = u"_aignd_vs_aignd", .positiveInput = 0xFFFFFFFFu, .negativeInput = 0xFFFFFFFFu},
+    {.name = nullptr, .positiveInput = 0u, .negativeInput = 0u},
+};
+constexpr tAIBridgeInputDescription kBridgeInput0 = {
+    .word1 = 0u,
+    .quarterBridgeCompletionFlag = 1u,
+    .reserved = nullptr,
+    .upperLimit = 0.5,
+    .lowerLimit = -0.5,
+    .nominalResistance = 0.0,
+};
+constexpr tAIBridgeInputDescription kBridgeInput1 = {
+    .word1 = 0u,
+    .quarterBridgeCompletionFlag = 0u,
+    .reserved = nullptr,
+    .upperLimit = 0.025,
+    .lowerLimit = -0.025,
+    .nominalResistance = 0.0,
+};
 constexpr std::uint32_t kInputWord0 = 0u;
 constexpr std::uint32_t kCapabilityFlags0[] = {0u, 0u, 1u};
 constexpr tADCDescription kADCDescription0 = {
@@ -5539,9 +5639,20 @@ constexpr tADCDescription kADCDescription0 = {
     .attribute10638Word = 0u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 20u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 0u,
+    .slowestConversionTicks = 0u,
+};
+constexpr tAIScanBlock kScanBlock0 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd0 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.08,
@@ -5551,12 +5662,25 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .intervalConstraints = &kIntervalConstraints0,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
     .frontEnd = &kFrontEnd0,
     .convertDivisor = 0u,
     .sampleDivisor = 0u,
+};
+constexpr tAISampleFormatBlock kSampleFormat0 = {
+    .fifoSizeInBytes = &kInputWord0,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 0u,
 };
 constexpr tAIDescription kAIDescription0 = {
     .converterCount = 1u,
@@ -5570,6 +5694,10 @@ constexpr tAIDescription kAIDescription0 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "AIMultiMeasTest",
+    .sampleFormat = &kSampleFormat0,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5582,9 +5710,20 @@ constexpr tADCDescription kADCDescription1 = {
     .attribute10638Word = 500u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 14u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 500u,
+    .slowestConversionTicks = 500u,
+};
+constexpr tAIScanBlock kScanBlock1 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 1u,
 };
 constexpr tAIFrontEndDescription kFrontEnd1 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock1,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5594,6 +5733,13 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .intervalConstraints = &kIntervalConstraints1,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5602,6 +5748,12 @@ constexpr tAIConverterDescription kConverter1 = {
     .sampleDivisor = 500u,
 };
 constexpr const char* kAIClassSet0[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tC8051PCAAITimingControllerSupervisor", "", "", "nHoldex100::tC8051AIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAISampleFormatBlock kSampleFormat1 = {
+    .fifoSizeInBytes = &kInputWord1,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription1 = {
     .converterCount = 1u,
     .converter = &kConverter1,
@@ -5614,6 +5766,10 @@ constexpr tAIDescription kAIDescription1 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat1,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5621,9 +5777,20 @@ constexpr tADCDescription kADCDescription2 = {
     .attribute10638Word = 2400u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 2400u,
+    .slowestConversionTicks = 2400u,
+};
+constexpr tAIScanBlock kScanBlock2 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
 };
 constexpr tAIFrontEndDescription kFrontEnd2 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 20.0,
@@ -5633,6 +5800,13 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .intervalConstraints = &kIntervalConstraints2,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5641,6 +5815,12 @@ constexpr tAIConverterDescription kConverter2 = {
     .sampleDivisor = 2400u,
 };
 constexpr const char* kAIClassSet1[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAISampleFormatBlock kSampleFormat2 = {
+    .fifoSizeInBytes = &kInputWord2,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription2 = {
     .converterCount = 1u,
     .converter = &kConverter2,
@@ -5653,6 +5833,10 @@ constexpr tAIDescription kAIDescription2 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat2,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5672,6 +5856,10 @@ constexpr tAIDescription kAIDescription3 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat2,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5679,9 +5867,14 @@ constexpr tADCDescription kADCDescription3 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 24u,
+    .slowestConversionTicks = 24u,
 };
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5691,12 +5884,25 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .intervalConstraints = &kIntervalConstraints3,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
     .frontEnd = &kFrontEnd3,
     .convertDivisor = 24u,
     .sampleDivisor = 24u,
+};
+constexpr tAISampleFormatBlock kSampleFormat3 = {
+    .fifoSizeInBytes = &kInputWord3,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
 };
 constexpr tAIDescription kAIDescription4 = {
     .converterCount = 1u,
@@ -5710,6 +5916,10 @@ constexpr tAIDescription kAIDescription4 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat3,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5717,9 +5927,20 @@ constexpr tADCDescription kADCDescription4 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 1000000u,
+    .slowestConversionTicks = 1000000u,
+};
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5729,12 +5950,25 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .intervalConstraints = &kIntervalConstraints4,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0x80000003u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
     .frontEnd = &kFrontEnd4,
     .convertDivisor = 1000000u,
     .sampleDivisor = 1000000u,
+};
+constexpr tAISampleFormatBlock kSampleFormat4 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 1u,
 };
 constexpr tAIDescription kAIDescription5 = {
     .converterCount = 1u,
@@ -5748,6 +5982,10 @@ constexpr tAIDescription kAIDescription5 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat4,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -5764,9 +6002,20 @@ constexpr tADCDescription kADCDescription5 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes0,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 2u,
+    .fastestConversionTicks = 8880u,
+    .slowestConversionTicks = 8880u,
+};
+constexpr tAIScanBlock kScanBlock4 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = nullptr,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5776,6 +6025,13 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .intervalConstraints = &kIntervalConstraints5,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 3u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -5784,6 +6040,12 @@ constexpr tAIConverterDescription kConverter6 = {
     .sampleDivisor = 8880u,
 };
 constexpr const char* kAIClassSet2[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAISampleFormatBlock kSampleFormat5 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 4u,
+    .bytesPerSample = 4u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription6 = {
     .converterCount = 1u,
     .converter = &kConverter6,
@@ -5796,20 +6058,54 @@ constexpr tAIDescription kAIDescription6 = {
     .modeWord = &kModeWord0,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 16u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 120u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
+};
+constexpr tAIFrontEndDescription kFrontEnd6 = {
+    .scanBlock = &kScanBlock3,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 10.0,
+    .voltageMinimum = -10.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints3,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
-    .frontEnd = &kFrontEnd3,
+    .frontEnd = &kFrontEnd6,
     .convertDivisor = 120u,
     .sampleDivisor = 120u,
 };
 constexpr const char* kAIClassSet3[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAISampleLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAISampleFormatBlock kSampleFormat6 = {
+    .fifoSizeInBytes = &kInputWord4,
+    .secondWidth = 2u,
+    .bytesPerSample = 2u,
+    .leftJustifiedFlag = 0u,
+};
 constexpr tAIDescription kAIDescription7 = {
     .converterCount = 4u,
     .converter = &kConverter7,
@@ -5822,6 +6118,10 @@ constexpr tAIDescription kAIDescription7 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat6,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -5846,18 +6146,25 @@ constexpr tADCDescription kADCDescription7 = {
     .attribute10638Word = 0xFFFFFFFFu,
     .timingModes = kADCTimingModes1,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 120000u,
+    .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAICurrentBlock kCurrentBlock0 = {
     .shuntResistance = 20.0,
     .maximum = 0.025,
     .minimum = -0.025,
+    .voltageMeasuredFlag = 0u,
 };
 constexpr tAIResistanceBlock kResistanceBlock0 = {
     .maximum = 10500.0,
     .minimum = 0.0,
+    .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
-constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd7 = {
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -5867,10 +6174,17 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .intervalConstraints = &kIntervalConstraints6,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput0,
+    .flagsWord = 0u,
+    .excitation = &kExcitation0,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
-    .frontEnd = &kFrontEnd6,
+    .frontEnd = &kFrontEnd7,
     .convertDivisor = 120000u,
     .sampleDivisor = 120000u,
 };
@@ -5886,9 +6200,66 @@ constexpr tAIDescription kAIDescription8 = {
     .modeWord = &kModeWord1,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
-constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd8 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
+    .current = &kCurrentBlock0,
+    .resistance = &kResistanceBlock0,
+    .intervalConstraints = &kIntervalConstraints6,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput0,
+    .flagsWord = 0u,
+    .excitation = &kExcitation0,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
+};
+constexpr tAIConverterDescription kConverter9 = {
+    .adc = &kADCDescription7,
+    .frontEnd = &kFrontEnd8,
+    .convertDivisor = 120000u,
+    .sampleDivisor = 120000u,
+};
+constexpr tAIDescription kAIDescription9 = {
+    .converterCount = 8u,
+    .converter = &kConverter9,
+    .timing = &kAITimingBlock0,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags1,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord1,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+};
+constexpr tADCDescription kADCDescription8 = {
+    .attribute9025Word = 12u,
+    .attribute10638Word = 0xFFFFFFFFu,
+    .timingModes = nullptr,
+    .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 12u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 15u,
+    .slowestConversionTicks = 15u,
+};
+constexpr tAIFrontEndDescription kFrontEnd9 = {
+    .scanBlock = &kScanBlock2,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -5898,16 +6269,23 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .intervalConstraints = &kIntervalConstraints7,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 1u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
-constexpr tAIConverterDescription kConverter9 = {
-    .adc = &kADCDescription3,
-    .frontEnd = &kFrontEnd7,
+constexpr tAIConverterDescription kConverter10 = {
+    .adc = &kADCDescription8,
+    .frontEnd = &kFrontEnd9,
     .convertDivisor = 15u,
     .sampleDivisor = 15u,
 };
-constexpr tAIDescription kAIDescription9 = {
+constexpr tAIDescription kAIDescription10 = {
     .converterCount = 1u,
-    .converter = &kConverter9,
+    .converter = &kConverter10,
     .timing = &kAITimingBlock0,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
@@ -5917,6 +6295,10 @@ constexpr tAIDescription kAIDescription9 = {
     .modeWord = nullptr,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat6,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -5930,21 +6312,45 @@ constexpr tAITimingBlock kAITimingBlock1 = {
     .divisor = 7936u,
     .divisorSet = &kDivisorSet0,
 };
-constexpr tADCDescription kADCDescription8 = {
+constexpr tADCDescription kADCDescription9 = {
     .attribute9025Word = 24u,
     .attribute10638Word = 7936u,
     .timingModes = nullptr,
     .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 256u,
+    .slowestConversionTicks = 7936u,
 };
-constexpr tAIConverterDescription kConverter10 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd7,
+constexpr tAIFrontEndDescription kFrontEnd10 = {
+    .scanBlock = &kScanBlock3,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints7,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
+};
+constexpr tAIConverterDescription kConverter11 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
-constexpr tAIDescription kAIDescription10 = {
+constexpr tAIDescription kAIDescription11 = {
     .converterCount = 4u,
-    .converter = &kConverter10,
+    .converter = &kConverter11,
     .timing = &kAITimingBlock1,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
@@ -5954,59 +6360,33 @@ constexpr tAIDescription kAIDescription10 = {
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
-constexpr std::uint32_t kModeWord3 = 2u;
-constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
-constexpr tAIDivisorSet kDivisorSet1 = {
-    .factor = 128u,
-    .count = 26u,
-    .divisors = kDivisors1,
-};
-constexpr tAITimingBlock kAITimingBlock2 = {
-    .divisor = 6400u,
-    .divisorSet = &kDivisorSet1,
-};
-constexpr tADCDescription kADCDescription9 = {
-    .attribute9025Word = 24u,
-    .attribute10638Word = 6400u,
-    .timingModes = nullptr,
-    .minimumConvertTicks = 1u,
-};
-constexpr tAIFrontEndDescription kFrontEnd8 = {
-    .scanBlock = nullptr,
+constexpr tAIFrontEndDescription kFrontEnd11 = {
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
-    .voltageMaximum = 5.0,
-    .voltageMinimum = -5.0,
+    .voltageMaximum = 60.0,
+    .voltageMinimum = -60.0,
     .current = nullptr,
     .resistance = nullptr,
-    .intervalConstraints = &kIntervalConstraints8,
+    .intervalConstraints = &kIntervalConstraints7,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
-constexpr tAIConverterDescription kConverter11 = {
-    .adc = &kADCDescription9,
-    .frontEnd = &kFrontEnd8,
-    .convertDivisor = 256u,
-    .sampleDivisor = 256u,
-};
-constexpr tAIDescription kAIDescription11 = {
-    .converterCount = 4u,
-    .converter = &kConverter11,
-    .timing = &kAITimingBlock2,
-    .inputWord = &kInputWord4,
-    .rangePresence = nullptr,
-    .aiFlags = {0u, 0u, 0u, 0u},
-    .capabilityFlags = kCapabilityFlags2,
-    .classSet = kAIClassSet3,
-    .modeWord = &kModeWord3,
-    .hardwareTimedFlag = 0u,
-    .kindName = "TyseriesAITest",
-};
-constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIConverterDescription kConverter12 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd8,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd11,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6019,45 +6399,101 @@ constexpr tAIDescription kAIDescription12 = {
     .aiFlags = {0u, 0u, 0u, 0u},
     .capabilityFlags = kCapabilityFlags2,
     .classSet = kAIClassSet3,
-    .modeWord = &kModeWord4,
+    .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
-    .kindName = "DSAAITest",
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
-constexpr std::uint32_t kModeWord5 = 4u;
-constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = nullptr,
+constexpr std::uint32_t kModeWord3 = 2u;
+constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
+constexpr tAIDivisorSet kDivisorSet1 = {
+    .factor = 128u,
+    .count = 26u,
+    .divisors = kDivisors1,
+};
+constexpr tAITimingBlock kAITimingBlock2 = {
+    .divisor = 6400u,
+    .divisorSet = &kDivisorSet1,
+};
+constexpr tADCDescription kADCDescription10 = {
+    .attribute9025Word = 24u,
+    .attribute10638Word = 6400u,
+    .timingModes = nullptr,
+    .minimumConvertTicks = 1u,
+    .oneResolutionFlag = 1u,
+    .alternateResolution = 24u,
+    .extraSampleCount = 0u,
+    .fastestConversionTicks = 256u,
+    .slowestConversionTicks = 6400u,
+};
+constexpr tAIFrontEndDescription kFrontEnd12 = {
+    .scanBlock = &kScanBlock0,
     .valueCount = 0u,
     .values = nullptr,
-    .voltageMaximum = 0.0,
-    .voltageMinimum = 0.0,
+    .voltageMaximum = 5.0,
+    .voltageMinimum = -5.0,
     .current = nullptr,
     .resistance = nullptr,
-    .intervalConstraints = &kIntervalConstraints9,
+    .intervalConstraints = &kIntervalConstraints8,
     .rangeRecords = nullptr,
     .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = &kExcitation1,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter13 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd9,
+    .adc = &kADCDescription10,
+    .frontEnd = &kFrontEnd12,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
 constexpr tAIDescription kAIDescription13 = {
     .converterCount = 4u,
     .converter = &kConverter13,
-    .timing = &kAITimingBlock1,
+    .timing = &kAITimingBlock2,
     .inputWord = &kInputWord4,
     .rangePresence = nullptr,
     .aiFlags = {0u, 0u, 0u, 0u},
     .capabilityFlags = kCapabilityFlags2,
     .classSet = kAIClassSet3,
-    .modeWord = &kModeWord5,
+    .modeWord = &kModeWord3,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+};
+constexpr std::uint32_t kModeWord4 = 3u;
+constexpr tAIFrontEndDescription kFrontEnd13 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 5.0,
+    .voltageMinimum = -5.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints8,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = &kExcitation2,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter14 = {
-    .adc = &kADCDescription8,
-    .frontEnd = &kFrontEnd3,
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd13,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
 };
@@ -6070,9 +6506,121 @@ constexpr tAIDescription kAIDescription14 = {
     .aiFlags = {0u, 0u, 0u, 0u},
     .capabilityFlags = kCapabilityFlags2,
     .classSet = kAIClassSet3,
+    .modeWord = &kModeWord4,
+    .hardwareTimedFlag = 0u,
+    .kindName = "DSAAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+};
+constexpr std::uint32_t kModeWord5 = 4u;
+constexpr tAIFrontEndDescription kFrontEnd14 = {
+    .scanBlock = &kScanBlock3,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 0.0,
+    .voltageMinimum = 0.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints9,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = &kBridgeInput1,
+    .flagsWord = 0u,
+    .excitation = &kExcitation3,
+    .inputSources = kInputSources0,
+    .channelSortFlag = 0u,
+};
+constexpr tAIConverterDescription kConverter15 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd14,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription15 = {
+    .converterCount = 4u,
+    .converter = &kConverter15,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord5,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+};
+constexpr tAIConverterDescription kConverter16 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd6,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription16 = {
+    .converterCount = 4u,
+    .converter = &kConverter16,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
     .modeWord = &kModeWord2,
     .hardwareTimedFlag = 0u,
     .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
+};
+constexpr tAIFrontEndDescription kFrontEnd15 = {
+    .scanBlock = &kScanBlock0,
+    .valueCount = 0u,
+    .values = nullptr,
+    .voltageMaximum = 10.0,
+    .voltageMinimum = -10.0,
+    .current = nullptr,
+    .resistance = nullptr,
+    .intervalConstraints = &kIntervalConstraints3,
+    .rangeRecords = nullptr,
+    .names = nullptr,
+    .sharedConverterFlag = 0u,
+    .coefficientScale = {.scale = 1.0, .enable = 0u},
+    .bridgeInput = nullptr,
+    .flagsWord = 0u,
+    .excitation = nullptr,
+    .inputSources = nullptr,
+    .channelSortFlag = 0u,
+};
+constexpr tAIConverterDescription kConverter17 = {
+    .adc = &kADCDescription9,
+    .frontEnd = &kFrontEnd15,
+    .convertDivisor = 256u,
+    .sampleDivisor = 256u,
+};
+constexpr tAIDescription kAIDescription17 = {
+    .converterCount = 4u,
+    .converter = &kConverter17,
+    .timing = &kAITimingBlock1,
+    .inputWord = &kInputWord4,
+    .rangePresence = nullptr,
+    .aiFlags = {0u, 0u, 0u, 0u},
+    .capabilityFlags = kCapabilityFlags2,
+    .classSet = kAIClassSet3,
+    .modeWord = &kModeWord2,
+    .hardwareTimedFlag = 0u,
+    .kindName = "TyseriesAITest",
+    .sampleFormat = &kSampleFormat5,
+    .unsignedDataWord = 0u,
+    .runTimeChangeFlag = 0u,
+    .sharedInputFlag = 0u,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
@@ -6444,6 +6992,7 @@ constexpr tCalibrationDescription kCalibrationDescription0 = {
     .aiLayout = nullptr,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData0 = {
     .flags = 1u,
@@ -6470,6 +7019,7 @@ constexpr tCalibrationDescription kCalibrationDescription1 = {
     .aiLayout = &kAICalibrationLayout0,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription2 = {
     .boardCalibratorClass = "",
@@ -6491,6 +7041,7 @@ constexpr tCalibrationDescription kCalibrationDescription2 = {
     .aiLayout = nullptr,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData1 = {
     .flags = 1u,
@@ -6517,6 +7068,7 @@ constexpr tCalibrationDescription kCalibrationDescription3 = {
     .aiLayout = &kAICalibrationLayout3,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData2 = {
     .flags = 1u,
@@ -6543,6 +7095,7 @@ constexpr tCalibrationDescription kCalibrationDescription4 = {
     .aiLayout = &kAICalibrationLayout4,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription5 = {
     .boardCalibratorClass = "",
@@ -6564,6 +7117,7 @@ constexpr tCalibrationDescription kCalibrationDescription5 = {
     .aiLayout = &kAICalibrationLayout1,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription6 = {
     .boardCalibratorClass = "",
@@ -6585,6 +7139,7 @@ constexpr tCalibrationDescription kCalibrationDescription6 = {
     .aiLayout = &kAICalibrationLayout2,
     .aoLayout = nullptr,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tAICalibrationDataBlock kAICalibrationData3 = {
     .flags = 0u,
@@ -6611,6 +7166,7 @@ constexpr tCalibrationDescription kCalibrationDescription7 = {
     .aiLayout = nullptr,
     .aoLayout = &kAOCalibrationLayout0,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr tCalibrationDescription kCalibrationDescription8 = {
     .boardCalibratorClass = "",
@@ -6632,6 +7188,7 @@ constexpr tCalibrationDescription kCalibrationDescription8 = {
     .aiLayout = nullptr,
     .aoLayout = &kAOCalibrationLayout1,
     .lastText = "",
+    .coldJunctionList = nullptr,
 };
 constexpr const char* kPortSupervisorName0 = "nLumar110::tImmedDigSup";
 constexpr const char* kPortSupervisorName1 = "";
@@ -7473,7 +8030,7 @@ constexpr tDeviceDescription kRecord17 = {
     .word2 = 11u,
     .helpKey = "",
     .timing = nullptr,
-    .ai = &kAIDescription8,
+    .ai = &kAIDescription9,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7509,7 +8066,7 @@ constexpr tDeviceDescription kRecord18 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K409Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription9,
+    .ai = &kAIDescription10,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7545,7 +8102,7 @@ constexpr tDeviceDescription kRecord19 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K409DSUBPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription9,
+    .ai = &kAIDescription10,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7581,7 +8138,7 @@ constexpr tDeviceDescription kRecord20 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K410Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription10,
+    .ai = &kAIDescription11,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7617,7 +8174,7 @@ constexpr tDeviceDescription kRecord21 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K410BNCPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription10,
+    .ai = &kAIDescription12,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7653,7 +8210,7 @@ constexpr tDeviceDescription kRecord22 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K411Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription11,
+    .ai = &kAIDescription13,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7689,7 +8246,7 @@ constexpr tDeviceDescription kRecord23 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K412Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription12,
+    .ai = &kAIDescription14,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7725,7 +8282,7 @@ constexpr tDeviceDescription kRecord24 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K412Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription12,
+    .ai = &kAIDescription14,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7761,7 +8318,7 @@ constexpr tDeviceDescription kRecord25 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K413Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription13,
+    .ai = &kAIDescription15,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7797,7 +8354,7 @@ constexpr tDeviceDescription kRecord26 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K414Pinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription14,
+    .ai = &kAIDescription16,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,
@@ -7833,7 +8390,7 @@ constexpr tDeviceDescription kRecord27 = {
     .word2 = 11u,
     .helpKey = "Device_Pinouts::USB-K414BNCPinout.html",
     .timing = nullptr,
-    .ai = &kAIDescription14,
+    .ai = &kAIDescription17,
     .ao = nullptr,
     .digital = nullptr,
     .eeprom = &kEEPROMDescription1,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "bosku/allocator.h"
 
@@ -53,10 +54,31 @@ void tStatus2Description::addReportItem(std::int32_t tag, const iVariantReportab
   _items.push_back(std::move(item));
 }
 
+void tStatus2Description::addHeaderItem(std::int32_t tag, tStatus2&) {
+  tReportItem item;
+  item.tag = tag;
+  item.kind = tReportKind::kHeader;
+  _items.push_back(std::move(item));
+}
+
+void tStatus2Description::addLineBreak(tStatus2&) {
+  tReportItem item;
+  item.kind = tReportKind::kLineBreak;
+  _items.push_back(std::move(item));
+}
+
 std::string tStatus2Description::toString() const {
   std::string text;
   char buffer[64];
   for (const auto& item : _items) {
+    if (item.kind == tReportKind::kLineBreak) {
+      text += "\n";
+      continue;
+    }
+    if (item.kind == tReportKind::kHeader) {
+      text += "[" + std::to_string(item.tag) + "]";
+      continue;
+    }
     std::snprintf(buffer, sizeof buffer, "[%d:", item.tag);
     text += buffer;
     for (auto v : item.integers) text.append(" ").append(std::to_string(v));

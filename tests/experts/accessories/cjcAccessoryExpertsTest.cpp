@@ -9,6 +9,7 @@
 #include "fakeParentDeviceExpert.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "nCaddo200/inputExpression.h"
 #include "nTrell100/class.h"
 #include "nWenda100/description.h"
 #include "runtime/core/deviceDescription.h"
@@ -38,7 +39,7 @@ class tInputProvider final : public virtual nCaddo200::iInputProviderExpert {
     flag = 5;
     return &expression;
   }
-  nCaddo200::iInputExpression expression;
+  nCaddo200::tInputLinearScaleExpression expression;
 };
 
 class CJCAccessoryExpertsTest : public tConfigurationObjectTest {

@@ -3,16 +3,21 @@
 // expert above it at compile time.
 #include <cstdint>
 
+#include "nFluv100/scaler.h"
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
 // The scaled input a channel expert hands the expert above it at compile
-// time. The expression itself is opaque to the module.
+// time; the stages are in inputExpression.h.
 namespace nCaddo200 {
 
 class iInputExpression {
  public:
   virtual ~iInputExpression() = default;
+  // Slot 1: a new scaler of this expression's chain, owned by the caller;
+  // null with the status on a failure.
+  virtual nFluv100::iScaler* createScaler(const nFluv100::iScalingContext& context,
+                                          nWenda100::tStatus2& status) const = 0;
 };
 
 class iInputProviderExpert : public virtual nTrell100::tObject {

@@ -12,8 +12,9 @@
 namespace nWenda100 {
 
 // What a report item holds, so the host (and tests) can tell a number from
-// an enumeration name.
-enum class tReportKind : std::uint8_t { kPropertyID, kEnum, kU32, kF64, kU64, kWideString };
+// an enumeration name. A header is a tag without a value; a line break
+// starts a new line of the report (tag 0).
+enum class tReportKind : std::uint8_t { kPropertyID, kEnum, kU32, kF64, kU64, kWideString, kHeader, kLineBreak };
 
 struct tReportItem {
   std::int32_t tag = 0;
@@ -86,6 +87,9 @@ class tStatus2Description : public virtual nTrell100::iCloneableExternalizable {
   ~tStatus2Description() override = default;
 
   void addReportItem(std::int32_t tag, const iVariantReportable& reportable, tStatus2& status);
+  // Headers and line breaks keep their place among the report items.
+  void addHeaderItem(std::int32_t tag, tStatus2& status);
+  void addLineBreak(tStatus2& status);
   const std::vector<tReportItem>& getReportItems() const noexcept { return _items; }
   std::string toString() const;
 
