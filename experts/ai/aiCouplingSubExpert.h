@@ -13,10 +13,6 @@ namespace nZundra100 {
 enum class tCoupling : std::int32_t {};
 }  // namespace nZundra100
 
-namespace nHolvar100 {
-struct tAIExcitationOption;
-}  // namespace nHolvar100
-
 namespace nHoldex100 {
 
 inline constexpr std::uint32_t kAttrAICoupling = 100;
@@ -37,6 +33,8 @@ class tAICouplingSubExpert {
   nArbo200::tAttributeEnum<nZundra100::tCoupling>& couplingAttribute() noexcept { return _coupling; }
 
  private:
+  void raiseDCWithCurrent(const nHolvar100::tAIExcitationOption& option, nWenda100::tStatus2& status);
+
   const nHolvar100::tDeviceDescription* _device = nullptr;
   nArbo200::tAttributeEnum<nZundra100::tCoupling> _coupling;
 };

@@ -2,8 +2,12 @@
 // tAIIntervalSubExpert: an AI channel's input limits and range; selects the front end's input interval
 // for the requested limits, coerces them, computes the resolution and hands committed range changes on.
 
+#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "experts/ai/aiTerminalSubExpert.h"
 #include "experts/framework/f64k.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "experts/framework/tRange.h"
@@ -32,6 +36,7 @@ inline constexpr std::uint32_t kAttrAIRangeHigh = 6165;
 inline constexpr std::uint32_t kAttrAIResolutionUnits = 5988;
 inline constexpr std::uint32_t kAttrAIResolutionValue = 5989;
 inline constexpr std::uint32_t kAttrAIBridgeConfiguration = 135;
+
 inline constexpr std::uint32_t kAttrAIBridgeNominalResistance = 6124;
 
 class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrategy {
@@ -91,7 +96,18 @@ class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
   tF64Attribute& resolutionAttribute() noexcept { return _resolutionValue; }
 
  private:
+  std::array<nArbo200::iAttribute*, 9> ownAttributes() noexcept;
+  std::int32_t bridgeConfiguration(nWenda100::tStatus2& status);
   bool quarterBridgeCompletion(nWenda100::tStatus2& status);
+  void candidateIntervals(std::vector<const nHolvar100::tPhysicalInterval*>& candidates, nWenda100::tStatus2& status);
+  void reportBeyondRanges(const tRange& requested, const nHolvar100::tPhysicalInterval& first,
+                          const std::vector<const nHolvar100::tPhysicalInterval*>& candidates,
+                          nWenda100::tStatus2& status);
+  void computeRange(tScalingChannelExpert* channelExpert, std::uint32_t resolutionBits, nWenda100::tStatus2& status);
+  // Both ends converted, in ascending order.
+  std::pair<double, double> convertPair(double low, double high, std::uint32_t selector, nWenda100::tStatus2& status);
+  static bool isZeroInterval(const nHolvar100::tPhysicalInterval& interval) noexcept;
+  void notifyRangeChange(const nHolvar100::tPhysicalInterval& interval, nWenda100::tStatus2& status);
   double nominalResistance(nWenda100::tStatus2& status);
   tRange getDeviceLimits(nWenda100::tStatus2& status);
   std::int16_t getRangeUnit(nWenda100::tStatus2& status);
@@ -99,7 +115,7 @@ class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
                            tRange& deviceLimits, nWenda100::tStatus2& status);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
-  const void* _bridgeInput = nullptr;
+  const nHolvar100::tAIBridgeInputDescription* _bridgeInput = nullptr;
   nArbo200::iAttributeProvider* _provider = nullptr;
   nArbo200::iTaskFacade* _taskFacade = nullptr;
   iCommittedAttributeChangeHandler* _changeHandler = nullptr;
