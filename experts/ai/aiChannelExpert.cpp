@@ -1,5 +1,7 @@
 #include "experts/ai/aiChannelExpert.h"
 
+#include <new>
+
 #include "experts/ai/aiChannelRecord.h"
 #include "experts/ai/aiChannelScaling.h"
 #include "experts/framework/generated/attributeHashes.h"
@@ -121,7 +123,10 @@ tAIChannelExpert::tAIChannelExpert(nArbo200::iTaskFacade& taskFacade, iCommitted
     _rawCodeDivisor = nHoldex100::rawCodeDivisor(format->leftJustifiedFlag, format->bytesPerSample, _resolution);
 }
 
-tAIChannelExpert::~tAIChannelExpert() = default;
+tAIChannelExpert::~tAIChannelExpert() {
+  delete _trackHoldProtocol;
+  delete _scanningProtocol;
+}
 
 void tAIChannelExpert::constructMembers(const nArbo200::tPhysicalChannelConfiguration& configuration,
                                         iCommittedAttributeChangeHandler* changeHandler, tStatus2& status) {
@@ -265,9 +270,33 @@ nTrell100::tObject* tAIChannelExpert::queryChannelExpertInterface(const nTrell10
   if (status.isFatal()) return nullptr;
   if (&wanted == &nCaddo200::iInputProviderExpert::classID())
     return static_cast<nCaddo200::iInputProviderExpert*>(this);
-  // The scanning and track-and-hold protocols are answered here once their
-  // library exists; the terminal sub-expert then gets the scanning one.
+  if (&wanted == &nSkarv100::iSynchronousScanningProtocol::classID()) return scanningProtocol(status);
+  if (&wanted == &nSkarv100::iTrackHoldProtocol::classID()) {
+    if (_trackHoldProtocol == nullptr) _trackHoldProtocol = new (std::nothrow) nSkarv100::tTrackHoldProtocol();
+    if (_trackHoldProtocol == nullptr) nHolvar100::storeStatus(status, nHolvar100::kOutOfMemory);
+    return _trackHoldProtocol != nullptr ? static_cast<nSkarv100::iTrackHoldProtocol*>(_trackHoldProtocol) : nullptr;
+  }
   return tScalingChannelExpert::queryChannelExpertInterface(wanted, status);
+}
+
+// Given to the terminal sub-expert once it knows the channel's name.
+nTrell100::tObject* tAIChannelExpert::scanningProtocol(tStatus2& status) {
+  if (_scanningProtocol == nullptr) {
+    auto* made = new (std::nothrow) nSkarv100::tSynchronousScanningProtocol(status);
+    if (made == nullptr) nHolvar100::storeStatus(status, nHolvar100::kOutOfMemory);
+    if (made == nullptr || status.isFatal()) {
+      delete made;
+      return nullptr;
+    }
+    made->setChannelName(getChannelName().c_str(), status);
+    if (!status.isFatal()) _terminal.setSynchronousScanningProtocol(made);
+    _scanningProtocol = made;
+  }
+  return static_cast<nSkarv100::iSynchronousScanningProtocol*>(_scanningProtocol);
+}
+
+bool tAIChannelExpert::isRoutedThroughAccessory(tStatus2& status) {
+  return _scanningProtocol != nullptr && _scanningProtocol->isRoutedThroughAccessory(status) != 0;
 }
 
 const nCaddo200::iInputExpression* tAIChannelExpert::getScaledInputExpression(std::uint32_t& changed,
@@ -283,19 +312,23 @@ const nCaddo200::iInputExpression* tAIChannelExpert::getScaledInputExpression(st
 void tAIChannelExpert::setTrackHoldTime(f64k time, tStatus2& status) {
   if (status.isFatal()) return;
   if (!time.isSet()) time.setValue(0.0);
-  // A track-and-hold protocol that has a time of its own overrides it here.
+  if (_trackHoldProtocol != nullptr && _trackHoldProtocol->hasTime(status) != 0)
+    time.setValue(_trackHoldProtocol->getTime(status));
   storeExpertValue(_trackHoldTime, time.value, status);
 }
 
 bool tAIChannelExpert::isScanCompatibleWith(tAIChannelExpert& other, tStatus2& status) {
   if (status.isFatal()) return false;
-  // Channels routed through an accessory by their scanning protocols are
-  // compatible whatever else they hold; neither has a protocol yet.
+  // Channels routed through an accessory are compatible whatever else they hold.
+  const bool routed = isRoutedThroughAccessory(status);
+  const bool otherRouted = other.isRoutedThroughAccessory(status);
+  if (routed && otherRouted) return true;
   if (!_interval.hasSameLimitsAs(other._interval, status)) return false;
   if (_scanWord.getCoercedValue(status) != other._scanWord.getCoercedValue(status)) return false;
   auto& coupling = _coupling.couplingAttribute();
   if (coupling.getCoercedValue(status) != other._coupling.couplingAttribute().getCoercedValue(status)) return false;
-  return _terminal.hasSameTerminalAs(other._terminal, status) && !status.isFatal();
+  if (!_terminal.hasSameTerminalAs(other._terminal, status) || status.isFatal()) return false;
+  return routed == otherRouted;
 }
 
 }  // namespace nHoldex100

@@ -18,6 +18,7 @@
 #include "nArbo200/tPhysicalChannelConfiguration.h"
 #include "nCaddo200/inputExpression.h"
 #include "nCaddo200/inputProvider.h"
+#include "nSkarv100/protocols.h"
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
@@ -96,6 +97,8 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
                    const nHolvar100::tDeviceDescription* device, iCalibrationDataRetriever* retriever,
                    std::uint32_t simulated, const tString* deviceIdentifier, nWenda100::tStatus2& status);
   ~tAIChannelExpert() override;
+  tAIChannelExpert(const tAIChannelExpert&) = delete;
+  tAIChannelExpert& operator=(const tAIChannelExpert&) = delete;
 
   nArbo200::iAttribute* queryChannelAttributePtr(nArbo200::tAttributeID id, const tString& channelName,
                                                  nWenda100::tStatus2& status) override;
@@ -137,6 +140,7 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
 
   tAITerminalSubExpert& terminal() noexcept { return _terminal; }
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
+  nSkarv100::tSynchronousScanningProtocol* synchronousScanningProtocol() const noexcept { return _scanningProtocol; }
   const f64k& rawCodeDivisor() const noexcept { return _rawCodeDivisor; }
   std::uint32_t scalingDirty() const noexcept { return _scalingDirty; }
   const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
@@ -151,6 +155,8 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   void copyDeviceWideValues(tAIChannelExpert& first, nWenda100::tStatus2& status);
   nArbo200::iAttribute* availableAttribute(nArbo200::tAttributeID id, bool& failed, nWenda100::tStatus2& status);
   nArbo200::iAttribute* wiringAttribute(nArbo200::tAttributeID id, bool& failed, nWenda100::tStatus2& status);
+  nTrell100::tObject* scanningProtocol(nWenda100::tStatus2& status);
+  bool isRoutedThroughAccessory(nWenda100::tStatus2& status);
   void chooseADCTimingMode(const tAIScanContext& scan, nWenda100::tStatus2& status);
   bool checkDeviceWide(std::uint32_t firstChannel, nWenda100::tStatus2& status, tAIScanReferences& references);
   void checkSampleCount(std::uint32_t firstChannel, tAIDeviceWideReference& reference, nWenda100::tStatus2& status);
@@ -205,6 +211,9 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   nCaddo200::tInputLinearScaleExpression _linear;
   const nCaddo200::iInputExpression* _inputExpression = nullptr;
   nCaddo200::tInputDataSpecification _dataSpecification;
+  // Made on the host's first request.
+  nSkarv100::tSynchronousScanningProtocol* _scanningProtocol = nullptr;
+  nSkarv100::tTrackHoldProtocol* _trackHoldProtocol = nullptr;
 
   std::uint32_t _scalingDirty = 1;
   std::uint32_t _resolution = 0;

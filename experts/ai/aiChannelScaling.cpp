@@ -268,7 +268,7 @@ void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t&
   if (autoZero != nullptr && rescalesForAutoZero && (!autoZero->isVerified() || autoZeroMode == kAutoZeroOnce))
     _scalingDirty = 1;
   if (_scalingDirty == 0 || status.isFatal()) return;
-  // A scanning protocol takes the data position here once its library exists.
+  if (_scanningProtocol != nullptr) _scanningProtocol->setDataPosition(dataPosition, status);
   if (nAIChannelRecord::adcKindOf(_device) == 7) {
     auto* k405 = dynamic_cast<iK405CalibrationDataRetriever*>(_retriever);
     if (k405 == nullptr) {
@@ -296,8 +296,9 @@ void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t&
     _piecewise.setInputPtr(&_dataSpecification, status);
   else
     _polynomial.setInputPtr(&_dataSpecification, status);
-  // Then, as their sub-experts arrive: the scanning protocol's data value,
-  // the quarter-bridge completion, the auto-zero subtraction and the
+  if (_scanningProtocol != nullptr)
+    _scanningProtocol->setDataSpecificationValue(_dataSpecification.getProtocolValue(), status);
+  // Then, as their sub-experts arrive: the quarter-bridge completion, the auto-zero subtraction and the
   // excitation's linear stage, each on top of the chain so far.
   if (status.isFatal()) addChannelNameToStatus(status);
 }

@@ -291,9 +291,9 @@ void tAIChannelExpert::checkColdJunctionPair(const tAIChannelListNode* channels,
 void tAIChannelExpert::verifyCrossChannelAttributes(std::uint32_t& firstChannel, tAIScanReferences& references,
                                                     const tAIChannelListNode* channels, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  // A channel outside the checks leaves the first-channel flag to the next.
-  // (So does one whose scanning protocol routes it through an accessory.)
-  if (_participation.getCoercedValue(status) == 0 || status.isFatal()) return;
+  // A channel outside the checks (or routed through an accessory) leaves the
+  // first-channel flag to the next.
+  if (_participation.getCoercedValue(status) == 0 || status.isFatal() || isRoutedThroughAccessory(status)) return;
   if (!checkDeviceWide(firstChannel, status, references)) return;
   checkSampleCount(firstChannel, references.sampleCount, status);
   checkColdJunctionPair(channels, status);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aiSubExpertFixture.h"
 #include "boskuControl/control.h"
 #include "experts/ai/aiChannelExpert.h"
 #include "halmuControl/attributes.h"
@@ -15,6 +16,8 @@
 #include "nTrell100/objectStream.h"
 #include "nWenda100/description.h"
 #include "runtime/core/deviceDescription.h"
+#include "scriptedRetriever.h"
+#include "skarvuControl/protocols.h"
 
 namespace {
 
@@ -33,13 +36,14 @@ struct tChannelFixture {
       : configuration(halmuControl::tPhysicalChannelChain::make(name)) {
     channel.reset(new (std::nothrow) tAIChannelExpert(facade, nullptr, withParent ? &parent : nullptr, first,
                                                       nArbo200::tString(u"Dev1/" + name), configuration, &device,
-                                                      nullptr, 0, &identifier, status));
+                                                      &retriever, 0, &identifier, status));
     if (channel == nullptr) status.setCode(-50352);
   }
   halmuControl::tFakeTaskFacade facade;
   halmuControl::tFakeChannelExpert parent;
   nArbo200::tString identifier{u"Dev1"};
   nArbo200::tPhysicalChannelConfiguration configuration;
+  nHoldex100Test::tScriptedK405Retriever retriever;  // offers the hardware words too
   tStatus2 status;
   std::unique_ptr<tAIChannelExpert> channel;
 };
@@ -245,6 +249,196 @@ TEST(AIChannelExpert, InputProviderAndExpression) {
   changed = 0;
   f.channel->getScaledInputExpression(changed, f.status);
   EXPECT_EQ(changed, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIChannelExpert, ProtocolsAreMadeOnceAndUsed) {
+  skarvuControl::reset();
+  skarvuControl::scriptTrackHoldProtocols({{1, 2.5e-6}});
+  {
+    tChannelFixture f(record(16));
+    nTrell100::tObject* scanning =
+        f.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), f.status);
+    ASSERT_NE(scanning, nullptr);
+    EXPECT_EQ(f.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), f.status),
+              scanning);
+    auto* protocol = nTrell100::cast<nSkarv100::iSynchronousScanningProtocol>(scanning);
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(skarvuControl::recordOf(protocol)->channelName, u"Dev1/ai0");
+    nTrell100::tObject* hold =
+        f.channel->queryChannelExpertInterface(nSkarv100::iTrackHoldProtocol::classID(), f.status);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(f.channel->queryChannelExpertInterface(nSkarv100::iTrackHoldProtocol::classID(), f.status), hold);
+    EXPECT_EQ(skarvuControl::liveScanningProtocols(), 1u);
+    EXPECT_EQ(skarvuControl::liveTrackHoldProtocols(), 1u);
+    // The protocol's own time wins over the digitizer's.
+    f.channel->setTrackHoldTime(f64k(1e-6), f.status);
+    auto* time = dynamic_cast<nArbo200::tAttribute<double>*>(f.channel->getAttribute(8552, f.status));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->coerced(), 2.5e-6);
+    EXPECT_EQ(f.status.getCode(), 0);
+  }
+  EXPECT_EQ(skarvuControl::liveScanningProtocols(), 0u);
+  EXPECT_EQ(skarvuControl::liveTrackHoldProtocols(), 0u);
+
+  // A protocol that cannot be made is not kept.
+  skarvuControl::scriptScanningProtocols({{0, -50352}});
+  tChannelFixture f(record(16));
+  EXPECT_EQ(f.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), f.status),
+            nullptr);
+  EXPECT_EQ(f.status.getCode(), -50352);
+  EXPECT_EQ(skarvuControl::liveScanningProtocols(), 0u);
+  skarvuControl::reset();
+}
+
+// The channel name a failure carries (tag 0), or "" without one.
+std::u16string channelNameItem(const tStatus2& status) {
+  if (status.getDescription() == nullptr) return u"";
+  for (const auto& item : status.getDescription()->getReportItems())
+    if (item.tag == 0 && !item.strings.empty()) return item.strings[0];
+  return u"";
+}
+
+// One verification pass over a scan of channels, as the digitizer runs it.
+struct tScan {
+  explicit tScan(std::vector<tAIChannelExpert*> channels, double rate = 100.0) {
+    nodes.resize(channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+      nodes[i].channel = channels[i];
+      nodes[i].next = i + 1 < channels.size() ? &nodes[i + 1] : nullptr;
+    }
+    context.channels = nodes.empty() ? nullptr : nodes.data();
+    context.sampleRate = f64k(rate);
+    context.channelCount = static_cast<std::uint32_t>(channels.size());
+  }
+  void verify(tStatus2& status) {
+    std::uint32_t first = 1;
+    descriptions.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size() && !status.isFatal(); ++i) {
+      descriptions[i] = tAIChannelScanDescription();
+      nodes[i].channel->verifyChannel(first, descriptions[i], references, context, tAIChannelVerifyOutputs{}, status);
+      firstFlags.push_back(first);
+    }
+  }
+  std::vector<tAIChannelListNode> nodes;
+  tAIScanContext context;
+  tAIScanReferences references;
+  std::vector<tAIChannelScanDescription> descriptions;
+  std::vector<std::uint32_t> firstFlags;
+};
+
+TEST(AIChannelVerification, ChoosesTheADCTimingModeAndFillsTheDescription) {
+  const struct {
+    double rate;
+    std::int32_t mode;
+  } cases[] = {{5.0, 14713}, {9.0, 14714}, {100.0, 14712}};
+  for (const auto& c : cases) {
+    tChannelFixture f(record(16));
+    tScan scan({f.channel.get()}, c.rate);
+    scan.verify(f.status);
+    ASSERT_EQ(f.status.getCode(), 0) << c.rate;
+    auto* mode = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(f.channel->getAttribute(10745, f.status));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->coerced(), c.mode) << c.rate;
+    EXPECT_EQ(scan.references.adcTimingMode, static_cast<std::uint32_t>(c.mode));
+    EXPECT_EQ(scan.firstFlags, std::vector<std::uint32_t>{0});
+    const tAIChannelScanDescription& d = scan.descriptions[0];
+    EXPECT_EQ(d.bridgeIndex, 4);
+    EXPECT_EQ(d.bridgeWords[0], 0u);
+    EXPECT_EQ(d.bridgeWords[1], 0u);
+    EXPECT_NE(d.selectedRange, nullptr);
+    // Every attribute the channel holds is verified.
+    for (std::uint32_t id : tAIChannelExpert::attributeHash()) {
+      if (nArbo200::iAttribute* a = f.channel->getAttribute(id, f.status); a != nullptr && id != 11976) {
+        EXPECT_TRUE(a->isVerified()) << id;
+      }
+    }
+  }
+  // 101 S/s leaves 118811 ticks, under the fastest mode's 120000.
+  tChannelFixture f(record(16));
+  tScan scan({f.channel.get()}, 101.0);
+  scan.verify(f.status);
+  EXPECT_EQ(f.status.getCode(), -201208);
+  EXPECT_EQ(f.status.getLine(), 1029u);
+  EXPECT_EQ(channelNameItem(f.status), u"Dev1/ai0");
+}
+
+TEST(AIChannelVerification, DeviceWideAttributesMustMatch) {
+  tChannelFixture first(record(20));
+  tChannelFixture second(record(20), u"ai1", first.channel.get());
+  auto* transfer = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(second.channel->getAttribute(6177, second.status));
+  ASSERT_NE(transfer, nullptr);
+  const std::int32_t other = transfer->coerced() == 10204 ? 10264 : 10204;
+  tAttributeAccess::forceDesired(*transfer, other, 1);
+  tScan scan({first.channel.get(), second.channel.get()});
+  tStatus2 status;
+  scan.verify(status);
+  EXPECT_EQ(status.getCode(), -200106);
+  EXPECT_EQ(status.getLine(), 707u);
+  EXPECT_EQ(nHoldex100Test::itemTags(status), (std::vector<std::int32_t>{43, 83, 0}));
+  EXPECT_EQ(nHoldex100Test::item(status, 0).attributeID, 6177u);
+  EXPECT_EQ(nHoldex100Test::item(status, 1).integers.at(0), other);
+  EXPECT_EQ(channelNameItem(status), u"Dev1/ai1");
+  EXPECT_EQ(scan.references.transferMode.explicitlySet, 1u);
+}
+
+TEST(AIChannelVerification, AnExemptChannelLeavesTheFirstChannelFlag) {
+  skarvuControl::reset();
+  skarvuControl::scriptScanningProtocols({{1, 0}});
+  tChannelFixture routed(record(20));
+  ASSERT_NE(
+      routed.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), routed.status),
+      nullptr);
+  tChannelFixture exempt(record(20), u"ai1");
+  tChannelFixture checked(record(20), u"ai2");
+  auto* participation =
+      dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(exempt.channel->getAttribute(8586, exempt.status));
+  ASSERT_NE(participation, nullptr);
+  tAttributeAccess::forceDesired(*participation, 0u, 1);
+  // Both exempt ones would fail the match; the checked channel sets the reference.
+  for (tChannelFixture* f : {&routed, &exempt}) {
+    auto* transfer = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(f->channel->getAttribute(6177, f->status));
+    tAttributeAccess::forceDesired(*transfer, 10264, 1);
+  }
+  tScan scan({routed.channel.get(), exempt.channel.get(), checked.channel.get()});
+  tStatus2 status;
+  scan.verify(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(scan.firstFlags, (std::vector<std::uint32_t>{1, 1, 0}));
+  skarvuControl::reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIChannelVerification, ColdJunctionChannelsOfTheScan) {
+  // A cold-junction conversion takes the fastest mode's ticks: at 100 S/s
+  // nothing is left for any mode.
+  {
+    tChannelFixture input(record(16), u"ai0");
+    tChannelFixture junction(record(16), u"_cjtemp0");
+    tScan scan({input.channel.get(), junction.channel.get()});
+    tStatus2 status;
+    scan.verify(status);
+    EXPECT_EQ(status.getCode(), -201208);
+    EXPECT_EQ(status.getLine(), 1029u);
+  }
+  // "_cjtemp3" serves "ai3", which must then measure a thermocouple.
+  tChannelFixture input(record(16), u"ai3");
+  tChannelFixture junction(record(16), u"_cjtemp3");
+  tScan scan({input.channel.get(), junction.channel.get()}, 5.0);
+  tStatus2 status;
+  scan.verify(status);
+  EXPECT_EQ(status.getCode(), -201187);
+  EXPECT_EQ(status.getLine(), 868u);
+  EXPECT_EQ(nHoldex100Test::itemTags(status), (std::vector<std::int32_t>{0, 238, 148}));
+  EXPECT_EQ(nHoldex100Test::item(status, 0).strings.at(0), u"Dev1/ai3");
+  EXPECT_EQ(nHoldex100Test::item(status, 1).attributeID, 1685u);
+  EXPECT_EQ(nHoldex100Test::item(status, 2).strings.at(0), u"Dev1/_cjtemp3");
 }
 
 }  // namespace

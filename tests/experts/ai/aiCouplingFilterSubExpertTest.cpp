@@ -72,9 +72,9 @@ TEST(AICouplingSubExpert, ReportsDCWithCurrentExcitationLineByLine) {
   EXPECT_STREQ(status.getFile(), "tAICouplingSubExpert");
   const auto& items = status.getDescription()->getReportItems();
   ASSERT_EQ(items.size(), 10u);
-  const tReportKind kinds[] = {tReportKind::kHeader,     tReportKind::kLineBreak, tReportKind::kPropertyID,
-                               tReportKind::kEnum,       tReportKind::kLineBreak, tReportKind::kPropertyID,
-                               tReportKind::kF64,        tReportKind::kLineBreak, tReportKind::kPropertyID,
+  const tReportKind kinds[] = {tReportKind::kHeader, tReportKind::kLineBreak, tReportKind::kPropertyID,
+                               tReportKind::kEnum,   tReportKind::kLineBreak, tReportKind::kPropertyID,
+                               tReportKind::kF64,    tReportKind::kLineBreak, tReportKind::kPropertyID,
                                tReportKind::kEnum};
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].kind, kinds[i]) << i;
   EXPECT_EQ(items[0].tag, 86);
