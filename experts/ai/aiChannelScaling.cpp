@@ -135,6 +135,8 @@ bool isUnverified(nArbo200::iAttribute* attribute) noexcept { return attribute !
 void tAIChannelExpert::computeInputRange(const nHolvar100::tPhysicalInterval** selectedRange, double* gain,
                                          double* offset, nArbo200::iChannelExpertScaler** childScaler, tRange* limits,
                                          nWenda100::tStatus2& status) {
+  if (_device == nullptr && !status.isFatal()) nHolvar100::storeStatus(status, nHolvar100::kNullPointer);
+  if (_device == nullptr) return;
   const std::uint32_t category = _terminal.getChannelCategory(status);
   const nHolvar100::tPhysicalChannelEntry* entry =
       _terminal.getPhysicalChannelEntry(_terminal.physicalChannelName(), status);

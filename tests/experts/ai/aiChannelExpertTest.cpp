@@ -220,7 +220,15 @@ TEST(AIChannelExpert, TheBrokersExpertAnswersThroughItsParentOnly) {
   tAIScanReferences references;
   channel->verifyChannel(first, description, references, tAIScanContext{}, tAIChannelVerifyOutputs{}, status);
   EXPECT_EQ(status.getCode(), -50004);
-  EXPECT_EQ(nTrell100::cast<nCaddo200::iInputProviderExpert>(object) != nullptr, true);
+  tStatus2 scaling;
+  std::uint32_t primitive = 1, position = 0;
+  double offset = 0.0;
+  channel->computeScaling(primitive, position, offset, scaling);
+  EXPECT_EQ(scaling.getCode(), -50004);
+  tStatus2 scaled;
+  EXPECT_EQ(channel->scaleValue(3.0, 0, 1, nullptr, scaled), 3.0);
+  EXPECT_EQ(scaled.getCode(), -50004);
+  EXPECT_NE(nTrell100::cast<nCaddo200::iInputProviderExpert>(object), nullptr);
   cls->deleteInstance(object, code);
 }
 
@@ -439,6 +447,36 @@ TEST(AIChannelVerification, ColdJunctionChannelsOfTheScan) {
   EXPECT_EQ(nHoldex100Test::item(status, 0).strings.at(0), u"Dev1/ai3");
   EXPECT_EQ(nHoldex100Test::item(status, 1).attributeID, 1685u);
   EXPECT_EQ(nHoldex100Test::item(status, 2).strings.at(0), u"Dev1/_cjtemp3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIChannelExpert, RawCodeDivisorOfLeftJustifiedSamples) {
+  tChannelFixture k404(record(12));
+  ASSERT_EQ(k404.status.getCode(), 0);
+  EXPECT_TRUE(k404.channel->rawCodeDivisor().isSet());
+  EXPECT_EQ(k404.channel->rawCodeDivisor().value, 256.0);  // 24 bits in 4 bytes
+
+  const struct {
+    std::uint32_t resolution;
+    double divisor;
+  } cases[] = {{12, 16.0}, {16, 1.0}};
+  for (const auto& c : cases) {
+    nHoldex100Test::tRecordCopy copy(record(20));
+    nHolvar100::tADCDescription adc = *copy.converter.adc;
+    adc.attribute9025Word = c.resolution;
+    copy.converter.adc = &adc;
+    nHolvar100::tAISampleFormatBlock format = *copy.ai.sampleFormat;
+    format.bytesPerSample = 2;
+    format.leftJustifiedFlag = 1;
+    copy.ai.sampleFormat = &format;
+    tChannelFixture f(copy.device);
+    ASSERT_EQ(f.status.getCode(), 0);
+    EXPECT_TRUE(f.channel->rawCodeDivisor().isSet()) << c.resolution;
+    EXPECT_EQ(f.channel->rawCodeDivisor().value, c.divisor) << c.resolution;
+  }
 }
 
 }  // namespace
