@@ -76,7 +76,9 @@ std::string tStatus2Description::toString() const {
       continue;
     }
     if (item.kind == tReportKind::kHeader) {
-      text += "[" + std::to_string(item.tag) + "]";
+      // One snprintf, as for the other items: gcc 12 misreads "[" + string at -O3.
+      std::snprintf(buffer, sizeof buffer, "[%d]", item.tag);
+      text += buffer;
       continue;
     }
     std::snprintf(buffer, sizeof buffer, "[%d:", item.tag);
