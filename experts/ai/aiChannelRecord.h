@@ -55,8 +55,12 @@ inline bool hasExcitation(const tDeviceDescription* device) noexcept {
 inline bool hasColdJunctionList(const tDeviceDescription* device) noexcept {
   return device != nullptr && device->calibration != nullptr && device->calibration->coldJunctionList != nullptr;
 }
-// The transfer capabilities' FIFO-threshold field: no record carries one.
-inline std::uint32_t fifoThresholdField(const tDeviceDescription*) noexcept { return 0; }
+// The transfer capabilities' FIFO-threshold field (0 on every record).
+inline std::uint32_t fifoThresholdField(const tDeviceDescription* device) noexcept {
+  return device != nullptr && device->ai != nullptr && device->ai->transferCapabilities != nullptr
+             ? device->ai->transferCapabilities->capField9
+             : 0;
+}
 inline const nHolvar100::tAISampleFormatBlock* sampleFormatOf(const tDeviceDescription* device) noexcept {
   return device != nullptr && device->ai != nullptr ? device->ai->sampleFormat : nullptr;
 }

@@ -256,6 +256,7 @@ void tAIChannelExpert::checkSampleCount(std::uint32_t firstChannel, tAIDeviceWid
   if (reference.value <= capacity) return;
   nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
   description.addStringItem(kTagChannelName, std::u16string(getChannelName().view()));
+  description.addLineBreak(description.ownStatus());
   description.addPropertyIDItem(nHolvar100::nQVGarrow_1_0::kTagAttributeID, 8972);
   description.addIntegerItem(kTagRejectedValue, reference.value);
   description.addIntegerItem(kTagMaximum, capacity);
@@ -281,6 +282,7 @@ void tAIChannelExpert::checkColdJunctionPair(const tAIChannelListNode* channels,
     description.addStringItem(kTagChannelName, std::u16string(node->channel->getChannelName().view()));
     description.addEnumItem(kTagPairedMeasurementType, kAttrAIMeasurementType,
                             other.measurementTypeAttribute().getDesiredValue());
+    description.addLineBreak(description.ownStatus());
     description.addStringItem(kTagColdJunctionChannel, std::u16string(getChannelName().view()));
     nHolvar100::raiseStatus(status, kColdJunctionPairNotThermocouple, kChannelSource, kLineColdJunctionPair,
                             &description);

@@ -388,6 +388,17 @@ struct tAISampleFormatBlock {
   std::uint32_t leftJustifiedFlag;
 };
 
+// Fields 4 to 9 of the AI transfer capabilities; fields 1 to 3 are the three
+// capability words. Field 9 non-zero makes channel attribute 8972 apply.
+struct tAITransferCapabilities {
+  std::uint32_t capField4;
+  std::uint32_t capField5;
+  std::uint32_t capField6;
+  std::uint32_t perSampleWidth;  // bytes
+  std::uint32_t capField8;
+  std::uint32_t capField9;  // the FIFO threshold
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -404,6 +415,7 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
+  const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }

@@ -179,6 +179,57 @@ TEST(AIChannelComputeScaling, RetrieverErrorsPassThroughWithTheChannelName) {
   tScalingFixture f(record(kK410), &retriever);
   f.compile();
   EXPECT_EQ(f.status.getCode(), -50103);
+  ASSERT_FALSE(itemTags(f.status).empty());
+  EXPECT_EQ(item(f.status, 0).tag, 0);
+  EXPECT_EQ(item(f.status, 0).strings.at(0), u"ai0");
+}
+
+TEST(AIChannelComputeScaling, TheC8051SplitsOnlyUpToInputSeven) {
+  // Lumenkit is one of the two C8051 devices; its internal inputs sit above 7.
+  tConverterCopy lumenkit(record(kLumenkit));
+  lumenkit.adc.oneResolutionFlag = 0;
+  lumenkit.adc.alternateResolution = 11;
+  tScriptedRetriever retriever;
+  retriever.coefficients = {0.5, 0.001};
+  const struct {
+    const char16_t* name;
+    bool split;
+  } cases[] = {{u"_sensor2_5v", true}, {u"_sensor0_ID", false}};  // inputs 7 and 8
+  for (const auto& c : cases) {
+    halmuControl::tFakeTaskFacade facade;
+    nArbo200::tString identifier{u"Dev1"};
+    const nArbo200::tPhysicalChannelConfiguration configuration = halmuControl::tPhysicalChannelChain::make(c.name);
+    tStatus2 status;
+    tAIChannelExpert channel(facade, nullptr, nullptr, nullptr, nArbo200::tString(c.name), configuration,
+                             &lumenkit.device, &retriever, 0, &identifier, status);
+    tAttributeAccess::forceDesired(channel.terminal().terminalConfigurationAttribute(), 10083, 1);
+    std::uint32_t primitive = 7, position = 0;
+    double offset = 0.0;
+    channel.computeScaling(primitive, position, offset, status);
+    ASSERT_EQ(status.getCode(), 0) << c.split;
+    ASSERT_EQ(channel.coefficients().size(), 2u);
+    EXPECT_EQ(channel.coefficients()[1] != 0.001, c.split) << c.split;
+  }
+}
+
+TEST(AIChannelComputeScaling, TheFrontEndsCoefficientScaleDividesTheStoredCoefficients) {
+  tConverterCopy copy(record(kK410));
+  copy.frontEnd.coefficientScale.scale = 4.0;
+  copy.frontEnd.coefficientScale.enable = 1;
+  tScriptedRetriever retriever;
+  retriever.coefficients = {-10.0, 0.5};
+  tScalingFixture f(copy.device, &retriever);
+  f.compile();
+  ASSERT_EQ(f.status.getCode(), 0);
+  auto* stored =
+      dynamic_cast<nArbo200::tAttribute<nArbo200::tVector<double>>*>(f.channel->getAttribute(6448, f.status));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::vector<double>(stored->coerced().begin(), stored->coerced().end()),
+            (std::vector<double>{-2.5, 0.125}));
+  // The chain keeps the coefficients as they came.
+  const std::vector<double> values = f.run(std::vector<std::int32_t>{2});
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_DOUBLE_EQ(values[0], -9.0);
 }
 
 }  // namespace

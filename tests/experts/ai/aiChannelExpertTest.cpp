@@ -9,6 +9,7 @@
 #include "aiSubExpertFixture.h"
 #include "boskuControl/control.h"
 #include "experts/ai/aiChannelExpert.h"
+#include "experts/ai/aiChannelRecord.h"
 #include "halmuControl/attributes.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
@@ -372,6 +373,12 @@ TEST(AIChannelVerification, ChoosesTheADCTimingModeAndFillsTheDescription) {
   EXPECT_EQ(f.status.getCode(), -201208);
   EXPECT_EQ(f.status.getLine(), 1029u);
   EXPECT_EQ(channelNameItem(f.status), u"Dev1/ai0");
+  // The fastest mode, and the rate at which the ticks left would fit it.
+  ASSERT_GE(nHoldex100Test::itemTags(f.status).size(), 4u);
+  EXPECT_EQ(nHoldex100Test::item(f.status, 0).attributeID, 10745u);
+  EXPECT_EQ(nHoldex100Test::item(f.status, 1).integers.at(0), 14712);
+  EXPECT_EQ(nHoldex100Test::item(f.status, 2).attributeID, 4932u);
+  EXPECT_DOUBLE_EQ(nHoldex100Test::item(f.status, 3).doubles.at(0), 12e6 / 118811);
 }
 
 TEST(AIChannelVerification, DeviceWideAttributesMustMatch) {
@@ -443,10 +450,14 @@ TEST(AIChannelVerification, ColdJunctionChannelsOfTheScan) {
   scan.verify(status);
   EXPECT_EQ(status.getCode(), -201187);
   EXPECT_EQ(status.getLine(), 868u);
-  EXPECT_EQ(nHoldex100Test::itemTags(status), (std::vector<std::int32_t>{0, 238, 148}));
+  ASSERT_EQ(nHoldex100Test::itemTags(status).size(), 4u);
+  EXPECT_EQ(nHoldex100Test::item(status, 0).tag, 0);
   EXPECT_EQ(nHoldex100Test::item(status, 0).strings.at(0), u"Dev1/ai3");
+  EXPECT_EQ(nHoldex100Test::item(status, 1).tag, 238);
   EXPECT_EQ(nHoldex100Test::item(status, 1).attributeID, 1685u);
-  EXPECT_EQ(nHoldex100Test::item(status, 2).strings.at(0), u"Dev1/_cjtemp3");
+  EXPECT_EQ(nHoldex100Test::item(status, 2).kind, nWenda100::tReportKind::kLineBreak);
+  EXPECT_EQ(nHoldex100Test::item(status, 3).tag, 148);
+  EXPECT_EQ(nHoldex100Test::item(status, 3).strings.at(0), u"Dev1/_cjtemp3");
 }
 
 }  // namespace
@@ -477,6 +488,188 @@ TEST(AIChannelExpert, RawCodeDivisorOfLeftJustifiedSamples) {
     EXPECT_TRUE(f.channel->rawCodeDivisor().isSet()) << c.resolution;
     EXPECT_EQ(f.channel->rawCodeDivisor().value, c.divisor) << c.resolution;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using nHoldex100Test::item;
+using nHoldex100Test::tRecordCopy;
+
+template <class T>
+nArbo200::tAttribute<T>& attributeOf(tChannelFixture& f, std::uint32_t id) {
+  auto* attribute = dynamic_cast<nArbo200::tAttribute<T>*>(f.channel->getAttribute(id, f.status));
+  EXPECT_NE(attribute, nullptr) << id;
+  return *attribute;
+}
+
+// No record sets the FIFO-threshold field: a K410 copy with one, whose FIFO
+// holds 128 samples of 4 bytes.
+struct tThresholdCopy : tRecordCopy {
+  nHolvar100::tAITransferCapabilities capabilities{};
+  nHolvar100::tAISampleFormatBlock format;
+  std::uint32_t fifoBytes = 512;
+  tThresholdCopy() : tRecordCopy(record(20)), format(*ai.sampleFormat) {
+    capabilities.capField9 = 1;
+    ai.transferCapabilities = &capabilities;
+    format.fifoSizeInBytes = &fifoBytes;
+    format.bytesPerSample = 4;
+    ai.sampleFormat = &format;
+  }
+};
+
+TEST(AIChannelVerification, SampleCountAgainstTheFIFOWhenTheThresholdApplies) {
+  tThresholdCopy copy;
+  {
+    tChannelFixture f(copy.device);
+    ASSERT_EQ(f.status.getCode(), 0);
+    auto& count = attributeOf<std::uint32_t>(f, 8972);  // own once the field is set
+    ASSERT_EQ(count.coerced(), 256u);
+    tScan scan({f.channel.get()});
+    tStatus2 status;
+    scan.verify(status);
+    EXPECT_EQ(status.getCode(), -200077);
+    EXPECT_EQ(status.getLine(), 826u);
+    const auto& items = status.getDescription()->getReportItems();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].tag, 0);
+    EXPECT_EQ(items[0].strings.at(0), u"Dev1/ai0");
+    EXPECT_EQ(items[1].kind, nWenda100::tReportKind::kLineBreak);
+    EXPECT_EQ(items[2].tag, 43);
+    EXPECT_EQ(items[2].attributeID, 8972u);
+    EXPECT_EQ(items[3].tag, 36);
+    EXPECT_EQ(items[3].integers.at(0), 256);
+    EXPECT_EQ(items[4].tag, 115);
+    EXPECT_EQ(items[4].integers.at(0), 128);
+    EXPECT_EQ(scan.firstFlags, std::vector<std::uint32_t>{1});
+  }
+  // A FIFO that takes it; the second channel must then agree.
+  copy.fifoBytes = 8192;
+  tChannelFixture first(copy.device);
+  tChannelFixture second(copy.device, u"ai1", first.channel.get());
+  tAttributeAccess::forceDesired(attributeOf<std::uint32_t>(second, 8972), 512u, 1);
+  tScan scan({first.channel.get(), second.channel.get()});
+  tStatus2 status;
+  scan.verify(status);
+  EXPECT_EQ(status.getCode(), -200106);
+  EXPECT_EQ(status.getLine(), 831u);
+  EXPECT_EQ(item(status, 0).attributeID, 8972u);
+  EXPECT_EQ(item(status, 1).integers.at(0), 512);
+  EXPECT_EQ(scan.references.sampleCount.value, 256u);
+  EXPECT_EQ(scan.references.sampleCount.explicitlySet, 1u);
+}
+
+TEST(AIChannelVerification, HardwareCalibrationWordsOfADCKind6) {
+  // K408: ADC kind 6 with a calibration flag word.
+  ASSERT_TRUE(nAIChannelRecord::calibrationFlagWordSet(&record(16)));
+  tChannelFixture f(record(16));
+  f.retriever.hardwareWords = {0xC0DE, 7};
+  tScan scan({f.channel.get()}, 5.0);
+  scan.verify(f.status);
+  ASSERT_EQ(f.status.getCode(), 0);
+  EXPECT_EQ(f.retriever.hardwareCallers, std::vector<nArbo200::iChannelExpert*>{f.channel.get()});
+  const auto& words = scan.descriptions[0].calibrationWords;
+  EXPECT_EQ(std::vector<std::uint32_t>(words.begin(), words.end()), (std::vector<std::uint32_t>{0xC0DE, 7}));
+
+  // A retriever without the hardware interface.
+  nHoldex100Test::tScriptedRetriever plain;
+  tStatus2 status;
+  const nArbo200::tPhysicalChannelConfiguration configuration = halmuControl::tPhysicalChannelChain::make(u"ai0");
+  tAIChannelExpert channel(f.facade, nullptr, nullptr, nullptr, nArbo200::tString(u"Dev1/ai0"), configuration,
+                           &record(16), &plain, 0, &f.identifier, status);
+  ASSERT_EQ(status.getCode(), 0);
+  tScan without({&channel}, 5.0);
+  without.verify(status);
+  EXPECT_EQ(status.getCode(), -89000);
+  EXPECT_EQ(channelNameItem(status), u"Dev1/ai0");
+}
+
+TEST(AIChannelVerification, AChannelRoutedThroughAnAccessoryHasNoInput) {
+  skarvuControl::reset();
+  skarvuControl::scriptScanningProtocols({{1, 0}});
+  tChannelFixture f(record(20));
+  ASSERT_NE(f.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), f.status),
+            nullptr);
+  tScan scan({f.channel.get()});
+  scan.verify(f.status);
+  ASSERT_EQ(f.status.getCode(), 0);
+  const tAIChannelScanDescription& d = scan.descriptions[0];
+  EXPECT_EQ(d.positiveMux, 271);
+  EXPECT_EQ(d.negativeMux, 271);
+  EXPECT_EQ(d.muxIndex, 0u);
+  EXPECT_EQ(f.channel->hasNoInput(), 1u);
+  // No input, no scaling: nothing is compiled or handed out.
+  std::uint32_t primitive = 3, position = 0, changed = 0;
+  double offset = 0.0;
+  f.channel->computeScaling(primitive, position, offset, f.status);
+  EXPECT_EQ(f.channel->dataSpecification().getPrimitiveID(), 0u);
+  EXPECT_EQ(f.channel->getScaledInputExpression(changed, f.status), nullptr);
+  EXPECT_EQ(changed, 0u);
+  EXPECT_EQ(f.status.getCode(), 0);
+  skarvuControl::reset();
+}
+
+TEST(AIChannelExpert, ScanCompatibility) {
+  // The same input twice in a task; another input never matches.
+  tChannelFixture a(record(20));
+  tChannelFixture b(record(20));
+  tChannelFixture other(record(20), u"ai1");
+  EXPECT_FALSE(a.channel->isScanCompatibleWith(*other.channel, a.status));
+  tStatus2 failed(-1);
+  EXPECT_FALSE(a.channel->isScanCompatibleWith(*b.channel, failed));
+  EXPECT_TRUE(a.channel->isScanCompatibleWith(*b.channel, a.status));
+  tAttributeAccess::forceDesired(attributeOf<std::uint32_t>(b, 104), 1u, 1);
+  EXPECT_FALSE(a.channel->isScanCompatibleWith(*b.channel, a.status));
+  tAttributeAccess::forceDesired(attributeOf<std::uint32_t>(b, 104), attributeOf<std::uint32_t>(a, 104).coerced(), 1);
+  EXPECT_TRUE(a.channel->isScanCompatibleWith(*b.channel, a.status));
+
+  // Routed through an accessory: both together always, one alone never.
+  skarvuControl::reset();
+  skarvuControl::scriptScanningProtocols({{1, 0}, {1, 0}});
+  ASSERT_NE(a.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), a.status),
+            nullptr);
+  EXPECT_FALSE(a.channel->isScanCompatibleWith(*b.channel, a.status));
+  ASSERT_NE(b.channel->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), b.status),
+            nullptr);
+  tAttributeAccess::forceDesired(attributeOf<std::uint32_t>(b, 104), 1u, 1);
+  EXPECT_TRUE(a.channel->isScanCompatibleWith(*b.channel, a.status));
+  EXPECT_EQ(a.status.getCode(), 0);
+  skarvuControl::reset();
+}
+
+TEST(AIChannelExpert, ConstructionStopsWhereTheProductHasNoInitializers) {
+  tRecordCopy unknown(record(20));
+  unknown.device.productNumber = 0x0001;
+  tChannelFixture f(unknown.device);
+  EXPECT_EQ(f.status.getCode(), -223747);
+  // Nothing after the initializers ran: 6448 never got its empty default.
+  tStatus2 status;
+  auto* coefficients =
+      dynamic_cast<nArbo200::tAttribute<nArbo200::tVector<double>>*>(f.channel->getAttribute(6448, status));
+  ASSERT_NE(coefficients, nullptr);
+  EXPECT_EQ(coefficients->valueState(), nArbo200::kValueStateConstructed);
+}
+
+TEST(AIChannelExpert, SingleValuesThroughTheChannelsLimits) {
+  tChannelFixture f(record(20));
+  double gain = 0.0, offset = 0.0;
+  tRange limits;
+  f.channel->computeInputRange(nullptr, &gain, &offset, nullptr, &limits, f.status);
+  ASSERT_EQ(f.status.getCode(), 0);
+  ASSERT_GT(gain, 0.0);
+  const double high = limits.high.getValue(f.status);
+  const double inside = (high / 2 - offset) / gain;
+  EXPECT_DOUBLE_EQ(f.channel->scaleValue(inside, 0, 0, nullptr, f.status), high / 2);
+  EXPECT_DOUBLE_EQ(f.channel->unscaleValue(high / 2, 0, 0, nullptr, f.status), inside);
+  const double above = (2 * high - offset) / gain;
+  EXPECT_DOUBLE_EQ(f.channel->scaleValue(above, 0, 1, nullptr, f.status), high);
+  EXPECT_EQ(f.status.getCode(), 0);
+  const double unclamped = gain * above + offset;
+  EXPECT_DOUBLE_EQ(f.channel->scaleValue(above, 0, 0, nullptr, f.status), unclamped);
+  EXPECT_EQ(f.status.getCode(), -200077);
+  EXPECT_EQ(f.status.getLine(), 556u);
+  EXPECT_EQ(channelNameItem(f.status), u"Dev1/ai0");
 }
 
 }  // namespace

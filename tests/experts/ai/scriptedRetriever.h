@@ -1,6 +1,7 @@
 #pragma once
 // A calibration data retriever for the AI channel tests: hands out the
-// coefficients it was given and records the K405 offset calls.
+// coefficients it was given, records the K405 offset calls and hands out
+// the hardware words it was given.
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +38,14 @@ class tScriptedK405Retriever final : public tScriptedRetrieverOf<nHoldex100::iK4
   std::vector<std::uint32_t> offsetModes;
   std::vector<double> offsets;
 
-  void getHardwareCoefficients(nArbo200::iChannelExpert*, nArbo200::tVector<std::uint32_t>&,
-                               nWenda100::tStatus2&) override {}
+  std::vector<std::uint32_t> hardwareWords;
+  std::vector<nArbo200::iChannelExpert*> hardwareCallers;
+
+  void getHardwareCoefficients(nArbo200::iChannelExpert* channel, nArbo200::tVector<std::uint32_t>& words,
+                               nWenda100::tStatus2&) override {
+    hardwareCallers.push_back(channel);
+    for (std::uint32_t word : hardwareWords) words.push_back(word);
+  }
   void setOffsetMode(std::uint32_t mode, nWenda100::tStatus2&) override { offsetModes.push_back(mode); }
   void setOffset(double offset, nWenda100::tStatus2&) override { offsets.push_back(offset); }
 };
