@@ -76,9 +76,7 @@ std::string tStatus2Description::toString() const {
       continue;
     }
     if (item.kind == tReportKind::kHeader) {
-      // One snprintf, as for the other items: gcc 12 misreads "[" + string at -O3.
-      std::snprintf(buffer, sizeof buffer, "[%d]", item.tag);
-      text += buffer;
+      text.append("[").append(std::to_string(item.tag)).append("]");
       continue;
     }
     std::snprintf(buffer, sizeof buffer, "[%d:", item.tag);
