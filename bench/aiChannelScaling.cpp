@@ -143,18 +143,17 @@ void BM_ChainPiecewise(benchmark::State& state) {
 void BM_PlainPiecewise(benchmark::State& state) {
   const tSplitRecord record;
   tChain chain(record.device, true);
+  // The same arithmetic: the segment by its breakpoint, then its polynomial
+  // (the lower one is {c0, 0.0}).
   const std::vector<double> upper(chain.channel->coefficients().begin(), chain.channel->coefficients().end());
-  const double lower = kCoefficients[0];
+  const std::vector<double> lower = {kCoefficients[0], 0.0};
   std::vector<double> out(kCodes);
   for (auto _ : state) {
     for (std::size_t i = 0; i < kCodes; ++i) {
       const double x = chain.codes16[i];
-      if (x < 32768.0) {
-        out[i] = lower;
-        continue;
-      }
-      double y = upper.back();
-      for (std::size_t k = upper.size() - 1; k-- > 0;) y = y * x + upper[k];
+      const std::vector<double>& c = x < 32768.0 ? lower : upper;
+      double y = c.back();
+      for (std::size_t k = c.size() - 1; k-- > 0;) y = y * x + c[k];
       out[i] = y;
     }
     benchmark::DoNotOptimize(out.data());
