@@ -673,3 +673,62 @@ TEST(AIChannelExpert, SingleValuesThroughTheChannelsLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AIChannelVerification, OptionalOutputsAndTheAlternateResolution) {
+  // A Lumenkit copy whose converter has an 11-bit alternate resolution.
+  tRecordCopy copy(record(2));
+  nHolvar100::tADCDescription adc = *copy.converter.adc;
+  adc.oneResolutionFlag = 0;
+  adc.alternateResolution = 11;
+  copy.converter.adc = &adc;
+  tChannelFixture f(copy.device);
+  ASSERT_EQ(f.status.getCode(), 0);
+  tAttributeAccess::forceDesired(f.channel->terminal().terminalConfigurationAttribute(), 10083, 1);
+  tScan scan({f.channel.get()});
+  std::uint32_t first = 1, muxIndex = 99;
+  std::int32_t coupling = -1;
+  const nHolvar100::tPhysicalInterval* selected = nullptr;
+  nArbo200::iChannelExpertScaler* child = &*f.channel;  // overwritten: the channel has no child
+  tRange limits;
+  const tAIChannelVerifyOutputs outputs{&child, &limits, &muxIndex, &coupling, &selected};
+  tAIChannelScanDescription description;
+  f.channel->verifyChannel(first, description, scan.references, scan.context, outputs, f.status);
+  ASSERT_EQ(f.status.getCode(), 0);
+  EXPECT_EQ(f.channel->interval().resolutionAttribute().coerced(), 11.0);
+  EXPECT_EQ(muxIndex, description.muxIndex);
+  EXPECT_EQ(selected, description.selectedRange);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(coupling, attributeOf<std::int32_t>(f, 100).coerced());
+  EXPECT_EQ(child, nullptr);
+  EXPECT_TRUE(limits.high.isSet());
+}
+
+TEST(AIChannelComputeScaling, OnlyAChangeSinceTheLastVerificationRebuildsTheChain) {
+  tChannelFixture f(record(20));
+  f.retriever.coefficients = {0.0, 1.0};
+  tScan scan({f.channel.get()});
+  std::uint32_t primitive = 7, position = 0, changed = 0;
+  double offset = 0.0;
+  const auto commit = [&] {
+    scan.references = tAIScanReferences();
+    scan.firstFlags.clear();
+    scan.verify(f.status);
+    f.channel->computeScaling(primitive, position, offset, f.status);
+    changed = 0;
+    f.channel->getScaledInputExpression(changed, f.status);
+  };
+  commit();
+  EXPECT_EQ(changed, 1u);
+  commit();
+  EXPECT_EQ(changed, 0u);
+  EXPECT_EQ(f.retriever.coefficientCalls, 1u);
+  tAttributeAccess::hostSet(attributeOf<double>(f, 6430), 1.5, f.status);
+  commit();
+  EXPECT_EQ(changed, 1u);
+  EXPECT_EQ(f.retriever.coefficientCalls, 2u);
+  EXPECT_EQ(f.status.getCode(), 0);
+}
+
+}  // namespace
