@@ -40,6 +40,10 @@ inline bool hasResistanceInput(const tDeviceDescription* device) noexcept {
   const auto* frontEnd = frontEndOf(device);
   return frontEnd != nullptr && frontEnd->resistance != nullptr;
 }
+// The calibration flag word is the AI calibration data block's first word.
+inline bool hasCalibrationFlagWord(const tDeviceDescription* device) noexcept {
+  return device != nullptr && device->calibration != nullptr && device->calibration->capabilities != nullptr;
+}
 inline bool calibrationFlagWordSet(const tDeviceDescription* device) noexcept {
   return device != nullptr && device->calibration != nullptr && device->calibration->capabilities != nullptr &&
          device->calibration->capabilities->flags != 0;

@@ -352,7 +352,7 @@ void tAIChannelExpert::fillFrontEnd(tAIChannelScanDescription& description, cons
   description.bridgeWords[1] = 0;
   _filter.getFilterSettings(description.filterIndex, description.filterEnable, status);
   description.measurementTypeIndex = static_cast<std::int32_t>(_terminal.getMeasurementTypeIndex(status));
-  if (calibrationFlagWordSet(_device) && adcKindOf(_device) == kADCKindWithColdJunctionConversion &&
+  if (hasCalibrationFlagWord(_device) && adcKindOf(_device) == kADCKindWithColdJunctionConversion &&
       !status.isFatal()) {
     auto* hardware = dynamic_cast<iHardwareCalibrationDataRetriever*>(_retriever);
     if (hardware == nullptr) {

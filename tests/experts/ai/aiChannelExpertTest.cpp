@@ -561,8 +561,8 @@ TEST(AIChannelVerification, SampleCountAgainstTheFIFOWhenTheThresholdApplies) {
 }
 
 TEST(AIChannelVerification, HardwareCalibrationWordsOfADCKind6) {
-  // K408: ADC kind 6 with a calibration flag word.
-  ASSERT_TRUE(nAIChannelRecord::calibrationFlagWordSet(&record(16)));
+  // K408: ADC kind 6 with an AI calibration data block.
+  ASSERT_TRUE(nAIChannelRecord::hasCalibrationFlagWord(&record(16)));
   tChannelFixture f(record(16));
   f.retriever.hardwareWords = {0xC0DE, 7};
   tScan scan({f.channel.get()}, 5.0);
