@@ -84,6 +84,11 @@ TEST(AIChannelExpert, ConstructionOnTheRecords) {
     ASSERT_NE(coefficients, nullptr);
     EXPECT_EQ(coefficients->valueState(), nArbo200::kValueStateDefault);
     EXPECT_TRUE(coefficients->getDefaultValue().empty());
+    // The product's channel initializer gave the participation flag its default.
+    auto* participation = dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(channel.getAttribute(8586, f.status));
+    ASSERT_NE(participation, nullptr);
+    EXPECT_EQ(participation->valueState(), nArbo200::kValueStateDefault);
+    EXPECT_EQ(participation->coerced(), 1u);
     EXPECT_EQ(channel.scalingDirty(), 1u);
     EXPECT_FALSE(channel.rawCodeDivisor().isSet());
     EXPECT_EQ(f.status.getCode(), 0);
