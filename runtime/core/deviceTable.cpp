@@ -5698,6 +5698,7 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5770,6 +5771,7 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5837,6 +5839,7 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5860,6 +5863,7 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5920,6 +5924,7 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5986,6 +5991,7 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -6062,6 +6068,7 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -6122,6 +6129,7 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -6204,6 +6212,7 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = &kScanBlock0,
@@ -6246,6 +6255,7 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
     .attribute9025Word = 12u,
@@ -6299,6 +6309,7 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -6364,6 +6375,7 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = &kScanBlock0,
@@ -6406,6 +6418,7 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6470,6 +6483,7 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIFrontEndDescription kFrontEnd13 = {
@@ -6513,6 +6527,7 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
@@ -6556,6 +6571,7 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
     .adc = &kADCDescription9,
@@ -6579,6 +6595,7 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
     .scanBlock = &kScanBlock0,
@@ -6621,6 +6638,7 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .transferCapabilities = nullptr,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
