@@ -24,7 +24,7 @@
 
 namespace {
 // The channel chain computeScaling builds.
-namespace channelChain {
+namespace nChannelChain {
 
 using nHoldex100::tAIChannelExpert;
 
@@ -167,7 +167,7 @@ BENCHMARK(BM_PlainPolynomial);
 BENCHMARK(BM_ChainPiecewise);
 BENCHMARK(BM_PlainPiecewise);
 
-}  // namespace channelChain
+}  // namespace nChannelChain
 }  // namespace
 
 namespace {
