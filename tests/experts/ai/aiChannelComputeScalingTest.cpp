@@ -161,7 +161,7 @@ TEST(AIChannelComputeScaling, K405NeedsItsRetrieverInterface) {
   EXPECT_STREQ(without.status.getFile(), "tAIChannelExpert");
   EXPECT_EQ(without.status.getLine(), 1461u);
   ASSERT_FALSE(itemTags(without.status).empty());
-  EXPECT_EQ(itemTags(without.status)[0], 0);
+  EXPECT_EQ(item(without.status, 0).tag, 0);
 
   tScriptedK405Retriever k405;
   k405.coefficients = {0.25, 1.0};

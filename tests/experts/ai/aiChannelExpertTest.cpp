@@ -421,6 +421,7 @@ TEST(AIChannelVerification, AnExemptChannelLeavesTheFirstChannelFlag) {
   // Both exempt ones would fail the match; the checked channel sets the reference.
   for (tChannelFixture* f : {&routed, &exempt}) {
     auto* transfer = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(f->channel->getAttribute(6177, f->status));
+    ASSERT_NE(transfer, nullptr);
     tAttributeAccess::forceDesired(*transfer, 10264, 1);
   }
   tScan scan({routed.channel.get(), exempt.channel.get(), checked.channel.get()});
@@ -505,8 +506,10 @@ using nHoldex100Test::tRecordCopy;
 template <class T>
 nArbo200::tAttribute<T>& attributeOf(tChannelFixture& f, std::uint32_t id) {
   auto* attribute = dynamic_cast<nArbo200::tAttribute<T>*>(f.channel->getAttribute(id, f.status));
-  EXPECT_NE(attribute, nullptr) << id;
-  return *attribute;
+  if (attribute != nullptr) return *attribute;
+  ADD_FAILURE() << "no attribute " << id;
+  static nArbo200::tAttribute<T> none;
+  return none;
 }
 
 // No record sets the FIFO-threshold field: a K410 copy with one, whose FIFO
