@@ -742,6 +742,18 @@ def main():
         for x in record_list(rl):
             kind_special[x] = n
 
+    # ---- calibration fields of the AI description (read by the calibration data retrievers)
+    # The front end's first record begins with a word that is the same on every Lxxx record (its
+    # double is the stride of their differential calibration entries); its third word stays what
+    # the reflector answers for the scan-list capacity.
+    lxxx_front_end_word = int(re.search(r"whose record begins with a u32 that is (\d+) in every Lxxx record",
+                                        docs).group(1))
+
+    def ai_bipolar(vmin):
+        # The documents name no bipolar flag per record; a converter whose input range reaches
+        # below zero delivers codes from both sides of it (0x70A4: -10 to 10, bipolar).
+        return 1 if vmin < 0 else 0
+
     # ---- channel-side AI data of the analog-input experts
     services = [t for t in sections(docs, "Services of Runtime core") if "tAIExcitationOption" in t]
     assert len(services) == 1, len(services)
@@ -944,8 +956,8 @@ def main():
                     f64(shunt), f64(cur_max), f64(cur_min)))
                 res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s, {%s, %s}}" % (
                     f64(res_max), f64(res_min), wire_lists[0], wire_lists[1]))
-            scan = E.obj("kScanBlock", "tAIScanBlock", "{0u, 0u, %du, %du}" % (
-                CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
+            scan = E.obj("kScanBlock", "tAIScanBlock", "{%s, 0u, %du, %du}" % (
+                u32(lxxx_front_end_word if rec["family"] == "Lxxx" else 0), CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
             scale, enable = CHOICES["coefficient scale"][0]
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
                        "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u}" % (
@@ -965,11 +977,12 @@ def main():
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
-                                   CHOICES["unsigned-data word"][0], CHOICES["transfer capabilities"][0]))
+                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)),
+                                   CHOICES["transfer capabilities"][0]))
     # The class-set names, in the order the text gives them.
     assert q[4] == "nHolvar100::tAIScanningFrontEndSupervisor" and q[9] == "nHoldex100::tEmbeddedSampleOutputRouteExpert", q
 

@@ -11,6 +11,7 @@
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "eeprom/manufacturingEEPROMAccess.h"
+#include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "ferrouControl/channelInformation.h"
@@ -508,6 +509,59 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// Reads ai0's coefficients of a calibrated module (not simulated) through the
+// retriever its record names, over a configuration object whose EEPROM
+// capability holds a seeded image: offset item 1000 and gain item 2000000000.
+// The interface's type information stays inside the module, so the sanitizer
+// cannot check these calls' dynamic type.
+__attribute__((no_sanitize("vptr"))) void printRetrievedCoefficients(std::uint32_t productNumber) {
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  const char* className =
+      device != nullptr && device->calibration != nullptr ? device->calibration->aiRetrieverClass : "";
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  const nTrell100::tClass* retrieverInterface = nTrell100::tClass::forName("nHoldex100::iCalibrationDataRetriever");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* retriever = object != nullptr && retrieverInterface != nullptr
+                        ? static_cast<nHoldex100::iCalibrationDataRetriever*>(
+                              object->___KeshDynamicCast(retrieverInterface->getClassID()))
+                        : nullptr;
+  if (retriever == nullptr) {
+    std::printf("no calibration data retriever for product %u\n", productNumber);
+    if (object != nullptr) cls->deleteInstance(object, word);
+    return;
+  }
+  nHolvaruTest::tQBayImageBuilder image;
+  image.product = static_cast<std::uint16_t>(productNumber);
+  const std::uint32_t pair = image.layout.coefficients(1);  // ai0's pair in the self area
+  image.putBytes(pair, {0x00, 0x00, 0x03, 0xE8, 0x77, 0x35, 0x94, 0x00});
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::tObjectSeed seed;
+  seed.guid.data1 = productNumber;
+  seed.u32Properties = {{0x58C00023u, 1}, {0x58C00025u, 0}, {0x5AC00024u, 0}};
+  nFerro100::ItessaObject* configuration = ferrouControl::addConfigurationObject(seed);
+  ferrouControl::tEEPROMCapabilitySeed capability;
+  capability.contents = image.image();
+  ferrouControl::setEEPROMCapability(configuration, capability);
+
+  retriever->initialize(nHoldex100::ItessaObjectEZPtr(configuration), device, status);
+  retriever->loadCalibrationData(status);
+  halmuControl::tAttributeChannelExpert channel;
+  channel.setF64(6166, -10.0);
+  channel.setF64(6165, 10.0);
+  channel.setWideString(6389, u"Dev1/ai0");
+  nArbo200::tVector<double> coefficients;
+  retriever->getScalingCoefficients(coefficients, &channel.expert(), status);
+  std::printf("ai0 of %s through %s:", device->productName, className);
+  for (double c : coefficients) std::printf(" %.12g", c);
+  std::printf(" (status %d)\n", status.getCode());
+  cls->deleteInstance(object, word);
+  std::printf("  configuration references balanced: %s\n",
+              ferrouControl::unbalancedReferences().empty() ? "yes" : "no");
+  ferrouControl::clearConfigurationObjects();
+}
+
 // The calibration layer nulls the quarter bridges of a two-channel K408 task
 // with the class the channels name.
 void runBridgeNull() {
@@ -635,6 +689,7 @@ int main(int argc, char** argv) {
   printInitializers(productNumber);
   runThermocoupleDevice();
   runCalibratedDevice(29146u);
+  printRetrievedCoefficients(29146u);
 
   runEEPROMFunctions(module);
   runDigitalOutputTask(29051u);

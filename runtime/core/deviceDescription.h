@@ -310,7 +310,8 @@ struct tAIRangeRecordBlock {
   const tAIRangeRecord* const* records;  // null-ended
 };
 
-// Block whose third word the reflector answers for attribute 9047.
+// Block whose third word the reflector answers for attribute 9047; the
+// first word, doubled, is the stride of the Lxxx differential calibration.
 struct tAIScanBlock {
   std::uint32_t word1;
   std::uint32_t word2;
@@ -415,6 +416,7 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
+  std::uint32_t bipolarFlag = 0;  // codes lie on both sides of zero
   const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
 
   // The ADC kind is the mode word (null on most products).

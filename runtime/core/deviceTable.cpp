@@ -5698,6 +5698,7 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5718,7 +5719,7 @@ constexpr tADCDescription kADCDescription1 = {
     .slowestConversionTicks = 500u,
 };
 constexpr tAIScanBlock kScanBlock1 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 1u,
@@ -5771,6 +5772,7 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5786,7 +5788,7 @@ constexpr tADCDescription kADCDescription2 = {
     .slowestConversionTicks = 2400u,
 };
 constexpr tAIScanBlock kScanBlock2 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 4u,
@@ -5839,6 +5841,7 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5863,6 +5866,7 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -5877,8 +5881,14 @@ constexpr tADCDescription kADCDescription3 = {
     .fastestConversionTicks = 24u,
     .slowestConversionTicks = 24u,
 };
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
+};
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5924,6 +5934,7 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -5938,14 +5949,14 @@ constexpr tADCDescription kADCDescription4 = {
     .fastestConversionTicks = 1000000u,
     .slowestConversionTicks = 1000000u,
 };
-constexpr tAIScanBlock kScanBlock3 = {
+constexpr tAIScanBlock kScanBlock4 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5991,6 +6002,7 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -6014,14 +6026,14 @@ constexpr tADCDescription kADCDescription5 = {
     .fastestConversionTicks = 8880u,
     .slowestConversionTicks = 8880u,
 };
-constexpr tAIScanBlock kScanBlock4 = {
+constexpr tAIScanBlock kScanBlock5 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = &kScanBlock4,
+    .scanBlock = &kScanBlock5,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6068,6 +6080,7 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -6082,7 +6095,7 @@ constexpr tADCDescription kADCDescription6 = {
     .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -6129,6 +6142,7 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6172,7 +6186,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6212,6 +6226,7 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
@@ -6255,6 +6270,7 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6269,7 +6285,7 @@ constexpr tADCDescription kADCDescription8 = {
     .slowestConversionTicks = 15u,
 };
 constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6309,6 +6325,7 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6335,7 +6352,7 @@ constexpr tADCDescription kADCDescription9 = {
     .slowestConversionTicks = 7936u,
 };
 constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6375,6 +6392,7 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
@@ -6418,6 +6436,7 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6483,6 +6502,7 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
@@ -6527,11 +6547,12 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.0,
@@ -6571,6 +6592,7 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 0u,
     .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
@@ -6595,6 +6617,7 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
@@ -6638,6 +6661,7 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
     .transferCapabilities = nullptr,
 };
 constexpr double kAOList0[] = {5.0};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -88,19 +89,17 @@ class BridgeNull : public holvaruTest::tLoadedModuleTest {
   void run(const tVector<tString>& list, tStatus2& status) { _null->performBridgeNull(*_task, list, status); }
   void runAll(tStatus2& status) { run(names({kChannels[0], kChannels[1], kChannels[2]}), status); }
 
-  // A missing attribute fails the test and reads as a stand-in of its own.
+  nArbo200::tAttribute<double>& f64(int channel, std::uint32_t id) { return attribute<double>(channel, id); }
+  nArbo200::tAttribute<std::int32_t>& i32(int channel, std::uint32_t id) {
+    return attribute<std::int32_t>(channel, id);
+  }
+  // The scripted task has every attribute the tests touch; one it lacks ends the run.
   template <class T>
-  nArbo200::tAttribute<T>& attributeOf(int channel, std::uint32_t id) {
+  nArbo200::tAttribute<T>& attribute(int channel, std::uint32_t id) {
     auto* found =
         nTrell100::cast<nArbo200::tAttribute<T>>(halmuControl::channelAttribute(*_task, kChannels[channel], id));
-    if (found != nullptr) return *found;
-    ADD_FAILURE() << "no attribute " << id;
-    static nArbo200::tAttribute<T> none;
-    return none;
-  }
-  nArbo200::tAttribute<double>& f64(int channel, std::uint32_t id) { return attributeOf<double>(channel, id); }
-  nArbo200::tAttribute<std::int32_t>& i32(int channel, std::uint32_t id) {
-    return attributeOf<std::int32_t>(channel, id);
+    if (found == nullptr) std::abort();
+    return *found;
   }
   // The test's own changes of the user's task, which the tear-down then expects.
   template <class T>
@@ -112,7 +111,9 @@ class BridgeNull : public holvaruTest::tLoadedModuleTest {
   void setCoefficients(int channel, std::initializer_list<double> values) {
     tVector<double> list;
     for (double value : values) list.push_back(value);
-    set(attributeOf<tVector<double>>(channel, 6448), list);
+    set(*nTrell100::cast<nArbo200::tAttribute<tVector<double>>>(
+            halmuControl::channelAttribute(*_task, kChannels[channel], 6448)),
+        list);
   }
   std::vector<double> voltages() {
     return {f64(0, 6125).getDesiredValue(), f64(1, 6125).getDesiredValue(), f64(2, 6125).getDesiredValue()};
