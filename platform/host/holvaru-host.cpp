@@ -11,6 +11,7 @@
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "eeprom/manufacturingEEPROMAccess.h"
+#include "experts/ai/aiTimingExpert.h"
 #include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
@@ -42,6 +43,7 @@
 #include "qbayImageBuilder.h"
 #include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/settings/aiAcquisitionSettings.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
 #include "win32Control/hid.h"
@@ -509,6 +511,86 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// The module's object by its class's identity: the host links no module class.
+void* castByClassName(nTrell100::tObject* object, const char* className) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  return object != nullptr && cls != nullptr ? object->___KeshDynamicCast(cls->getClassID()) : nullptr;
+}
+
+// The timing expert's and the record's type information stays inside the
+// module, so the sanitizer cannot check these calls' dynamic type.
+__attribute__((no_sanitize("vptr"))) void printTimingRecord(const halmuControl::tFakeTaskFacade& facade,
+                                                            nHoldex100::tAITimingExpert& expert, const char* what,
+                                                            std::int32_t code) {
+  const nHolvar100::tAITimingControllerSettings* record = nullptr;
+  for (const halmuControl::tStoredRecord& stored : facade.storedRecords())
+    if (stored.primitiveID == expert.getTimingSettingsHandle())
+      record = static_cast<const nHolvar100::tAITimingControllerSettings*>(
+          castByClassName(stored.record->___VlkGetTObject(), "nHolvar100::tAITimingControllerSettings"));
+  nWenda100::tStatus2 status;
+  auto* rate = nTrell100::cast<nArbo200::tAttribute<double>>(expert.getAttributePtr(4932, status));
+  std::printf("  %s compile (status %d): actual rate %g Hz", what, code, rate != nullptr ? rate->coerced() : 0.0);
+  if (record != nullptr)
+    std::printf(
+        ", AITimingController {timingMode %d, onDemand %u, convertDivisor %u, convertDelayTicks %u, "
+        "sampleClockDivisor %u, sampleClockDivisorIndex %u, sampleQuantityKind %d, timeoutCode 0x%X}",
+        record->timingMode, record->onDemand, record->convertDivisor, record->convertDelayTicks,
+        record->sampleClockDivisor, record->sampleClockDivisorIndex, record->sampleQuantityKind, record->timeoutCode);
+  std::printf("\n");
+}
+
+// The AI device expert's calls on its timing expert: a sample-clock compile at
+// the default rate, then at the maximum rate it reports.
+__attribute__((no_sanitize("vptr"))) void runAITiming(std::uint32_t productNumber) {
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  if (device == nullptr || device->ai == nullptr || device->ai->classSet == nullptr) return;
+  const char* className = device->ai->classSet[nHolvar100::kAIClassTimingExpert];
+  std::printf("AI timing expert of device %u: %s\n", productNumber, className);
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(status.statusWord()) : nullptr;
+  auto* expert = static_cast<nHoldex100::tAITimingExpert*>(castByClassName(object, "nHoldex100::tAITimingExpert"));
+  if (expert == nullptr) return;
+  ferrouControl::tSimulatedDevice simulated;
+  simulated.guid.data1 = 0xA1;
+  simulated.name = u"Dev1";
+  simulated.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(simulated);
+  nFerro100::ItessaObject* configuration =
+      ferrouControl::addConfigurationObject({simulated.guid, {{0x58C00010u, productNumber}, {0x58C00025u, 1}}, {}});
+  nRilo220::iTerminalUtilities* utilities =
+      nRilo220::tTerminalUtilitiesFactory::create(1, nRilo220::tString(u"localhost"), status);
+  {
+    halmuControl::tFakeTaskFacade facade;
+    expert->initializeTiming(facade, nHoldex100::ItessaObjectEZPtr(configuration), utilities, simulated.guid, device,
+                             status);
+    if (auto* type = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(expert->getAttributePtr(4935, status)))
+      type->setDesiredValue(10388, status);
+    for (const char* what : {"default", "maximum-rate"}) {
+      nHoldex100::f64k rate, convertDelay, convertRate;
+      double maximum = 0.0;
+      std::uint32_t type = 0, mode = 0, continuous = 0, reserved = 0, single = 0, code = 0, parameter = 0, kind = 0;
+      std::uint64_t pre = 0, samples = 0, value = 0;
+      nWenda100::tStatus2 compile;
+      expert->verifyTiming(rate, maximum, type, mode, 1, compile);
+      if (std::strcmp(what, "default") != 0) {
+        if (auto* r = nTrell100::cast<nArbo200::tAttribute<double>>(expert->getAttributePtr(4932, compile)))
+          r->setDesiredValue(maximum, compile);
+        expert->verifyTiming(rate, maximum, type, mode, 1, compile);
+      }
+      expert->computeClocks(0, 0, 1, 0, 0.0, 0.0, 0.0, 0, 1, 1, convertDelay, convertRate, type, rate, maximum,
+                            continuous, reserved, single, pre, samples, code, parameter, kind, value, compile);
+      expert->commitTimingSettings(1, 0, compile);
+      printTimingRecord(facade, *expert, what, compile.getCode());
+    }
+    std::int32_t word = 0;
+    cls->deleteInstance(object, word);
+  }
+  nRilo220::tTerminalUtilitiesFactory::destroy(utilities);
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
 // Reads ai0's coefficients of a calibrated module (not simulated) through the
 // retriever its record names, over a configuration object whose EEPROM
 // capability holds a seeded image: offset item 1000 and gain item 2000000000.
@@ -693,6 +775,7 @@ int main(int argc, char** argv) {
 
   runEEPROMFunctions(module);
   runDigitalOutputTask(29051u);
+  runAITiming(productNumber);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
   runBridgeNull();

@@ -339,6 +339,8 @@ struct tAIFrontEndDescription {
   const tAIExcitationDescription* excitation = nullptr;
   const tAIInputSource* inputSources = nullptr;
   std::uint32_t channelSortFlag = 0;
+  const double* settlingRate = nullptr;  // hertz; null without one
+  std::uint32_t settlingKind = 0;        // must be 1 when a settling rate is given
 
   constexpr double upperInputLimit() const noexcept { return voltageMaximum; }
   constexpr double lowerInputLimit() const noexcept { return voltageMinimum; }
@@ -361,6 +363,28 @@ struct tAIDivisorSet {
   std::uint32_t count;
   const std::uint32_t* divisors;
 };
+// Limits of the AI timing, in master-timebase ticks where they are ticks;
+// the allowed sample-clock divisors are the divisor set's.
+struct tAITimingLimits {
+  std::uint32_t minimumConvertDelayTicks;
+  std::uint32_t maximumConvertDelayTicks;
+  std::uint32_t word3;
+  std::uint32_t minimumConvertDivisor;
+  std::uint32_t maximumConvertDivisor;
+  std::uint32_t minimumStartTriggerDelayTicks;
+  std::uint32_t maximumStartTriggerDelayTicks;
+  std::uint32_t word8;
+  std::uint32_t minimumSampleClockDivisor;
+  std::uint32_t maximumSampleClockDivisor;
+  std::uint32_t minimumPretriggerSamples;
+  std::uint32_t maximumPretriggerSamples;
+  std::uint32_t minimumSamplesPerChannel;
+  std::uint32_t maximumPostTriggerCount;
+  std::uint32_t word15;
+  std::uint32_t perChannelRateFlag;   // 1: conversions spread evenly over the sample period
+  const tAIDivisorSet* divisorSteps;  // null without a set
+};
+
 struct tAITimingBlock {
   std::uint32_t divisor;
   const tAIDivisorSet* divisorSet;  // null without a set
@@ -416,7 +440,8 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
-  std::uint32_t bipolarFlag = 0;  // codes lie on both sides of zero
+  std::uint32_t bipolarFlag = 0;                                  // codes lie on both sides of zero
+  const tAITimingLimits* timingLimits = nullptr;                  // null without timing limits
   const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
 
   // The ADC kind is the mode word (null on most products).
@@ -700,7 +725,9 @@ struct tDeviceDescription {
   std::uint32_t flag8;
   const char* displayName;
   std::uint32_t flag9;
-  std::uint32_t manufacturingReadWord;  // tested by the exported EEPROM read on "  xs" devices
+  std::uint32_t manufacturingReadWord;       // tested by the exported EEPROM read on "  xs" devices
+  const std::uint32_t* syncStrategyFlag;     // null in this table
+  const std::uint32_t* attributeHidingFlag;  // null in this table
 };
 
 inline constexpr std::size_t kDeviceDescriptionCount = 39;

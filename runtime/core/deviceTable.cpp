@@ -5669,6 +5669,8 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
@@ -5699,6 +5701,7 @@ constexpr tAIDescription kAIDescription0 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = nullptr,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5742,6 +5745,8 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5750,6 +5755,25 @@ constexpr tAIConverterDescription kConverter1 = {
     .sampleDivisor = 500u,
 };
 constexpr const char* kAIClassSet0[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tC8051PCAAITimingControllerSupervisor", "", "", "nHoldex100::tC8051AIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits0 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 500u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat1 = {
     .fifoSizeInBytes = &kInputWord1,
     .secondWidth = 2u,
@@ -5773,6 +5797,7 @@ constexpr tAIDescription kAIDescription1 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits0,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5811,6 +5836,8 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5819,6 +5846,25 @@ constexpr tAIConverterDescription kConverter2 = {
     .sampleDivisor = 2400u,
 };
 constexpr const char* kAIClassSet1[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits1 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 2400u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat2 = {
     .fifoSizeInBytes = &kInputWord2,
     .secondWidth = 2u,
@@ -5842,6 +5888,7 @@ constexpr tAIDescription kAIDescription2 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits1,
     .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5867,6 +5914,7 @@ constexpr tAIDescription kAIDescription3 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits0,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -5905,12 +5953,33 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
     .frontEnd = &kFrontEnd3,
     .convertDivisor = 24u,
     .sampleDivisor = 24u,
+};
+constexpr tAITimingLimits kAITimingLimits2 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 24u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 24u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAISampleFormatBlock kSampleFormat3 = {
     .fifoSizeInBytes = &kInputWord3,
@@ -5935,6 +6004,7 @@ constexpr tAIDescription kAIDescription4 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits2,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -5973,12 +6043,33 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
     .frontEnd = &kFrontEnd4,
     .convertDivisor = 1000000u,
     .sampleDivisor = 1000000u,
+};
+constexpr tAITimingLimits kAITimingLimits3 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 1000000u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 1000000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAISampleFormatBlock kSampleFormat4 = {
     .fifoSizeInBytes = &kInputWord4,
@@ -6003,6 +6094,7 @@ constexpr tAIDescription kAIDescription5 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits3,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -6050,6 +6142,8 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -6058,6 +6152,25 @@ constexpr tAIConverterDescription kConverter6 = {
     .sampleDivisor = 8880u,
 };
 constexpr const char* kAIClassSet2[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits4 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 8880u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 8880u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat5 = {
     .fifoSizeInBytes = &kInputWord4,
     .secondWidth = 4u,
@@ -6081,6 +6194,7 @@ constexpr tAIDescription kAIDescription6 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits4,
     .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -6112,6 +6226,8 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
@@ -6120,6 +6236,25 @@ constexpr tAIConverterDescription kConverter7 = {
     .sampleDivisor = 120u,
 };
 constexpr const char* kAIClassSet3[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAISampleLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits5 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat6 = {
     .fifoSizeInBytes = &kInputWord4,
     .secondWidth = 2u,
@@ -6143,6 +6278,7 @@ constexpr tAIDescription kAIDescription7 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits5,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6203,12 +6339,33 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
     .frontEnd = &kFrontEnd7,
     .convertDivisor = 120000u,
     .sampleDivisor = 120000u,
+};
+constexpr tAITimingLimits kAITimingLimits6 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription8 = {
     .converterCount = 8u,
@@ -6227,6 +6384,7 @@ constexpr tAIDescription kAIDescription8 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits6,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
@@ -6247,6 +6405,8 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter9 = {
     .adc = &kADCDescription7,
@@ -6271,6 +6431,7 @@ constexpr tAIDescription kAIDescription9 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits6,
     .transferCapabilities = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6302,12 +6463,33 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter10 = {
     .adc = &kADCDescription8,
     .frontEnd = &kFrontEnd9,
     .convertDivisor = 15u,
     .sampleDivisor = 15u,
+};
+constexpr tAITimingLimits kAITimingLimits7 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 15u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 15u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription10 = {
     .converterCount = 1u,
@@ -6326,6 +6508,7 @@ constexpr tAIDescription kAIDescription10 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits7,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6369,12 +6552,33 @@ constexpr tAIFrontEndDescription kFrontEnd10 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter11 = {
     .adc = &kADCDescription9,
     .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits8 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 7936u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet0,
 };
 constexpr tAIDescription kAIDescription11 = {
     .converterCount = 4u,
@@ -6393,6 +6597,7 @@ constexpr tAIDescription kAIDescription11 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
@@ -6413,6 +6618,8 @@ constexpr tAIFrontEndDescription kFrontEnd11 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter12 = {
     .adc = &kADCDescription9,
@@ -6437,6 +6644,7 @@ constexpr tAIDescription kAIDescription12 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6479,12 +6687,33 @@ constexpr tAIFrontEndDescription kFrontEnd12 = {
     .excitation = &kExcitation1,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter13 = {
     .adc = &kADCDescription10,
     .frontEnd = &kFrontEnd12,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits9 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 6400u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet1,
 };
 constexpr tAIDescription kAIDescription13 = {
     .converterCount = 4u,
@@ -6503,6 +6732,7 @@ constexpr tAIDescription kAIDescription13 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits9,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
@@ -6524,6 +6754,8 @@ constexpr tAIFrontEndDescription kFrontEnd13 = {
     .excitation = &kExcitation2,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription9,
@@ -6548,6 +6780,7 @@ constexpr tAIDescription kAIDescription14 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
@@ -6569,6 +6802,8 @@ constexpr tAIFrontEndDescription kFrontEnd14 = {
     .excitation = &kExcitation3,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter15 = {
     .adc = &kADCDescription9,
@@ -6593,6 +6828,7 @@ constexpr tAIDescription kAIDescription15 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
@@ -6618,6 +6854,7 @@ constexpr tAIDescription kAIDescription16 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
@@ -6638,6 +6875,8 @@ constexpr tAIFrontEndDescription kFrontEnd15 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter17 = {
     .adc = &kADCDescription9,
@@ -6662,6 +6901,7 @@ constexpr tAIDescription kAIDescription17 = {
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
 };
 constexpr double kAOList0[] = {5.0};
@@ -7485,6 +7725,8 @@ constexpr tDeviceDescription kRecord0 = {
     .displayName = "USB-TQ07",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord1 = {
     .productName = "Cantora",
@@ -7521,6 +7763,8 @@ constexpr tDeviceDescription kRecord1 = {
     .displayName = "Cantora",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord2 = {
     .productName = "Lumenkit",
@@ -7557,6 +7801,8 @@ constexpr tDeviceDescription kRecord2 = {
     .displayName = "Lumenkit",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord3 = {
     .productName = "USB-L501 QLK",
@@ -7593,6 +7839,8 @@ constexpr tDeviceDescription kRecord3 = {
     .displayName = "USB-L501 QLK",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord4 = {
     .productName = "USB-L502",
@@ -7629,6 +7877,8 @@ constexpr tDeviceDescription kRecord4 = {
     .displayName = "USB-L502",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord5 = {
     .productName = "USB-L502OEM1",
@@ -7665,6 +7915,8 @@ constexpr tDeviceDescription kRecord5 = {
     .displayName = "USB-L502OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord6 = {
     .productName = "USB-L503",
@@ -7701,6 +7953,8 @@ constexpr tDeviceDescription kRecord6 = {
     .displayName = "USB-L503",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord7 = {
     .productName = "USB-L503OEM1",
@@ -7737,6 +7991,8 @@ constexpr tDeviceDescription kRecord7 = {
     .displayName = "USB-L503OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord8 = {
     .productName = "USB-L503OEM2",
@@ -7773,6 +8029,8 @@ constexpr tDeviceDescription kRecord8 = {
     .displayName = "USB-L503OEM2",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord9 = {
     .productName = "USB-L531",
@@ -7809,6 +8067,8 @@ constexpr tDeviceDescription kRecord9 = {
     .displayName = "USB-L531",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord10 = {
     .productName = "USB-K402",
@@ -7845,6 +8105,8 @@ constexpr tDeviceDescription kRecord10 = {
     .displayName = "USB-K402",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord11 = {
     .productName = "USB-K402 (DSUB)",
@@ -7881,6 +8143,8 @@ constexpr tDeviceDescription kRecord11 = {
     .displayName = "USB-K402 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord12 = {
     .productName = "USB-K404",
@@ -7917,6 +8181,8 @@ constexpr tDeviceDescription kRecord12 = {
     .displayName = "USB-K404A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord13 = {
     .productName = "USB-K405",
@@ -7953,6 +8219,8 @@ constexpr tDeviceDescription kRecord13 = {
     .displayName = "USB-K405",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord14 = {
     .productName = "USB-K407",
@@ -7989,6 +8257,8 @@ constexpr tDeviceDescription kRecord14 = {
     .displayName = "USB-K407A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord15 = {
     .productName = "USB-K407 (BNC)",
@@ -8025,6 +8295,8 @@ constexpr tDeviceDescription kRecord15 = {
     .displayName = "USB-K407A (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord16 = {
     .productName = "USB-K408",
@@ -8061,6 +8333,8 @@ constexpr tDeviceDescription kRecord16 = {
     .displayName = "USB-K408",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord17 = {
     .productName = "USB-K408 (LEMO)",
@@ -8097,6 +8371,8 @@ constexpr tDeviceDescription kRecord17 = {
     .displayName = "USB-K408 with LEMO",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord18 = {
     .productName = "USB-K409",
@@ -8133,6 +8409,8 @@ constexpr tDeviceDescription kRecord18 = {
     .displayName = "USB-K409",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord19 = {
     .productName = "USB-K409DSUB",
@@ -8169,6 +8447,8 @@ constexpr tDeviceDescription kRecord19 = {
     .displayName = "USB-K409 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord20 = {
     .productName = "USB-K410",
@@ -8205,6 +8485,8 @@ constexpr tDeviceDescription kRecord20 = {
     .displayName = "USB-K410",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord21 = {
     .productName = "USB-K410 (BNC)",
@@ -8241,6 +8523,8 @@ constexpr tDeviceDescription kRecord21 = {
     .displayName = "USB-K410 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord22 = {
     .productName = "USB-K411",
@@ -8277,6 +8561,8 @@ constexpr tDeviceDescription kRecord22 = {
     .displayName = "USB-K411",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord23 = {
     .productName = "USB-K412",
@@ -8313,6 +8599,8 @@ constexpr tDeviceDescription kRecord23 = {
     .displayName = "USB-K412",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord24 = {
     .productName = "USB-K412B",
@@ -8349,6 +8637,8 @@ constexpr tDeviceDescription kRecord24 = {
     .displayName = "USB-K412B",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord25 = {
     .productName = "USB-K413",
@@ -8385,6 +8675,8 @@ constexpr tDeviceDescription kRecord25 = {
     .displayName = "USB-K413",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord26 = {
     .productName = "USB-K414",
@@ -8421,6 +8713,8 @@ constexpr tDeviceDescription kRecord26 = {
     .displayName = "USB-K414",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord27 = {
     .productName = "USB-K414 (BNC)",
@@ -8457,6 +8751,8 @@ constexpr tDeviceDescription kRecord27 = {
     .displayName = "USB-K414 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord28 = {
     .productName = "USB-K415",
@@ -8493,6 +8789,8 @@ constexpr tDeviceDescription kRecord28 = {
     .displayName = "USB-K415",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord29 = {
     .productName = "USB-K415 (BNC)",
@@ -8529,6 +8827,8 @@ constexpr tDeviceDescription kRecord29 = {
     .displayName = "USB-K415 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord30 = {
     .productName = "USB-K416",
@@ -8565,6 +8865,8 @@ constexpr tDeviceDescription kRecord30 = {
     .displayName = "USB-K416",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord31 = {
     .productName = "USB-K416 (DSUB)",
@@ -8601,6 +8903,8 @@ constexpr tDeviceDescription kRecord31 = {
     .displayName = "USB-K416 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord32 = {
     .productName = "USB-K417",
@@ -8637,6 +8941,8 @@ constexpr tDeviceDescription kRecord32 = {
     .displayName = "USB-K417",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord33 = {
     .productName = "USB-K418",
@@ -8673,6 +8979,8 @@ constexpr tDeviceDescription kRecord33 = {
     .displayName = "USB-K418",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord34 = {
     .productName = "USB-K418DSUB",
@@ -8709,6 +9017,8 @@ constexpr tDeviceDescription kRecord34 = {
     .displayName = "USB-K418 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord35 = {
     .productName = "USB-K419",
@@ -8745,6 +9055,8 @@ constexpr tDeviceDescription kRecord35 = {
     .displayName = "USB-K419",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord36 = {
     .productName = "USB-K419DSUB",
@@ -8781,6 +9093,8 @@ constexpr tDeviceDescription kRecord36 = {
     .displayName = "USB-K419 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord37 = {
     .productName = "USB-K420",
@@ -8817,6 +9131,8 @@ constexpr tDeviceDescription kRecord37 = {
     .displayName = "USB-K420",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord38 = {
     .productName = "USB-K421",
@@ -8853,6 +9169,8 @@ constexpr tDeviceDescription kRecord38 = {
     .displayName = "USB-K421",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 
 }  // namespace
