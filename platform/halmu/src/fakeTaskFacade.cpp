@@ -5,6 +5,8 @@
 
 #include "arbo200Status.h"
 #include "halmuControl/taskFacade.h"
+#include "nArbo200/runtimeHandles.h"
+#include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 
 namespace halmuControl {
@@ -46,7 +48,60 @@ void* tFakeTaskFacade::___KeshDynamicCast(const nTrell100::tClassID& id) noexcep
 }
 
 tFakeTaskFacade::tFakeTaskFacade() = default;
-tFakeTaskFacade::~tFakeTaskFacade() = default;
+tFakeTaskFacade::~tFakeTaskFacade() {
+  for (auto& [id, hosted] : _hosted) release(hosted);
+  nArbo200::forgetRuntimeHandle(this);
+}
+
+void tFakeTaskFacade::release(tHosted& hosted) noexcept {
+  for (nTrell100::tObject* object : {hosted.supervisor, hosted.record}) {
+    std::int32_t status = 0;
+    if (object != nullptr) object->getClass()->deleteInstance(object, status);
+  }
+  hosted = {};
+}
+
+nPavo100::iPrimitiveSupervisor* tFakeTaskFacade::hostSupervisor(std::uint32_t primitiveID,
+                                                                const nPavo100::tEnvironmentID& environment,
+                                                                nPavo100::iPrimitiveRuntime& runtime,
+                                                                nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  const tStoredRecord* stored = findRecord(primitiveID, environment);
+  const nTrell100::tClass* supervisorClass =
+      stored != nullptr ? nTrell100::tClass::forName(stored->className.c_str()) : nullptr;
+  const nTrell100::tClass* recordClass = stored != nullptr ? stored->record->getClass() : nullptr;
+  if (stored == nullptr || stored->snapshots.empty() || supervisorClass == nullptr || recordClass == nullptr) {
+    raise(status, nArbo200::kInvalidArgument, "halmu", "tFakeTaskFacade", 8);
+    return nullptr;
+  }
+  tHosted& hosted = _hosted[primitiveID];
+  release(hosted);
+  hosted.record = recordClass->newInstance(status.statusWord());
+  auto* externalizable = nTrell100::cast<nTrell100::iExternalizable>(hosted.record);
+  if (externalizable != nullptr) {
+    nTrell100::tMemoryObjectReader reader(stored->snapshots.back());
+    externalizable->readExternal(reader, status.statusWord());
+  }
+  hosted.supervisor = supervisorClass->newInstance(status.statusWord());
+  auto* supervisor = nTrell100::cast<nPavo100::iPrimitiveSupervisor>(hosted.supervisor);
+  auto* settings = nTrell100::cast<nPavo100::iPrimitiveSettings>(hosted.record);
+  if (status.isNotFatal() && (supervisor == nullptr || settings == nullptr || externalizable == nullptr)) {
+    raise(status, nArbo200::kWrongObjectClass, "halmu", "tFakeTaskFacade", 8);
+  }
+  if (status.isFatal()) {
+    release(hosted);
+    return nullptr;
+  }
+  supervisor->initialize(settings, nullptr, status);
+  supervisor->attach(&runtime, status);
+  setControlHandler(
+      primitiveID,
+      [supervisor](const nPavo100::tControlOperation& operation, nPavo100::tFixedSizeControlParameterBlock* in,
+                   nPavo100::tFixedSizeControlParameterBlock* out, nWenda100::tStatus2& controlStatus) {
+        supervisor->control(operation.operationCode, in, out, controlStatus);
+      });
+  return supervisor;
+}
 
 bool tFakeTaskFacade::interfaceEnabled(const nTrell100::tClassID& id) const noexcept {
   return std::find(_disabled.begin(), _disabled.end(), &id) == _disabled.end();

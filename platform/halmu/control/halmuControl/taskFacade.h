@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nArbo200/iTaskFacade.h"
+#include "nPavo100/primitiveSupervisor.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 
 namespace halmuControl {
@@ -122,6 +123,14 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   void scriptReply(const nPavo100::tControlOperation& operation, std::vector<std::uint8_t> replyBytes,
                    std::int32_t code = 0, std::uint32_t repeat = 0);
   void setControlHandler(std::uint32_t primitiveID, tControlHandler handler);
+  // What the host's runtime does with a committed record: a new record of
+  // the stored one's class, rebuilt from its last snapshot; a supervisor made
+  // by the stored class name, initialized with it and attached to runtime.
+  // Slot 8 for the record's primitive ID then reaches the supervisor's
+  // control. The facade owns both (a second hosting of the ID replaces
+  // them); null, with the status set, when any step fails.
+  nPavo100::iPrimitiveSupervisor* hostSupervisor(std::uint32_t primitiveID, const nPavo100::tEnvironmentID& environment,
+                                                 nPavo100::iPrimitiveRuntime& runtime, nWenda100::tStatus2& status);
   // Unanswered controls fail with kUnansweredControl instead of passing.
   void setStrictControls(bool strict) noexcept { _strictControls = strict; }
   // Answers of slots 10 and 11: a sequence is used up call by call, then the
@@ -178,6 +187,12 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   std::vector<std::uint32_t> _released;
   std::vector<tReply> _replies;
   std::map<std::uint32_t, tControlHandler> _handlers;
+  struct tHosted {
+    nTrell100::tObject* record = nullptr;
+    nTrell100::tObject* supervisor = nullptr;
+  };
+  void release(tHosted& hosted) noexcept;
+  std::map<std::uint32_t, tHosted> _hosted;
   bool _strictControls = false;
   std::uint32_t _runTimeAvailable = 1;
   std::vector<std::uint32_t> _runTimeSequence;
