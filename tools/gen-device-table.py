@@ -226,6 +226,8 @@ CHOICES = {
     "maximum voltage option": ("unspecified", "no current-only table states one"),
     "conditional options": ("none", "no table states one"),
     "cold-junction list": (None, "no record offers 10760"),
+    "transfer capabilities": ("nullptr", "fields 4 to 9 come with the device's transfer; until then every field "
+                              "reads 0, so no record offers 8972"),
 }
 
 
@@ -1052,11 +1054,12 @@ def main():
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, nullptr}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
-                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits))
+                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits,
+                                   CHOICES["transfer capabilities"][0]))
     if limits_checked != set(sample_level):
         sys.exit("sample-level records without timing limits: %s" % sorted(set(sample_level) - limits_checked))
     # The class-set names, in the order the text gives them.

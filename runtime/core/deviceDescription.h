@@ -422,6 +422,17 @@ struct tAISampleFormatBlock {
   std::uint32_t leftJustifiedFlag;
 };
 
+// Fields 4 to 9 of the AI transfer capabilities; fields 1 to 3 are the three
+// capability words. Field 9 non-zero makes channel attribute 8972 apply.
+struct tAITransferCapabilities {
+  std::uint32_t capField4;
+  std::uint32_t capField5;
+  std::uint32_t capField6;
+  std::uint32_t perSampleWidth;  // bytes
+  std::uint32_t capField8;
+  std::uint32_t capField9;  // the FIFO threshold
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -438,8 +449,9 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
-  std::uint32_t bipolarFlag = 0;                  // codes lie on both sides of zero
-  const tAITimingLimits* timingLimits = nullptr;  // null without timing limits
+  std::uint32_t bipolarFlag = 0;                                  // codes lie on both sides of zero
+  const tAITimingLimits* timingLimits = nullptr;                  // null without timing limits
+  const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
   // The runtime class of the analog-trigger primitive (the K403's PWM
   // calibration reference); null in the table.
   const char* analogTriggerSupervisor = nullptr;

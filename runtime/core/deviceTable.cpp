@@ -5703,6 +5703,7 @@ constexpr tAIDescription kAIDescription0 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = nullptr,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
@@ -5800,6 +5801,7 @@ constexpr tAIDescription kAIDescription1 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
@@ -5892,6 +5894,7 @@ constexpr tAIDescription kAIDescription2 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits1,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
@@ -5918,6 +5921,7 @@ constexpr tAIDescription kAIDescription3 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
@@ -6009,6 +6013,7 @@ constexpr tAIDescription kAIDescription4 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits2,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
@@ -6100,6 +6105,7 @@ constexpr tAIDescription kAIDescription5 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits3,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
@@ -6201,6 +6207,7 @@ constexpr tAIDescription kAIDescription6 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits4,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
@@ -6286,6 +6293,7 @@ constexpr tAIDescription kAIDescription7 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits5,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
@@ -6393,6 +6401,7 @@ constexpr tAIDescription kAIDescription8 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
@@ -6441,6 +6450,7 @@ constexpr tAIDescription kAIDescription9 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
@@ -6519,6 +6529,7 @@ constexpr tAIDescription kAIDescription10 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits7,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
@@ -6609,6 +6620,7 @@ constexpr tAIDescription kAIDescription11 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
@@ -6657,6 +6669,7 @@ constexpr tAIDescription kAIDescription12 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
@@ -6746,6 +6759,7 @@ constexpr tAIDescription kAIDescription13 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits9,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
@@ -6795,6 +6809,7 @@ constexpr tAIDescription kAIDescription14 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
@@ -6844,6 +6859,7 @@ constexpr tAIDescription kAIDescription15 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 0u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
@@ -6870,6 +6886,7 @@ constexpr tAIDescription kAIDescription16 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
@@ -6918,6 +6935,7 @@ constexpr tAIDescription kAIDescription17 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
 };
 constexpr double kAOList0[] = {5.0};
