@@ -603,6 +603,37 @@ void tQBayCartridgeEEPROMRuntimeManager::readValueFromCache(const tCalibrationCo
 
 // ------------------------------------------------------------ temperature scaler
 
+void tQBayCartridgeTemperatureDataScaler::_loadCoefficients(tQBayCartridgeEEPROMRuntimeManager& storage,
+                                                            tStatus2& status) {
+  if (status.isFatal()) return;
+  double upper = 0.0, lower = 0.0;
+  const tAIDescription* ai = _record->ai;
+  if (ai != nullptr && ai->converter != nullptr && ai->converter->frontEnd != nullptr &&
+      ai->converter->frontEnd->intervalConstraints != nullptr &&
+      ai->converter->frontEnd->intervalConstraints->candidates != nullptr &&
+      ai->converter->frontEnd->intervalConstraints->candidates[0] != nullptr) {
+    const tPhysicalInterval& first = *ai->converter->frontEnd->intervalConstraints->candidates[0];
+    upper = tPhysicalValue::toDouble(first.high);
+    lower = tPhysicalValue::toDouble(first.low);
+  }
+  tCalibrationContext gainContext, offsetContext;
+  for (auto* c : {&gainContext, &offsetContext}) {
+    c->setF64(nQBayKeys::kUpperLimit, upper, status);
+    c->setF64(nQBayKeys::kLowerLimit, lower, status);
+  }
+  gainContext.setU32(nQBayKeys::kCoefficient, nQBayItems::kGain, status);
+  offsetContext.setU32(nQBayKeys::kCoefficient, nQBayItems::kOffset, status);
+  tValue gain(std::uint32_t{0});
+  tValue offset(std::int32_t{0});
+  storage.readValueFromCache(gainContext, gain, status);
+  storage.readValueFromCache(offsetContext, offset, status);
+  if (status.isNotFatal()) {
+    const tAICalibrationLayout& layout = *_record->calibration->aiLayout;
+    _gain = gain.getU32() * integerPower(10.0, layout.gainExponent);
+    _offset = offset.getI32() * integerPower(10.0, layout.offsetExponent);
+  }
+}
+
 double tQBayCartridgeTemperatureDataScaler::scaleTemperature(double raw, tStatus2& status) {
   if (status.isFatal() || _record == nullptr || _record->calibration == nullptr ||
       _record->calibration->aiLayout == nullptr)
@@ -615,32 +646,7 @@ double tQBayCartridgeTemperatureDataScaler::scaleTemperature(double raw, tStatus
     }
     manager->attach(_driverProxy, status);
     manager->openRuntime(status);
-    double upper = 0.0, lower = 0.0;
-    const tAIDescription* ai = _record->ai;
-    if (ai != nullptr && ai->converter != nullptr && ai->converter->frontEnd != nullptr &&
-        ai->converter->frontEnd->intervalConstraints != nullptr &&
-        ai->converter->frontEnd->intervalConstraints->candidates != nullptr &&
-        ai->converter->frontEnd->intervalConstraints->candidates[0] != nullptr) {
-      const tPhysicalInterval& first = *ai->converter->frontEnd->intervalConstraints->candidates[0];
-      upper = tPhysicalValue::toDouble(first.high);
-      lower = tPhysicalValue::toDouble(first.low);
-    }
-    tCalibrationContext gainContext, offsetContext;
-    for (auto* c : {&gainContext, &offsetContext}) {
-      c->setF64(nQBayKeys::kUpperLimit, upper, status);
-      c->setF64(nQBayKeys::kLowerLimit, lower, status);
-    }
-    gainContext.setU32(nQBayKeys::kCoefficient, nQBayItems::kGain, status);
-    offsetContext.setU32(nQBayKeys::kCoefficient, nQBayItems::kOffset, status);
-    tValue gain(std::uint32_t{0});
-    tValue offset(std::int32_t{0});
-    manager->readValueFromCache(gainContext, gain, status);
-    manager->readValueFromCache(offsetContext, offset, status);
-    if (status.isNotFatal()) {
-      const tAICalibrationLayout& layout = *_record->calibration->aiLayout;
-      _gain = gain.getU32() * integerPower(10.0, layout.gainExponent);
-      _offset = offset.getI32() * integerPower(10.0, layout.offsetExponent);
-    }
+    _loadCoefficients(*manager, status);
     withOwnStatus(status, [manager](tStatus2& own) { manager->closeRuntime(own); });
     delete manager;
   }

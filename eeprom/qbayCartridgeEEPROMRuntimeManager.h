@@ -105,6 +105,11 @@ class tQBayCartridgeTemperatureDataScaler final : public iCalibrationTemperature
   double getOffset() const noexcept { return _offset; }
 
  private:
+  friend class tTemperatureDataScalerTestAccess;
+  // Gain and offset of the record's first input range, read through an open
+  // storage.
+  void _loadCoefficients(tQBayCartridgeEEPROMRuntimeManager& storage, nWenda100::tStatus2& status);
+
   nPavo100::iDriver* _driverProxy;
   const tDeviceDescription* _record;
   double _gain = 0.0;

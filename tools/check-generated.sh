@@ -30,6 +30,7 @@ python3 tools/gen-accessory-table.py "$(holding "Accessory description table")" 
 python3 tools/gen-accessory-initializers.py "$(holding "Accessory channel range initializer classes")" >"$tmp/accessoryChannelInitializers.cpp"
 python3 tools/gen-sensor-channel-initializers.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorChannelInitializers.cpp"
 python3 tools/gen-channel-measurement-table.py "$(holding "AI terminal sub-expert")" >"$tmp/channelMeasurementTable.cpp"
+python3 tools/gen-trigger-tables.py "${all[@]}" >"$tmp/triggerTables.h"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
   "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
@@ -37,7 +38,8 @@ outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/accessoryTable.cpp:experts/accessories/accessoryTable.cpp"
   "$tmp/accessoryChannelInitializers.cpp:initializers/generated/accessoryChannelInitializers.cpp"
   "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp"
-  "$tmp/channelMeasurementTable.cpp:experts/ai/generated/channelMeasurementTable.cpp")
+  "$tmp/channelMeasurementTable.cpp:experts/ai/generated/channelMeasurementTable.cpp"
+  "$tmp/triggerTables.h:experts/timing/generated/triggerTables.h")
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then
   python3 tools/gen-attribute-hashes.py "${all[@]}"

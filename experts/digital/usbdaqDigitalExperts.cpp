@@ -186,7 +186,7 @@ void tUSBDAQDigitalChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeI
     return;
   }
   tLineInfoList lines;
-  if (!linesOfContext(channelName, lines, status)) {
+  if (!linesOfContext(channelName, lines, 312, status)) {
     if (status.isNotFatal()) queryChannelAttributePtr(id, attributes, status);
     return;
   }
@@ -196,7 +196,13 @@ void tUSBDAQDigitalChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeI
 }
 
 bool tUSBDAQDigitalChannelExpert::linesOfContext(const nArbo200::tString& channelName, tLineInfoList& lines,
-                                                 nWenda100::tStatus2& status) {
+                                                 std::uint32_t listLine, nWenda100::tStatus2& status) {
+  // The lookup appends without checking, so the list holds room for every
+  // line of the channel before it starts.
+  if (!lines.reserve(getLineInfos().size())) {
+    outOfMemory(status, kChannelSource, listLine);
+    return false;
+  }
   nWenda100::tStatus2 lookup;
   _getLineInfoByContext(channelName, lines, lookup);
   if (lookup.isNotFatal()) return true;
@@ -224,7 +230,7 @@ void tUSBDAQDigitalChannelExpert::expandChannelContext(nArbo200::tAttributeID id
     return;
   }
   tLineInfoList lines;
-  if (!linesOfContext(channelName, lines, status)) {
+  if (!linesOfContext(channelName, lines, 373, status)) {
     if (status.isNotFatal()) expandEmptyChannelContext(kAttrDODriveType, channelNames, status);
     return;
   }

@@ -94,7 +94,8 @@ class tUSBDAQDigitalChannelExpert : public nLumo100::tDigChannelExpert {
   static tDriveTypeAttribute* driveType(const tDigLineInfo* line) noexcept;
   // The lines a context names; false with status clear where the context is
   // this channel's own name but names no line, so the caller falls back.
-  bool linesOfContext(const nArbo200::tString& channelName, tLineInfoList& lines, nWenda100::tStatus2& status);
+  bool linesOfContext(const nArbo200::tString& channelName, tLineInfoList& lines, std::uint32_t listLine,
+                      nWenda100::tStatus2& status);
 };
 
 class tUSBDAQImmedDigSettingsBuilder : public nLumo100::tImmedDigSettingsBuilder {

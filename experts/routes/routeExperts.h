@@ -10,11 +10,10 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nArbo200/tAttribute.h"
 #include "nRilo230/terminalOperationSpecifier.h"
+#include "nZundra100/triggers.h"
 
 namespace nZundra100 {
-// Enumerated kinds of the routes' modifier attributes.
-enum class tEdge : std::int32_t {};
-enum class tLevel : std::int32_t {};
+// Enumerated kind of the export routes' polarity attribute.
 enum class tPolarity : std::int32_t {};
 }  // namespace nZundra100
 
@@ -77,11 +76,13 @@ class tInputRouteExpert : public tRouteExpert {
   bool isDefaultSource(const tRouteString& terminal, nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<tRouteString>& sourceAttribute() noexcept { return _source; }
+  // Stores the full name of the current source as its current value; the
+  // triggers call it before they describe their source.
+  void _updateSourceName(nWenda100::tStatus2& status);
 
  protected:
   bool _isNoRouteTerminal(const tRouteString& terminal, const nWenda100::tStatus2& status) const;
   bool _isCurrentSourceNoRoute(nWenda100::tStatus2& status);
-  void _updateSourceName(nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<tRouteString> _source;
   tRouteString _defaultFullName;

@@ -151,12 +151,9 @@ void tTimingExpert::makeRouteHandler(nArbo200::iTaskFacade& taskFacade, tStatus2
       nPavo100::tPlatformString supervisor;
       supervisor.assign("nHolvar100::tK401RouteHandlerSupervisor");
       _routeHandler->initialize(taskFacade, environment, supervisor, status);
-      auto& record = _routeHandler->getSettings();
-      if (status.isNotFatal()) record.identifier = nPavo100::tGeneralIdentifier(_device, "K401RouteHandler", 0);
-      for (std::uint32_t* field :
-           {&record.pfi0Usage, &record.pfi0Input, &record.pfi0Output, &record.pfi0Invert, &record.field5,
-            &record.pfi1Usage, &record.pfi1Input, &record.pfi1Output, &record.pfi1Invert})
-        if (status.isNotFatal()) *field = 0;
+      if (status.isNotFatal())
+        _routeHandler->getSettings().identifier = nPavo100::tGeneralIdentifier(_device, "K401RouteHandler", 0);
+      clearRouteHandlerUsage(status);
     }
     auto* block = new (std::nothrow) tK401RouteSpecifierStrategyParamBlock();
     if (block != nullptr) {
@@ -237,6 +234,15 @@ void tTimingExpert::noteSampleClockSource(tStatus2& status) {
   if (status.isFatal() || _sampleClockRoute == nullptr) return;
   const bool isDefault = _sampleClockRoute->isSourceDefault(status);
   if (status.isNotFatal()) _externalSampleClock = isDefault ? 0 : 1;
+}
+
+void tTimingExpert::clearRouteHandlerUsage(tStatus2& status) {
+  if (_routeHandler == nullptr) return;
+  auto& record = _routeHandler->getSettings();
+  for (std::uint32_t* field :
+       {&record.pfi0Usage, &record.pfi0Input, &record.pfi0Output, &record.pfi0Invert, &record.field5, &record.pfi1Usage,
+        &record.pfi1Input, &record.pfi1Output, &record.pfi1Invert})
+    if (status.isNotFatal()) *field = 0;
 }
 
 void tTimingExpert::computeTimebaseRate(std::uint32_t divisor, const tRouteString& destination, tStatus2& status,

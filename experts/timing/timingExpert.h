@@ -77,6 +77,10 @@ class tTimingExpert : public virtual nArbo200::iTimingExpert {
   // Sets the external-sample-clock flag (1 when the source is not the
   // route's default), as computeTimebaseRate does first.
   void noteSampleClockSource(nWenda100::tStatus2& status);
+  // Zeroes the route handler's pin fields (family 9 only), so that a
+  // recompile does not refuse the pins its own earlier compile took; each
+  // clock computation calls it before it routes.
+  void clearRouteHandlerUsage(nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<double>& sampleClockRate() noexcept { return _rate; }
   nArbo200::tAttribute<std::uint32_t>& sampleClockDivisor() noexcept { return _divisor; }
@@ -84,6 +88,10 @@ class tTimingExpert : public virtual nArbo200::iTimingExpert {
   tTimebaseSubExpert* subExpert() noexcept { return _subExpert; }
   tEdgeInvertibleInputRouteExpert* sampleClockRoute() noexcept { return _sampleClockRoute; }
   tK401RouteHandlerSettingsManager* routeHandlerSettings() noexcept { return _routeHandler; }
+  // The timebase export the derived experts route (null unless the timebase
+  // description asks for it) and the signal they export through it.
+  tOutputRouteExpert* clockExportRoute() noexcept { return _clockExportRoute; }
+  const char16_t* clockExportSignal() const noexcept { return _clockExportSignal; }
   iRouteSpecifierStrategyParamBlock* parameterBlock() noexcept { return _block; }
   std::uint32_t isSimulated() const noexcept { return _simulated; }
   std::uint32_t isRateComputed() const noexcept { return _rateComputed; }

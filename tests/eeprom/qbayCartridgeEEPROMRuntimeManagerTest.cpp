@@ -432,4 +432,67 @@ TEST_F(QBayStorage, TemperatureScaler) {
   EXPECT_EQ(none.getCode(), 0);
 }
 
+// No record of the table has a layout the scaler's range-only contexts
+// select; a four-range variant of the module record does.
+TEST_F(QBayStorage, TemperatureScalerScalesWithTheStoredGainAndOffsetOfTheFirstRange) {
+  nHolvar100::tDeviceDescription variant = *_manager.getDeviceRecord();
+  nHolvar100::tCalibrationDescription calibration = *variant.calibration;
+  nHolvar100::tAICalibrationDataBlock capabilities = *calibration.capabilities;
+  nHolvar100::tAICalibrationLayout layout = *calibration.aiLayout;
+  capabilities.capabilityBits = 0x6D;
+  layout.zcalType = 4;
+  layout.gainExponent = -6;
+  layout.offsetExponent = -3;
+  calibration.capabilities = &capabilities;
+  calibration.aiLayout = &layout;
+  variant.calibration = &calibration;
+  // Its first input range becomes +-10 V, the four-range table's first.
+  nHolvar100::tAIDescription ai = *variant.ai;
+  nHolvar100::tAIConverterDescription converter = *ai.converter;
+  nHolvar100::tAIFrontEndDescription frontEnd = *converter.frontEnd;
+  nHolvar100::tIntervalConstraintDescription intervals = *frontEnd.intervalConstraints;
+  const nHolvar100::tPhysicalInterval tenVolts{{-10, 0, nHolvar100::nPhysicalUnits::kVolts},
+                                               {10, 0, nHolvar100::nPhysicalUnits::kVolts}};
+  const nHolvar100::tPhysicalInterval* const candidates[] = {&tenVolts, nullptr};
+  intervals.candidates = candidates;
+  frontEnd.intervalConstraints = &intervals;
+  converter.frontEnd = &frontEnd;
+  ai.converter = &converter;
+  variant.ai = &ai;
+
+  // The first input range's gain and offset items, where the map puts them.
+  tQBayImageBuilder builder;
+  nHolvar100::tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &variant);
+  open();
+  tStatus2 status;
+  const nHolvar100::tPhysicalInterval& first = *variant.ai->converter->frontEnd->intervalConstraints->candidates[0];
+  const auto locate = [&](std::uint32_t k) {
+    tCalibrationContext c;
+    c.setF64(keys::kUpperLimit, nHolvar100::tPhysicalValue::toDouble(first.high), status);
+    c.setF64(keys::kLowerLimit, nHolvar100::tPhysicalValue::toDouble(first.low), status);
+    c.setU32(keys::kCoefficient, k, status);
+    return _manager.getContentMap()->locateCoefficient(c, status);
+  };
+  const nHolvar100::tQBayLocation gainAt = locate(14684), offsetAt = locate(14685);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(gainAt.length, 4u);
+  _manager.closeRuntime(status);
+  builder.putBytes(gainAt.offset, {0x00, 0x1E, 0x84, 0x80});    // 2000000 x 1e-6 = 2.0
+  builder.putBytes(offsetAt.offset, {0xFF, 0xFF, 0xFF, 0x9C});  // -100 x 1e-3 = -0.1
+  gantuControl::simulatedEEPROM().image = builder.image();
+  open();
+
+  for (const std::uint32_t sign : {0u, 1u}) {
+    calibration.temperatureSignFlag = sign;
+    nHolvar100::tQBayCartridgeTemperatureDataScaler scaler(_device->simulation->createDriver(), &variant);
+    nHolvar100::tTemperatureDataScalerTestAccess::loadFrom(scaler, _manager, status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_DOUBLE_EQ(scaler.getGain(), 2.0);
+    EXPECT_DOUBLE_EQ(scaler.getOffset(), -0.1);
+    // Loaded: the scaler opens nothing more.
+    EXPECT_DOUBLE_EQ(scaler.scaleTemperature(0.3, status), sign != 0 ? -0.5 : 0.5);
+    EXPECT_EQ(status.getCode(), 0);
+  }
+}
+
 }  // namespace

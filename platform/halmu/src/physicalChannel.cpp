@@ -7,7 +7,6 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
 #include "nArbo200/timingExperts.h"
-#include "nRilo220/iPrimitiveSettingsManager.h"
 #include "nTrell100/interfaceClass.h"
 
 TRELL_DEFINE_INTERFACE(nArbo200::iAttributeRangeInitializer, "nArbo200::iAttributeRangeInitializer");
@@ -23,7 +22,6 @@ TRELL_DEFINE_INTERFACE(nArbo200::iSupportedSyncStrategies, "nArbo200::iSupported
 TRELL_DEFINE_INTERFACE(nArbo200::iWaitForNextSampleClockExpert, "nArbo200::iWaitForNextSampleClockExpert");
 TRELL_DEFINE_INTERFACE(nArbo200::iTaskFacade, "nArbo200::iTaskFacade");
 TRELL_DEFINE_INTERFACE(nArbo200::iChannelTaskFacade, "nArbo200::iChannelTaskFacade");
-TRELL_DEFINE_INTERFACE(nRilo220::iPrimitiveSettingsManager, "nRilo220::iPrimitiveSettingsManager");
 
 namespace nArbo200 {
 

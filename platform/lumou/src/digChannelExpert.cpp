@@ -124,7 +124,10 @@ void tDigChannelExpert::addLine(tLineNode* node, nWenda100::tStatus2& status) {
   tDigLineInfo* info = _createDigLineInfo(status);
   if (info == nullptr) return;
   info->node = node;
-  _lineInfos.push_back(info);
+  if (!_lineInfos.push_back(info)) {
+    delete info;
+    raise(status, -50352, __LINE__);
+  }
 }
 
 std::uint32_t tDigChannelExpert::getChannelType(nWenda100::tStatus2& status) const {
@@ -162,12 +165,15 @@ void tDigChannelExpert::_getLineInfoByContext(const nArbo200::tString& name, tLi
                                               nWenda100::tStatus2& lookupStatus) const {
   if (lookupStatus.isFatal()) return;
   if (name == _channelName) {
-    lines = _lineInfos;
+    if (!lines.assign(_lineInfos)) raise(lookupStatus, -50352, __LINE__);
     return;
   }
   const std::u16string device = _capabilities != nullptr ? _capabilities->getName() : std::u16string();
   for (tDigLineInfo* info : _lineInfos) {
-    if (info->node != nullptr && namesLine(name, device, info->node->getName())) lines.push_back(info);
+    if (info->node != nullptr && namesLine(name, device, info->node->getName()) && !lines.push_back(info)) {
+      raise(lookupStatus, -50352, __LINE__);
+      return;
+    }
   }
   if (lines.empty()) raise(lookupStatus, -200170, __LINE__);
 }

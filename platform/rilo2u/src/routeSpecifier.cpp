@@ -82,18 +82,19 @@ void tRouteSpecifier::setDefaultDevice(const nTrell100::tGUID& device, nWenda100
   RILO_RECORD("setDefaultDevice", std::to_string(device.data1));
 }
 
-void tRouteSpecifier::setSource(const nArbo200::tString& source, nWenda100::tStatus2& status) {
+void tRouteSpecifier::setSource(const nZundes100::tCaseInsensitiveBasicString& source, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   RILO_RECORD("setSource", narrow(source.view()));
 }
 
-void tRouteSpecifier::setDestination(const nArbo200::tString& destination, nWenda100::tStatus2& status) {
+void tRouteSpecifier::setDestination(const nZundes100::tCaseInsensitiveBasicString& destination,
+                                     nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   RILO_RECORD("setDestination", narrow(destination.view()));
 }
 
-void tRouteSpecifier::setDestinations(const nArbo200::tVector<nArbo200::tString>& destinations,
-                                      nWenda100::tStatus2& status) {
+void tRouteSpecifier::setDestinations(
+    const nHolvar100::tSafeVector<nZundes100::tCaseInsensitiveBasicString>& destinations, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   std::string list;
   for (const auto& d : destinations) list.append(list.empty() ? "" : ",").append(narrow(d.view()));
@@ -189,7 +190,8 @@ void tTerminalOperationSpecifier::setWhatToDo(std::uint32_t flavour, nWenda100::
   RILO_RECORD("setWhatToDo", std::to_string(flavour));
 }
 
-void tTerminalOperationSpecifier::setTerminal(const nArbo200::tString& terminal, nWenda100::tStatus2& status) {
+void tTerminalOperationSpecifier::setTerminal(const nZundes100::tCaseInsensitiveBasicString& terminal,
+                                              nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   RILO_RECORD("setTerminal", narrow(terminal.view()));
   _hasTerminal = terminal.empty() ? 0 : 1;

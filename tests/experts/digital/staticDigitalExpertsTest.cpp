@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "halmuControl/experts.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
+#include "lumouControl/taskRunner.h"
 #include "nWenda100/description.h"
 #include "runtime/core/attributeIDs.h"
 #include "runtime/core/attributeValues.h"
@@ -294,7 +296,9 @@ TEST_F(StaticDigitalExperts, DriveTypesExportAsOneValueOrAFramedList) {
 // Made before any allocation is failed.
 const nArbo200::tString kSecondLine(u"port0/line1");
 
-TEST_F(StaticDigitalExperts, FailedListOrNameAllocationsGiveOutOfMemoryAtTheirLines) {
+// Fails each allocation of a query in turn, until the query runs through:
+// every failure stops at one of the query's own lines and leaks nothing.
+TEST_F(StaticDigitalExperts, EveryAllocationOfTheLineQueriesFailsAtItsLine) {
   tStatus2 status;
   makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeOutput,
            {u"port0/line0", u"port0/line1"}, status);
@@ -302,20 +306,29 @@ TEST_F(StaticDigitalExperts, FailedListOrNameAllocationsGiveOutOfMemoryAtTheirLi
   auto* accessor = dynamic_cast<nArbo200::iChannelExpertMultiAttributeAccessor*>(channel);
   struct tCase {
     const char* name;
-    std::uint32_t line;
+    std::set<std::uint32_t> lines;
     void (*call)(nArbo200::iChannelExpertMultiAttributeAccessor&, tStatus2&);
   } cases[] = {
-      {"all lines", 288,
+      {"all lines",
+       {288},
        [](auto& a, auto& s) {
          nArbo200::tVector<nArbo200::iAttribute*> list;
          a.queryChannelAttributePtr(kAttrDODriveType, list, s);
        }},
-      {"one line", 329,
+      {"one line",
+       {312, 329},
        [](auto& a, auto& s) {
          nArbo200::tVector<nArbo200::iAttribute*> list;
          a.queryChannelAttributePtr(kAttrDODriveType, kSecondLine, list, s);
        }},
-      {"line names", 440,
+      {"names of one line",
+       {373, 390, 392},
+       [](auto& a, auto& s) {
+         nArbo200::tVector<nArbo200::tString> names;
+         a.expandChannelContext(kAttrDODriveType, kSecondLine, names, s);
+       }},
+      {"names of every line",
+       {438, 440},
        [](auto& a, auto& s) {
          nArbo200::tVector<nArbo200::tString> names;
          a.expandEmptyChannelContext(kAttrDODriveType, names, s);
@@ -323,15 +336,90 @@ TEST_F(StaticDigitalExperts, FailedListOrNameAllocationsGiveOutOfMemoryAtTheirLi
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto live = boskuControl::liveAllocations();
-    tStatus2 failed;
-    boskuControl::failAllocationAt(1);
-    c.call(*accessor, failed);
-    boskuControl::failAllocationAt(0);
-    EXPECT_EQ(failed.getCode(), -50352);
-    EXPECT_EQ(failed.getLine(), c.line);
-    EXPECT_EQ(boskuControl::liveAllocations(), live);
+    std::set<std::uint32_t> seen;
+    for (std::uint64_t n = 1; n < 64; ++n) {
+      const auto live = boskuControl::liveAllocations();
+      tStatus2 attempt;
+      boskuControl::failAllocationAt(n);
+      c.call(*accessor, attempt);
+      boskuControl::failAllocationAt(0);
+      EXPECT_EQ(boskuControl::liveAllocations(), live) << "allocation " << n;
+      if (attempt.getCode() == 0) break;
+      EXPECT_EQ(attempt.getCode(), -50352) << "allocation " << n;
+      EXPECT_STREQ(attempt.getFile(), "tUSBDAQDigitalChannelExpert") << "allocation " << n;
+      seen.insert(attempt.getLine());
+    }
+    EXPECT_EQ(seen, c.lines);
   }
+}
+
+// The export's drive-type list and the builder's identifier name, failed in
+// turn: each failure reaches its unit's line. A failed export leaks nothing; a
+// failed compile keeps the port record it made for the next one.
+TEST_F(StaticDigitalExperts, FailedExportListOrIdentifierNameStopAtTheirLines) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeOutput,
+           {u"port0/line0", u"port0/line1"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const auto failuresOf = [](bool keepsNothing, const auto& call) {
+    std::set<std::pair<std::string, std::uint32_t>> seen;
+    for (std::uint64_t n = 1; n < 256; ++n) {
+      const auto live = boskuControl::liveAllocations();
+      tStatus2 attempt;
+      boskuControl::failAllocationAt(n);
+      call(attempt);
+      boskuControl::failAllocationAt(0);
+      if (attempt.getCode() == 0) break;
+      if (keepsNothing) {
+        EXPECT_EQ(boskuControl::liveAllocations(), live) << "allocation " << n;
+      }
+      seen.insert({attempt.getFile(), attempt.getLine()});
+    }
+    return seen;
+  };
+  const auto exports = failuresOf(true, [&](tStatus2& s) {
+    halmuTest::tRecordingWriter writer;
+    channel->exportChannelAttributes(writer, s);
+  });
+  EXPECT_EQ(exports.count({"tMultiAttributePersister", 69}), 1u);
+  const auto compiles = failuresOf(false, [&](tStatus2& s) { expert->compile(s); });
+  EXPECT_EQ(compiles.count({"tUSBDAQImmedDigSettingsBuilder", 77}), 1u);
+}
+
+// A non-zero per-line mode word answers line by line for every attribute and
+// channel type, except the expansion, which never consults it.
+TEST_F(StaticDigitalExperts, PerLineModeWordAnswersLineByLineOnAnyChannel) {
+  tStatus2 status;
+  makeTask("nHoldex100::tUSBDAQDigitalDeviceExpert", kUSBL503, nLumo100::kChannelTypeInput,
+           {u"port1/line0", u"port1/line1"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_TRUE(lumouControl::setPerLineModeWord(channel, 1));
+  auto* accessor = dynamic_cast<nArbo200::iChannelExpertMultiAttributeAccessor*>(channel);
+
+  tStatus2 byID;
+  EXPECT_EQ(channel->queryChannelAttributePtr(kAttrDODriveType, byID), nullptr);
+  EXPECT_EQ(byID.getCode(), -229651);
+  EXPECT_EQ(byID.getLine(), 80u);
+  // By name the word sends even the drive type to the base, without -229651.
+  tStatus2 byName;
+  channel->queryChannelAttributePtr(kAttrDODriveType, nArbo200::tString(u"Dev1/port1/line0"), byName);
+  EXPECT_NE(byName.getLine(), 100u);
+
+  nArbo200::tVector<nArbo200::iAttribute*> every;
+  accessor->queryChannelAttributePtr(nLumo100::kTristateAttributeID, every, status);
+  EXPECT_EQ(every.size(), 2u);  // one entry per line, whatever the attribute
+  nArbo200::tVector<nArbo200::iAttribute*> one;
+  accessor->queryChannelAttributePtr(nLumo100::kTristateAttributeID, nArbo200::tString(u"Dev1/port1/line1"), one,
+                                     status);
+  EXPECT_EQ(one.size(), 1u);
+  EXPECT_EQ(status.getCode(), 0);
+
+  nArbo200::tVector<nArbo200::tString> names;
+  accessor->expandEmptyChannelContext(kAttrDODriveType, names, status);
+  nArbo200::tVector<nArbo200::tString> baseNames;
+  ASSERT_TRUE(lumouControl::setPerLineModeWord(channel, 0));
+  accessor->expandEmptyChannelContext(kAttrDODriveType, baseNames, status);
+  EXPECT_EQ(names.size(), baseNames.size());  // an input channel expands as the base does
 }
 
 TEST_F(StaticDigitalExperts, InputChannelsKeepTheBaseAnswersAndAnEmptyMask) {

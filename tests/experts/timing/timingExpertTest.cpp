@@ -11,6 +11,8 @@
 
 #include "attributeListHash.h"
 #include "configurationObjectAudit.h"
+#include "experts/timing/generated/triggerTables.h"
+#include "experts/timing/triggerExperts.h"
 #include "experts/timing/updateRateCommittalStrategy.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
@@ -19,6 +21,7 @@
 #include "runtime/core/attributeIDs.h"
 #include "runtime/core/attributeValues.h"
 #include "runtime/core/saturatingConversions.h"
+#include "runtime/settings/deviceServiceSettings.h"
 #include "simulatedTerminals.h"
 
 using nHolvar100::kAttrMasterTimebaseSource;
@@ -40,7 +43,9 @@ constexpr nArbo200::tAttributeID kIDs[] = {kAttrSampleRate,
                                            kAttrSampleClockTimebaseRate,
                                            kAttrSampleClockTimebaseDivisor,
                                            kAttrSampleClockTimebaseSource,
-                                           kAttrSampleClockTimebaseEdge};
+                                           kAttrSampleClockTimebaseEdge,
+                                           5719,
+                                           8814};
 constexpr std::int32_t kEdgeRising = 10280;
 const tRouteString kTimebaseDestination(u"ai/SampleClockTimebase");
 const tRouteString kClockDestination(u"ai/SampleClock");
@@ -126,11 +131,22 @@ class TimingExpert : public tConfigurationObjectTest {
     return out;
   }
 
+  // Routes the onboard sample clock, then collects the control operations.
+  void routeSampleClockAndCommit(tStatus2& status) {
+    expert->routeSampleClock(tRouteString(), kClockDestination, status, 0);
+    halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> commit, uncommit;
+    expert->addCommitControlOperations(commit, status);
+    expert->addUncommitControlOperations(uncommit, status);
+    commits = commit.items();
+    uncommits = uncommit.items();
+  }
+
   holvaruTest::tSimulatedTerminals terminals;
   halmuControl::tFakeTaskFacade facade;
   tListHash hash;
   nFerro100::ItessaObject* object = nullptr;
   std::unique_ptr<tTimingExpert> expert;
+  std::vector<nPavo100::tControlOperation> commits, uncommits;
 };
 
 TEST_F(TimingExpert, InitializeOnAProductKeepsTheConfigurationBalanced) {
@@ -310,6 +326,158 @@ TEST_F(TimingExpert, NetworkCarrierAddsTheRouteHandlerLast) {
   EXPECT_EQ(record.identifier.getNumber(), 0);
   expert.reset();
   EXPECT_TRUE(facade.outstandingIDs().empty());
+}
+
+TEST_F(TimingExpert, DivisorOnEachProductAndInEachValueState) {
+  struct tCase {
+    const char* product;
+    std::uint32_t state;  // of the divisor attribute
+    std::uint32_t divisor;
+    double actual;
+  };
+  // The divisor is computed only while it holds its default; in every other
+  // state its current value divides the timebase.
+  const tCase cases[] = {
+      {"USB-L502", nArbo200::kValueStateDefault, 24000, 1000.0},
+      {"Lumenkit", nArbo200::kValueStateDefault, 24000, 1000.0},
+      {"USB-K408", nArbo200::kValueStateDefault, 12000, 1000.0},
+      {"USB-K408", nArbo200::kValueStateUserSet, 4800, 2500.0},
+      {"USB-K408", nArbo200::kValueStateExpertSet, 4800, 2500.0},
+      {"USB-K408", nArbo200::kValueStateConstructed, 4800, 2500.0},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(std::string(c.product) + " state " + std::to_string(c.state));
+    ASSERT_EQ(make(deviceOf(c.product), terminals.dev1).getCode(), 0);
+    auto& divisor = expert->sampleClockDivisor();
+    tStatus2 set;
+    if (c.state == nArbo200::kValueStateUserSet) divisor.setDesiredValue(4800, set);
+    if (c.state == nArbo200::kValueStateExpertSet) divisor.setUserDesiredValue(4800, set);
+    if (c.state == nArbo200::kValueStateConstructed) {
+      divisor.setCoercedValue(4800, set);
+      divisor.setValueState(nArbo200::kValueStateConstructed);
+    }
+    ASSERT_EQ(set.getCode(), 0);
+    ASSERT_EQ(divisor.valueState(), c.state);
+    tClocks clocks = compute(2, 4294967295u);
+    EXPECT_EQ(clocks.status.getCode(), 0);
+    EXPECT_EQ(divisor.coerced(), c.divisor);
+    ASSERT_TRUE(clocks.actual.isSet());
+    EXPECT_DOUBLE_EQ(clocks.actual.value, c.actual);
+  }
+}
+
+class NetworkCarrier : public TimingExpert {
+ protected:
+  void SetUp() override {
+    TimingExpert::SetUp();
+    carrier = *deviceOf("USB-L502");
+    carrier.family = &family;
+    ASSERT_EQ(make(&carrier, terminals.dev1).getCode(), 0);
+    ASSERT_NE(expert->routeHandlerSettings(), nullptr);
+  }
+
+  nHolvar100::tDeviceDescription carrier{};
+  const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0};
+};
+
+TEST_F(NetworkCarrier, CommittedRouteHandlerRecordIsRemovedWithTheExpert) {
+  tStatus2 status;
+  expert->routeHandlerSettings()->commit(status);
+  ASSERT_EQ(status.getCode(), 0);
+  const std::uint32_t id = expert->routeHandlerSettings()->getPrimitiveID();
+  ASSERT_EQ(facade.storedRecords().size(), 1u);
+  const auto& stored = facade.storedRecords()[0];
+  EXPECT_EQ(stored.primitiveID, id);
+  EXPECT_EQ(stored.className, "nHolvar100::tK401RouteHandlerSupervisor");
+  EXPECT_EQ(stored.environment, nPavo100::tEnvironmentID(2, 0, ""));
+  const auto* record = dynamic_cast<const nHolvar100::tK401RouteHandlerSettings*>(stored.record);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->identifier.getGUID(), terminals.dev1);
+  EXPECT_STREQ(record->identifier.getName(), "K401RouteHandler");
+  EXPECT_EQ(record->identifier.getNumber(), 0);
+  const std::vector<std::uint32_t> fields{record->pfi0Usage,  record->pfi0Input,  record->pfi0Output,
+                                          record->pfi0Invert, record->field5,     record->pfi1Usage,
+                                          record->pfi1Input,  record->pfi1Output, record->pfi1Invert};
+  EXPECT_EQ(fields, std::vector<std::uint32_t>(9, 0));
+  expert.reset();
+  EXPECT_TRUE(facade.storedRecords().empty());
+  EXPECT_TRUE(facade.outstandingIDs().empty());
+}
+
+TEST_F(NetworkCarrier, RecompileStartsFromAClearedRouteHandler) {
+  using namespace nTriggerTables;
+  static constexpr nArbo200::tAttributeID kTriggerIDs[] = {
+      kStartIDs.type,     kStartIDs.exportTerminals, kStartIDs.source,    kStartIDs.condition,
+      kStartIDs.terminal, kAttrStartDelay,           kAttrStartDelayUnits};
+  tAttributeListHash<kTriggerIDs> triggerHash;
+  tPlexAttributeMap triggerMap;
+  tStatus2 status;
+  triggerMap.initialize(&facade, triggerHash, status);
+  tStartTriggerExpert trigger(&facade, terminals.utilities.get(), terminals.dev1, expert->parameterBlock(), 0,
+                              tRouteString(u"ai/StartTrigger"), triggerMap, status);
+  ASSERT_EQ(status.getCode(), 0);
+  trigger.typeAttribute().setDefaultValue(kTypeDigitalEdge, status);
+  trigger.getInvertibleInputRouteExpert().sourceAttribute().setDefaultValue(tRouteString(u"PFI0"), status);
+  trigger.getInvertibleInputRouteExpert().edgeAttribute().setDefaultValue(kEdgeRising, status);
+  trigger.delayUnitsAttribute().setDefaultValue(kDelayUnitsTimebaseTicks, status);
+  ASSERT_EQ(status.getCode(), 0);
+  nArbo200::tAttribute<std::int32_t> timing(4935);
+  const auto compile = [&](bool clear) {
+    tStatus2 compiled;
+    if (clear) expert->clearRouteHandlerUsage(compiled);
+    std::uint32_t ticks = 0;
+    const tRouteString signal(u"ai/StartTrigger");
+    trigger.verify(timing, f64k(1000.0), f64k(24e6), nullptr, 0, 4294967295u, &ticks, signal, signal, compiled);
+    return compiled.getCode();
+  };
+  ASSERT_EQ(compile(true), 0);
+  EXPECT_EQ(expert->routeHandlerSettings()->getSettings().pfi0Usage, 1u);
+  // Without the clearing the task refuses its own earlier use of PFI0.
+  EXPECT_EQ(compile(false), -201281);
+  EXPECT_EQ(compile(true), 0);
+  EXPECT_EQ(expert->routeHandlerSettings()->getSettings().pfi0Usage, 1u);
+  EXPECT_EQ(expert->routeHandlerSettings()->getSettings().pfi0Input, 1u);
+}
+
+TEST_F(TimingExpert, ClockExportRouteOnTimebasesThatAskForIt) {
+  struct tCase {
+    std::uint32_t exportFlag, has20MHz, has10MHz;
+    nArbo200::tAttributeID exportID;  // 0: no export route
+    const char16_t* signal;
+  };
+  const tCase cases[] = {{1, 1, 1, 5719, u"20MHzTimebase"},
+                         {1, 0, 1, 8814, u"10MHzRefClock"},
+                         {1, 0, 0, 0, nullptr},
+                         {0, 1, 1, 0, nullptr}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.exportID);
+    nHolvar100::tDeviceDescription device = *deviceOf("USB-L502");
+    nHolvar100::tTimebaseDescription timebase = *device.timebase;
+    timebase.exportFlag = c.exportFlag;
+    timebase.has20MHzTimebase = c.has20MHz;
+    timebase.has10MHzReferenceClock = c.has10MHz;
+    device.timebase = &timebase;
+    rilo2uControl::resetSpecifiers();
+    ASSERT_EQ(make(&device, terminals.dev1).getCode(), 0);
+    if (c.exportID == 0) {
+      EXPECT_EQ(expert->clockExportRoute(), nullptr);
+      continue;
+    }
+    ASSERT_NE(expert->clockExportRoute(), nullptr);
+    EXPECT_EQ(std::u16string(expert->clockExportSignal()), c.signal);
+    tStatus2 status;
+    EXPECT_EQ(attribute(c.exportID), &expert->clockExportRoute()->outputAttribute());
+    tRouteStringList outputs;
+    outputs.push_back(tRouteString(u"PFI4"));
+    expert->clockExportRoute()->outputAttribute().setDesiredValue(outputs, status);
+    expert->clockExportRoute()->exportToTerminals(tRouteString(expert->clockExportSignal()), 0, status, nullptr);
+    routeSampleClockAndCommit(status);
+    ASSERT_EQ(status.getCode(), 0);
+    // The export's control comes first at commit and last at uncommit.
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(uncommits, (std::vector<nPavo100::tControlOperation>{{commits[1].runtimePrimitiveID, 4},
+                                                                   {commits[0].runtimePrimitiveID, 4}}));
+  }
 }
 
 }  // namespace

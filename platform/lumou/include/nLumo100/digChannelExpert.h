@@ -40,7 +40,8 @@ class tDigChannelExpert : public virtual nTrell100::tObject,
     ~tDigLineInfo() override = default;
     tLineNode* node = nullptr;
   };
-  using tLineInfoList = std::vector<tDigLineInfo*>;
+  // Platform-allocated, so a failed allocation shows in the lists the module makes.
+  using tLineInfoList = nArbo200::tVector<tDigLineInfo*>;
 
   tDigChannelExpert() noexcept;
   tDigChannelExpert(const tDigChannelExpert&) = delete;

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "nArbo200/tAttributeID.h"
 #include "nPavo100/controlOperation.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 #include "nTrell100/guid.h"
 #include "nWenda100/status.h"
+#include "runtime/core/caseInsensitiveString.h"
+#include "runtime/core/safeVector.h"
 
 namespace nRilo220 {
 
@@ -24,9 +25,10 @@ class tRouteSpecifier {
 
   void initialize(iPrimitiveSettingsManager& manager, nWenda100::tStatus2& status);
   void setDefaultDevice(const nTrell100::tGUID& device, nWenda100::tStatus2& status);
-  void setSource(const nArbo200::tString& source, nWenda100::tStatus2& status);
-  void setDestination(const nArbo200::tString& destination, nWenda100::tStatus2& status);
-  void setDestinations(const nArbo200::tVector<nArbo200::tString>& destinations, nWenda100::tStatus2& status);
+  void setSource(const nZundes100::tCaseInsensitiveBasicString& source, nWenda100::tStatus2& status);
+  void setDestination(const nZundes100::tCaseInsensitiveBasicString& destination, nWenda100::tStatus2& status);
+  void setDestinations(const nHolvar100::tSafeVector<nZundes100::tCaseInsensitiveBasicString>& destinations,
+                       nWenda100::tStatus2& status);
   void setPassthroughTerminalGroupName(const std::string& name, nWenda100::tStatus2& status);
   void setSignalModifiers(std::uint32_t modifiers, nWenda100::tStatus2& status);
   void attachAttributeToPolarity(std::int32_t id, nWenda100::tStatus2& status);

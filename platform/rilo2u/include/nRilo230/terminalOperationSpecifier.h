@@ -3,11 +3,12 @@
 // own commit and uncommit controls once compiled.
 #include <cstdint>
 
-#include "nArbo200/tAttributeID.h"
 #include "nPavo100/controlOperation.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 #include "nTrell100/guid.h"
 #include "nWenda100/status.h"
+#include "runtime/core/caseInsensitiveString.h"
+#include "runtime/core/safeVector.h"
 
 namespace nRilo230 {
 
@@ -24,7 +25,7 @@ class tTerminalOperationSpecifier {
   void initialize(nRilo220::iPrimitiveSettingsManager& manager, nWenda100::tStatus2& status);
   void setDefaultDevice(const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void setWhatToDo(std::uint32_t flavour, nWenda100::tStatus2& status);
-  void setTerminal(const nArbo200::tString& terminal, nWenda100::tStatus2& status);
+  void setTerminal(const nZundes100::tCaseInsensitiveBasicString& terminal, nWenda100::tStatus2& status);
   void compile(nWenda100::tStatus2& status);
   void release(nWenda100::tStatus2& status);
   std::uint32_t expectsCommitControlOperation(nWenda100::tStatus2& status);

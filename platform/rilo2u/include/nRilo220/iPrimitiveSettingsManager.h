@@ -1,6 +1,6 @@
 #pragma once
-// iPrimitiveSettingsManager, the routing library's view of a task (task number, host name); it sits in
-// halmu until a routing-library stand-in exists.
+// iPrimitiveSettingsManager, the routing library's view of a task (task number, host name), which the
+// expert layer's task facade implements.
 
 #include <cstdint>
 
@@ -11,8 +11,7 @@
 namespace nRilo220 {
 
 // The routing library's view of a task: a number and the host name that
-// terminal utilities are made from. Its own library's stand-in takes this
-// header over when it arrives.
+// terminal utilities are made from.
 class iPrimitiveSettingsManager : public virtual nTrell100::tObject {
  public:
   TRELL_CLASS_ID();
