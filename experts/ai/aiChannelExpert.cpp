@@ -59,8 +59,6 @@ void storeExpertValue(nArbo200::tAttribute<T>& attribute, const T& value, tStatu
   attribute.setUserDesiredValue(value, status);
 }
 
-constexpr nHolvar100::tPhysicalInterval kZeroInterval = {{0, 0, 1}, {0, 0, 1}};
-
 }  // namespace
 
 const iAttributeHash& tAIChannelExpert::attributeHash() noexcept {
@@ -119,8 +117,8 @@ tAIChannelExpert::tAIChannelExpert(nArbo200::iTaskFacade& taskFacade, iCommitted
   runInitializers(status);
   if (firstChannel != nullptr) copyDeviceWideValues(*firstChannel, status);
   if (status.isFatal()) return;
-  const f64k divisor = nHoldex100::rawCodeDivisor(leftJustifiedOf(device), bytesPerSampleOf(device), _resolution);
-  if (divisor.isSet()) _rawCodeDivisor = divisor;
+  if (const nHolvar100::tAISampleFormatBlock* format = sampleFormatOf(device); format != nullptr)
+    _rawCodeDivisor = nHoldex100::rawCodeDivisor(format->leftJustifiedFlag, format->bytesPerSample, _resolution);
 }
 
 tAIChannelExpert::~tAIChannelExpert() = default;

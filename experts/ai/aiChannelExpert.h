@@ -16,6 +16,7 @@
 #include "experts/framework/tRange.h"
 #include "nArbo200/tAttribute.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
+#include "nCaddo200/inputExpression.h"
 #include "nCaddo200/inputProvider.h"
 #include "nWenda100/status.h"
 #include "runtime/core/broker.h"
@@ -122,6 +123,11 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   double unscaleValue(double value, std::uint32_t kind, std::uint32_t coerce, std::uint32_t* flag,
                       nWenda100::tStatus2& status) override;
   void coerceToRangeEnd(const tRange& limits, std::uint32_t coerce, double& value, nWenda100::tStatus2& status);
+  // Rebuilds the expression chain when anything it depends on changed.
+  // primitiveID and dataPosition lay out the raw codes; k405Offset is the
+  // auto-zero offset the K405's retriever takes.
+  void computeScaling(std::uint32_t& primitiveID, std::uint32_t& dataPosition, double& k405Offset,
+                      nWenda100::tStatus2& status);
 
   void setTrackHoldTime(f64k time, nWenda100::tStatus2& status);
   bool isScanCompatibleWith(tAIChannelExpert& other, nWenda100::tStatus2& status);
@@ -133,6 +139,8 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
   const f64k& rawCodeDivisor() const noexcept { return _rawCodeDivisor; }
   std::uint32_t scalingDirty() const noexcept { return _scalingDirty; }
+  const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
+  const nArbo200::tVector<double>& coefficients() const noexcept { return _coefficients; }
   std::uint32_t hasNoInput() const noexcept { return _noInput; }
 
  private:
@@ -147,6 +155,8 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   bool checkDeviceWide(std::uint32_t firstChannel, nWenda100::tStatus2& status, tAIScanReferences& references);
   void checkSampleCount(std::uint32_t firstChannel, tAIDeviceWideReference& reference, nWenda100::tStatus2& status);
   void checkColdJunctionPair(const tAIChannelListNode* channels, nWenda100::tStatus2& status);
+  void setCalibrationPolynomial(std::uint32_t positiveMux, nWenda100::tStatus2& status);
+  void storeDeviceCoefficients(nWenda100::tStatus2& status);
   void fillFrontEnd(tAIChannelScanDescription& description, const tAIScanReferences& references,
                     const tAIChannelVerifyOutputs& outputs, nWenda100::tStatus2& status);
 
@@ -188,9 +198,13 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   nArbo200::tAttribute<std::uint32_t> _calibrationSetting;
   nArbo200::tAttribute<std::uint32_t> _participation;
 
-  // The stream layer's expressions come with its stand-in: until then the
-  // channel hands out no expression.
+  // The chain, rewired in place: the host keeps what it fetched. The
+  // quarter-bridge completion stage joins these with its sub-expert.
+  nCaddo200::tInputPolynomialScaleExpression _polynomial;
+  nCaddo200::tInputPieceWisePolynomialScaleExpression _piecewise;
+  nCaddo200::tInputLinearScaleExpression _linear;
   const nCaddo200::iInputExpression* _inputExpression = nullptr;
+  nCaddo200::tInputDataSpecification _dataSpecification;
 
   std::uint32_t _scalingDirty = 1;
   std::uint32_t _resolution = 0;

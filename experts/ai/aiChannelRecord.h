@@ -44,28 +44,36 @@ inline bool calibrationFlagWordSet(const tDeviceDescription* device) noexcept {
   return device != nullptr && device->calibration != nullptr && device->calibration->capabilities != nullptr &&
          device->calibration->capabilities->flags != 0;
 }
-// Not in the record yet: bridge and excitation inputs, the cold-junction
-// list, the FIFO-threshold field, the sample-format block, the shared
-// converter and the alternate resolution.
-inline bool hasBridgeInput(const tDeviceDescription*) noexcept { return false; }
-inline bool hasExcitation(const tDeviceDescription*) noexcept { return false; }
-inline bool hasColdJunctionList(const tDeviceDescription*) noexcept { return false; }
-inline std::uint32_t fifoThresholdField(const tDeviceDescription*) noexcept { return 0; }
-inline std::uint32_t bytesPerSampleOf(const tDeviceDescription* device) noexcept {
-  return resolutionOf(device) > 16 ? 4 : 2;
+inline bool hasBridgeInput(const tDeviceDescription* device) noexcept {
+  const auto* frontEnd = frontEndOf(device);
+  return frontEnd != nullptr && frontEnd->bridgeInput != nullptr;
 }
-inline std::uint32_t leftJustifiedOf(const tDeviceDescription*) noexcept { return 0; }
-inline std::uint32_t sharedConverterOf(const tDeviceDescription*) noexcept { return 0; }
-inline std::uint32_t frontEndFlagsOf(const tDeviceDescription*) noexcept { return 0; }
-inline std::uint32_t oneResolutionFlagOf(const tDeviceDescription*) noexcept { return 1; }
-// The converter's fastest conversion: until the record states it, the
-// fastest timing mode's ticks.
+inline bool hasExcitation(const tDeviceDescription* device) noexcept {
+  const auto* frontEnd = frontEndOf(device);
+  return frontEnd != nullptr && frontEnd->excitation != nullptr;
+}
+inline bool hasColdJunctionList(const tDeviceDescription* device) noexcept {
+  return device != nullptr && device->calibration != nullptr && device->calibration->coldJunctionList != nullptr;
+}
+// The transfer capabilities' FIFO-threshold field: no record carries one.
+inline std::uint32_t fifoThresholdField(const tDeviceDescription*) noexcept { return 0; }
+inline const nHolvar100::tAISampleFormatBlock* sampleFormatOf(const tDeviceDescription* device) noexcept {
+  return device != nullptr && device->ai != nullptr ? device->ai->sampleFormat : nullptr;
+}
+inline std::uint32_t frontEndFlagsOf(const tDeviceDescription* device) noexcept {
+  const auto* frontEnd = frontEndOf(device);
+  return frontEnd != nullptr ? frontEnd->flagsWord : 0;
+}
+inline std::uint32_t sharedConverterOf(const tDeviceDescription* device) noexcept {
+  const auto* frontEnd = frontEndOf(device);
+  return frontEnd != nullptr ? frontEnd->sharedConverterFlag : 0;
+}
+inline std::uint32_t unsignedDataOf(const tDeviceDescription* device) noexcept {
+  return device != nullptr && device->ai != nullptr ? device->ai->unsignedDataWord : 0;
+}
 inline std::uint32_t fastestConversionTicksOf(const tDeviceDescription* device) noexcept {
   const auto* adc = adcOf(device);
-  if (adc == nullptr || adc->timingModes == nullptr) return 0;
-  nWenda100::tStatus2 local;
-  const auto* fastest = nHolvar100::selectLowestRankedEntry(*adc, local);
-  return fastest != nullptr ? fastest->value : 0;
+  return adc != nullptr ? adc->fastestConversionTicks : 0;
 }
 
 }  // namespace nHoldex100::nAIChannelRecord

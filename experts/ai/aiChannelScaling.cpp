@@ -3,6 +3,8 @@
 #include "experts/ai/aiChannelExpert.h"
 #include "experts/ai/aiChannelRecord.h"
 
+#include <algorithm>
+
 #include "runtime/core/status.h"
 
 namespace nHoldex100 {
@@ -189,6 +191,115 @@ double tAIChannelExpert::unscaleValue(double value, std::uint32_t, std::uint32_t
 void tAIChannelExpert::coerceToRangeEnd(const tRange& limits, std::uint32_t coerce, double& value,
                                         nWenda100::tStatus2& status) {
   nHoldex100::coerceToRangeEnd(limits, coerce, value, status);
+}
+
+}  // namespace nHoldex100
+
+// ------------------------------------------------------ the channel's chain
+
+namespace nHoldex100 {
+
+namespace {
+constexpr char kChannelSource[] = "tAIChannelExpert";
+constexpr std::uint32_t kLineNoK405Retriever = 1461;
+constexpr std::int32_t kAutoZeroOnce = 10244;
+constexpr std::uint32_t kC8051Products[] = {0x72CC, 0x72F3};
+constexpr std::uint32_t kLastC8051SplitMux = 7;
+constexpr std::uint32_t kAutoZeroNeedsNoRescale = 0x80000000u;
+
+// The auto-zero sub-expert's mode (5984), when it is registered.
+nArbo200::tAttribute<std::int32_t>* autoZeroModeOf(tPlexAttributeMap& map, nWenda100::tStatus2& status) {
+  return dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(map.getAttributePtr(5984, status));
+}
+}  // namespace
+
+void tAIChannelExpert::setCalibrationPolynomial(std::uint32_t positiveMux, nWenda100::tStatus2& status) {
+  if (_retriever == nullptr || status.isFatal()) return;
+  _coefficients.clear();
+  _retriever->getScalingCoefficients(_coefficients, this, status);
+  const nHolvar100::tADCDescription* adc = nAIChannelRecord::adcOf(_device);
+  bool split = _simulated == 0 && adc != nullptr && adc->oneResolutionFlag == 0 &&
+               _terminal.terminalConfigurationAttribute().getCoercedValue(status) == 10083;
+  for (std::uint32_t product : kC8051Products)
+    if (_device->productNumber == product && positiveMux > kLastC8051SplitMux) split = false;
+  if (status.isFatal()) return;
+  if (!split) {
+    _polynomial.setScalingValues(_coefficients.data(), _coefficients.size(), status);
+    return;
+  }
+  double lower[2] = {};
+  splitAtMidscale(_coefficients, adc->alternateResolution, lower, status);
+  if (status.isFatal()) return;
+  const nCaddo200::tPolynomialSegment segments[2] = {{lower, 2}, {_coefficients.data(), _coefficients.size()}};
+  _piecewise.setScalingValues(segments, 2, kMidscaleBreakpoints, 2, status);
+  _inputExpression = &_piecewise;
+}
+
+void tAIChannelExpert::storeDeviceCoefficients(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  nArbo200::tVector<double> values(_coefficients);
+  const nHolvar100::tAIFrontEndDescription* frontEnd = nAIChannelRecord::frontEndOf(_device);
+  if (frontEnd != nullptr && frontEnd->coefficientScale.enable != 0)
+    for (double& value : values) value /= frontEnd->coefficientScale.scale;
+  if (values.allocationFailed()) {
+    nHolvar100::storeStatus(status, nHolvar100::kOutOfMemory);
+    return;
+  }
+  const bool same = _deviceCoefficients.valueState() == nArbo200::kValueStateExpertSet &&
+                    _deviceCoefficients.getDesiredValue().size() == values.size() &&
+                    std::equal(values.begin(), values.end(), _deviceCoefficients.getDesiredValue().begin());
+  if (!same || _deviceCoefficients.committalStrategy() != nullptr)
+    _deviceCoefficients.setUserDesiredValue(values, status);
+  _deviceCoefficients.refresh(status);
+}
+
+void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t& dataPosition, double& k405Offset,
+                                      nWenda100::tStatus2& status) {
+  if (status.isFatal() || _noInput != 0) return;
+  if (_device == nullptr) {
+    nHolvar100::storeStatus(status, nHolvar100::kNullPointer);
+    return;
+  }
+  if (_dataSpecification.getPrimitiveID() != primitiveID || _dataSpecification.getDataPosition() != dataPosition)
+    _scalingDirty = 1;
+  const bool rescalesForAutoZero = (nAIChannelRecord::frontEndFlagsOf(_device) & kAutoZeroNeedsNoRescale) == 0;
+  nArbo200::tAttribute<std::int32_t>* autoZero = autoZeroModeOf(_map, status);
+  const std::int32_t autoZeroMode = autoZero != nullptr ? autoZero->getCoercedValue(status) : 0;
+  if (autoZero != nullptr && rescalesForAutoZero && (!autoZero->isVerified() || autoZeroMode == kAutoZeroOnce))
+    _scalingDirty = 1;
+  if (_scalingDirty == 0 || status.isFatal()) return;
+  // A scanning protocol takes the data position here once its library exists.
+  if (nAIChannelRecord::adcKindOf(_device) == 7) {
+    auto* k405 = dynamic_cast<iK405CalibrationDataRetriever*>(_retriever);
+    if (k405 == nullptr) {
+      nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kChannelSource, kLineNoK405Retriever);
+      addChannelNameToStatus(status);
+      return;
+    }
+    k405->setOffsetMode(autoZeroMode == kAutoZeroOnce ? 1 : 0, status);
+    if (autoZeroMode == kAutoZeroOnce) k405->setOffset(k405Offset, status);
+  }
+  _filter.enableAttribute().refresh(status);
+  std::uint32_t positive = kNoInputMux;
+  std::uint32_t negative = kNoInputMux;
+  std::uint32_t muxIndex = 0;
+  _terminal.getInputMuxSettings(_terminal.physicalChannelName(), positive, negative, muxIndex, status);
+  _inputExpression = &_polynomial;
+  setCalibrationPolynomial(positive, status);
+  storeDeviceCoefficients(status);
+  bool isSigned = _interval.rangeLowAttribute().getCoercedValue(status) < 0.0;
+  if (_simulated == 0 && nAIChannelRecord::unsignedDataOf(_device) != 0) isSigned = false;
+  _dataSpecification.setPrimitiveID(primitiveID, status);
+  _dataSpecification.setDataPosition(dataPosition, status);
+  _dataSpecification.setFormatCode(sampleFormatCode(_resolution, isSigned), status);
+  if (_inputExpression == &_piecewise)
+    _piecewise.setInputPtr(&_dataSpecification, status);
+  else
+    _polynomial.setInputPtr(&_dataSpecification, status);
+  // Then, as their sub-experts arrive: the scanning protocol's data value,
+  // the quarter-bridge completion, the auto-zero subtraction and the
+  // excitation's linear stage, each on top of the chain so far.
+  if (status.isFatal()) addChannelNameToStatus(status);
 }
 
 }  // namespace nHoldex100

@@ -168,8 +168,6 @@ constexpr std::uint32_t kColdJunctionInputBase = 276;
 constexpr std::uint32_t kThermocoupleMeasurement = 7;
 constexpr std::uint32_t kADCKindWithColdJunctionConversion = 6;
 
-constexpr nHolvar100::tPhysicalInterval kZeroInterval = {{0, 0, 1}, {0, 0, 1}};
-
 // One device-wide attribute: the first channel records, later ones compare.
 template <class T>
 bool matchAcrossChannels(std::uint32_t firstChannel, tAttribute<T>& attribute, bool explicitlySet,
@@ -250,8 +248,10 @@ void tAIChannelExpert::checkSampleCount(std::uint32_t firstChannel, tAIDeviceWid
                            kLineSampleCount, status) ||
       firstChannel == 0)
     return;
-  const std::uint32_t bytes = bytesPerSampleOf(_device);
-  const std::uint32_t fifoBytes = _device->ai->inputWord != nullptr ? *_device->ai->inputWord : 0;
+  const nHolvar100::tAISampleFormatBlock* format = sampleFormatOf(_device);
+  const std::uint32_t bytes = format != nullptr ? format->bytesPerSample : 0;
+  const std::uint32_t fifoBytes =
+      format != nullptr && format->fifoSizeInBytes != nullptr ? *format->fifoSizeInBytes : 0;
   const std::uint32_t capacity = bytes != 0 ? fifoBytes / bytes : 0;
   if (reference.value <= capacity) return;
   nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
@@ -332,14 +332,19 @@ void tAIChannelExpert::verifyChannel(std::uint32_t& firstChannel, tAIChannelScan
 void tAIChannelExpert::fillFrontEnd(tAIChannelScanDescription& description, const tAIScanReferences& references,
                                     const tAIChannelVerifyOutputs& outputs, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  const nHolvar100::tPhysicalInterval* selected = &kZeroInterval;
+  const nHolvar100::tPhysicalInterval* selected = &nHolvar100::kZeroInterval;
   computeInputRange(&selected, nullptr, nullptr, outputs.childScaler, outputs.limits, status);
   std::uint32_t positive = kNoInputMux;
   std::uint32_t negative = kNoInputMux;
   std::uint32_t muxIndex = 0;
   _terminal.getInputMuxSettings(_terminal.physicalChannelName(), positive, negative, muxIndex, status);
-  // With the one-resolution flag clear and 10083, 5989 takes the converter's
-  // alternate resolution; every record sets the flag.
+  const nHolvar100::tADCDescription* adc = adcOf(_device);
+  if (adc != nullptr && adc->oneResolutionFlag == 0 &&
+      _terminal.terminalConfigurationAttribute().getCoercedValue(status) == 10083) {
+    auto& resolution = _interval.resolutionAttribute();
+    const auto alternate = static_cast<double>(adc->alternateResolution);
+    if (resolution.coerced() != alternate) resolution.setCoercedValue(alternate, status);
+  }
   description.bridgeIndex = 4;
   description.bridgeWords[0] = 0;
   description.bridgeWords[1] = 0;

@@ -71,8 +71,7 @@ double highOf(const nHolvar100::tPhysicalInterval* i) { return tPhysicalValue::t
 TEST(AIIntervalSubExpert, SelectsTheNarrowestCandidateHoldingTheRequest) {
   struct {
     double low, high, rangeLow, rangeHigh;
-  } const cases[] = {
-      {-3, 3, -4, 4}, {-20, 20, -20, 20}, {-0.5, 0.5, -1, 1}, {0, 4.5, -5, 5}, {-1.2, 0.1, -1.25, 1.25}};
+  } const cases[] = {{-3, 3, -4, 4}, {-20, 20, -20, 20}, {-0.5, 0.5, -1, 1}, {0, 4.5, -5, 5}, {-1.2, 0.1, -1.25, 1.25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
     tInterval t(record(kLumenkit));
