@@ -31,6 +31,7 @@ python3 tools/gen-accessory-initializers.py "$(holding "Accessory channel range 
 python3 tools/gen-sensor-channel-initializers.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorChannelInitializers.cpp"
 python3 tools/gen-channel-measurement-table.py "$(holding "AI terminal sub-expert")" >"$tmp/channelMeasurementTable.cpp"
 python3 tools/gen-trigger-tables.py "${all[@]}" >"$tmp/triggerTables.h"
+python3 tools/gen-wiring-tables.py "$(holding "AI wiring sub-expert")" >"$tmp/wiringTables.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
   "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
@@ -39,7 +40,8 @@ outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/accessoryChannelInitializers.cpp:initializers/generated/accessoryChannelInitializers.cpp"
   "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp"
   "$tmp/channelMeasurementTable.cpp:experts/ai/generated/channelMeasurementTable.cpp"
-  "$tmp/triggerTables.h:experts/timing/generated/triggerTables.h")
+  "$tmp/triggerTables.h:experts/timing/generated/triggerTables.h"
+  "$tmp/wiringTables.cpp:experts/ai/generated/wiringTables.cpp")
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then
   python3 tools/gen-attribute-hashes.py "${all[@]}"
