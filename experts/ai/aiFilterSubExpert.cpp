@@ -33,7 +33,7 @@ void tAIFilterSubExpert::verifyAcrossChannels(std::uint32_t firstChannel, std::u
                                               std::uint32_t& sharedEnable, tStatus2& status) {
   if (status.isFatal()) return;
   if (_enable.hasLeftDefault()) enableSet = 1;
-  if (_frontEnd == nullptr || !_frontEnd->sharedConverterFlag != 0) return;
+  if (_frontEnd == nullptr || _frontEnd->sharedConverterFlag == 0) return;
   const std::uint32_t enable = _enable.getCoercedValue(status);
   if (status.isFatal()) return;
   if (firstChannel != 0) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "experts/ai/committedAttributeChangeHandler.h"
 #include "experts/framework/scalingChannelExpert.h"
 #include "runtime/client/intervalOrdering.h"
 #include "runtime/core/attributeIDs.h"
@@ -32,6 +33,7 @@ constexpr std::uint32_t kLineNoCandidate = 524;
 constexpr std::uint32_t kLineHighBeyondRanges = 648;
 constexpr std::uint32_t kLineLowBeyondRanges = 666;
 constexpr std::uint32_t kLineUnset = 700;
+constexpr std::uint32_t kLineOutOfMemory = 710;
 
 constexpr std::int32_t kLimitsCollapsed = -200082;
 constexpr double kLargest = std::numeric_limits<double>::max();
@@ -192,7 +194,7 @@ std::int16_t tAIIntervalSubExpert::getRangeUnit(tStatus2& status) {
   return kUnitVolts;
 }
 
-void tAIIntervalSubExpert::candidateIntervals(std::vector<const tPhysicalInterval*>& candidates, tStatus2& status) {
+void tAIIntervalSubExpert::candidateIntervals(tCandidates& candidates, tStatus2& status) {
   const nHolvar100::tAIFrontEndDescription* frontEnd = frontEndOf(_device);
   if (frontEnd == nullptr || frontEnd->intervalConstraints == nullptr) return;
   const nHolvar100::tIntervalConstraintDescription* description = frontEnd->intervalConstraints;
@@ -215,8 +217,8 @@ void tAIIntervalSubExpert::candidateIntervals(std::vector<const tPhysicalInterva
                                                                 keys[4], nameKey);
   algorithm.run(status);
   if (status.isFatal()) return;
-  const auto& allowed = algorithm.candidates();
-  for (std::size_t i = 0; i < allowed.size(); ++i) candidates.push_back(allowed[i]);
+  if (!candidates.assign(algorithm.candidates()))
+    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, kLineOutOfMemory);
 }
 
 void tAIIntervalSubExpert::selectInputInterval(tRange& result, const tRange& requested,
@@ -224,7 +226,7 @@ void tAIIntervalSubExpert::selectInputInterval(tRange& result, const tRange& req
                                                tStatus2& status) {
   if (status.isFatal()) return;
   selected = zeroInterval();
-  std::vector<const tPhysicalInterval*> candidates;
+  tCandidates candidates;
   candidateIntervals(candidates, status);
   if (status.isFatal()) return;
   if (!requested.low.isSet() || !requested.high.isSet()) {
@@ -238,7 +240,7 @@ void tAIIntervalSubExpert::selectInputInterval(tRange& result, const tRange& req
   mergeCode(status, code, kLineNoCandidate);
   if (status.isFatal()) return;
   const nHolvar100::nIntervalOrdering::tProbe probe{requested.low.value, requested.high.value, unit};
-  const tPhysicalInterval* best = candidates.front();
+  const tPhysicalInterval* best = candidates[0];
   double bestCoverage = nHolvar100::nIntervalOrdering::coverage(*best, probe, code);
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     const double coverage = nHolvar100::nIntervalOrdering::coverage(*candidates[i], probe, code);
@@ -248,7 +250,7 @@ void tAIIntervalSubExpert::selectInputInterval(tRange& result, const tRange& req
     }
   }
   mergeCode(status, code, kLineNoCandidate);
-  const tPhysicalInterval& first = *candidates.front();
+  const tPhysicalInterval& first = *candidates[0];
   deviceLimits.high.setValue(std::min(highOf(first), deviceLimits.high.getValue(status)));
   deviceLimits.low.setValue(std::max(lowOf(first), deviceLimits.low.getValue(status)));
   if (status.isFatal()) return;
@@ -261,8 +263,7 @@ void tAIIntervalSubExpert::selectInputInterval(tRange& result, const tRange& req
 }
 
 void tAIIntervalSubExpert::reportBeyondRanges(const tRange& requested, const tPhysicalInterval& first,
-                                              const std::vector<const tPhysicalInterval*>& candidates,
-                                              tStatus2& status) {
+                                              const tCandidates& candidates, tStatus2& status) {
   const bool highBeyond = _rangeHigh.isUserSet() && requested.high.value > highOf(first);
   const bool lowBeyond = !highBeyond && _rangeLow.isUserSet() && requested.low.value < lowOf(first);
   if (!highBeyond && !lowBeyond) return;
@@ -418,10 +419,9 @@ void tAIIntervalSubExpert::applyCommittedRange(double low, double high, tStatus2
   if (status.isFatal()) return;
   _rangeLow.setCoercedValue(resultLow, status);
   _rangeHigh.setCoercedValue(resultHigh, status);
-  if (selected != _selected && _simulated == 0 && _changeHandler != nullptr) notifyRangeChange(*selected, status);
+  if (selected != _selected && _simulated == 0 && _changeHandler != nullptr)
+    _changeHandler->onCommittedRangeChange(*_channelName, selected, status);
   if (status.isNotFatal()) _selected = selected;
 }
-
-void tAIIntervalSubExpert::notifyRangeChange(const tPhysicalInterval&, tStatus2&) {}
 
 }  // namespace nHoldex100

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "experts/ai/aiTerminalSubExpert.h"
 #include "experts/framework/f64k.h"
@@ -17,6 +16,7 @@
 #include "nWenda100/status.h"
 #include "runtime/core/deviceDescription.h"
 #include "runtime/core/physicalValue.h"
+#include "runtime/core/safeVector.h"
 
 namespace nZundra100 {
 enum class tVoltageUnits : std::int32_t {};
@@ -99,15 +99,14 @@ class tAIIntervalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
   std::array<nArbo200::iAttribute*, 9> ownAttributes() noexcept;
   std::int32_t bridgeConfiguration(nWenda100::tStatus2& status);
   bool quarterBridgeCompletion(nWenda100::tStatus2& status);
-  void candidateIntervals(std::vector<const nHolvar100::tPhysicalInterval*>& candidates, nWenda100::tStatus2& status);
+  using tCandidates = nHolvar100::tSafeVector<const nHolvar100::tPhysicalInterval*>;
+  void candidateIntervals(tCandidates& candidates, nWenda100::tStatus2& status);
   void reportBeyondRanges(const tRange& requested, const nHolvar100::tPhysicalInterval& first,
-                          const std::vector<const nHolvar100::tPhysicalInterval*>& candidates,
-                          nWenda100::tStatus2& status);
+                          const tCandidates& candidates, nWenda100::tStatus2& status);
   void computeRange(tScalingChannelExpert* channelExpert, std::uint32_t resolutionBits, nWenda100::tStatus2& status);
   // Both ends converted, in ascending order.
   std::pair<double, double> convertPair(double low, double high, std::uint32_t selector, nWenda100::tStatus2& status);
   static bool isZeroInterval(const nHolvar100::tPhysicalInterval& interval) noexcept;
-  void notifyRangeChange(const nHolvar100::tPhysicalInterval& interval, nWenda100::tStatus2& status);
   double nominalResistance(nWenda100::tStatus2& status);
   tRange getDeviceLimits(nWenda100::tStatus2& status);
   std::int16_t getRangeUnit(nWenda100::tStatus2& status);

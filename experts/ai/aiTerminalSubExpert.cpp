@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "experts/ai/committedAttributeChangeHandler.h"
 #include "nKalta100/nameParsing.h"
+#include "nSkarv100/protocols.h"
 #include "runtime/core/attributeValues.h"
 #include "runtime/core/intervalConstraints.h"
 #include "runtime/core/status.h"
@@ -237,7 +239,7 @@ std::uint32_t tAITerminalSubExpert::getChannelCategory(tStatus2& status) {
 }
 
 bool tAITerminalSubExpert::routedThroughAccessory(tStatus2& status) {
-  return _protocol != nullptr && status.isNotFatal() && false;
+  return _protocol != nullptr && status.isNotFatal() && _protocol->isRoutedThroughAccessory(status) != 0;
 }
 
 void tAITerminalSubExpert::getInputMuxSettings(const tString& physicalChannel, std::uint32_t& positive,
@@ -299,12 +301,11 @@ void tAITerminalSubExpert::applyCommittedInput(const tString& physicalChannel, t
   if (routedThroughAccessory(status)) positive = negative = kAccessoryRoutedInput;
   getInputMuxSettings(physicalChannel, positive, negative, muxIndex, status);
   if (status.isFatal()) return;
-  if (_simulated == 0 && _changeHandler != nullptr) notifyInputChange(positive, negative, status);
+  if (_simulated == 0 && _changeHandler != nullptr)
+    _changeHandler->onCommittedInputChange(*_channelName, positive, negative, status);
   if (status.isFatal()) return;
   _physicalChannelName = physicalChannel;
   if (_physicalChannelName.allocationFailed()) raiseOutOfMemory(status);
 }
-
-void tAITerminalSubExpert::notifyInputChange(std::uint32_t, std::uint32_t, tStatus2&) {}
 
 }  // namespace nHoldex100

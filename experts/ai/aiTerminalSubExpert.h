@@ -96,7 +96,6 @@ class tAITerminalSubExpert : public virtual nArbo200::iAttributeCommittalStrateg
   void commitRunTimeInput(nWenda100::tStatus2& status);
   void applyInputSource(const nHolvar100::tAIFrontEndDescription& frontEnd, std::uint32_t& positive,
                         std::uint32_t& negative, nWenda100::tStatus2& status);
-  void notifyInputChange(std::uint32_t positive, std::uint32_t negative, nWenda100::tStatus2& status);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
   nArbo200::iTaskFacade* _taskFacade = nullptr;

@@ -34,6 +34,7 @@
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "nTosk100/calibration.h"
 #include "nTrell100/objectStream.h"
 #include "qbayImageBuilder.h"
 #include "rilo2uControl/topography.h"
@@ -505,6 +506,46 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// Attaches a calibrated device (not simulated) with stored calibration items
+// and reads them through the manager its driver client hands out.
+void runCalibratedDevice(std::uint32_t productNumber) {
+  gantuControl::resetSimulatedRuntime();
+  auto& items = gantuControl::simulatedEEPROM().items[14694];  // the external-calibration area
+  items[14687] = {0, 0, 0, 0, 0xE3, 0x5B, 0x3F, 0x00};         // date, whole seconds since 1904
+  items[14688] = {0x17};                                       // temperature, degrees Celsius
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tDriverClient");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* client = nTrell100::cast<nPavo120::iDriverClient>(object);
+  auto* broker = nTrell100::cast<nTosk100::iCalibrationManagerBroker>(object);
+  if (client == nullptr || broker == nullptr) {
+    std::printf("no driver client in the module\n");
+    return;
+  }
+  gantuControl::tDriverScript script;
+  script.productNumber = productNumber;
+  auto simulation = gantuControl::makeDriverSimulation(script);
+  std::unique_ptr<nPavo100::iDriver> driver(simulation->createDriver());
+  nWenda100::tStatus2 status;
+  client->attach(driver.get(), status);
+  nTosk100::iCalibrationManager* manager = broker->getCalibrationManager(status);
+  const nTrell100::tClass* managerClass = manager != nullptr ? manager->getClass() : nullptr;
+  std::printf("calibrated device %u: manager %s (status %d)\n", productNumber,
+              managerClass != nullptr ? managerClass->getName() : "none", status.getCode());
+  if (manager != nullptr) {
+    nWenda100::tStatus2 dateStatus;
+    const tSSTimeAbsolute date = manager->getCalibrationDate(1, dateStatus);
+    std::printf("  external calibration date: %lld s since 1904 (status %d)\n", static_cast<long long>(date.seconds),
+                dateStatus.getCode());
+    nWenda100::tStatus2 temperatureStatus;
+    const double temperature = manager->getCalibrationTemperature(1, temperatureStatus);
+    std::printf("  external calibration temperature: %g C (status %d)\n", temperature, temperatureStatus.getCode());
+  }
+  broker->releaseCalibrationManager(status);
+  cls->deleteInstance(object, word);
+  gantuControl::resetSimulatedRuntime();
+}
+
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : std::getenv("HOLVARU_MODULE");
   if (path == nullptr) path = HOLVARU_MODULE_PATH;
@@ -539,6 +580,7 @@ int main(int argc, char** argv) {
   runSimulatedDevice(productNumber);
   printInitializers(productNumber);
   runThermocoupleDevice();
+  runCalibratedDevice(29146u);
 
   runEEPROMFunctions(module);
   runDigitalOutputTask(29051u);

@@ -79,6 +79,18 @@ class tEEPROMSupervisor final : public tSupervisor {
     if (std::uint8_t* room = b.outBytes(outOffset, count)) std::copy_n(_eeprom.image.begin() + address, count, room);
   }
 
+  void readItem(tBlocks& b) {
+    const std::uint32_t item = b.inU32(0), count = b.inU32(4);
+    if (b.status.isFatal() || !session(b.status, false)) return;
+    std::uint8_t* room = b.outBytes(0, count);
+    if (room == nullptr) return;
+    std::fill_n(room, count, 0);
+    const auto area = _eeprom.items.find(_eeprom.selectedArea);
+    if (area == _eeprom.items.end()) return;
+    if (auto seeded = area->second.find(item); seeded != area->second.end())
+      std::copy_n(seeded->second.begin(), std::min<std::size_t>(count, seeded->second.size()), room);
+  }
+
   // Strings, size and information block: the controls that need no session.
   void handleStringsAndSize(std::uint32_t code, tBlocks& b) {
     tSimulatedEEPROM& e = _eeprom;
@@ -177,6 +189,8 @@ class tEEPROMSupervisor final : public tSupervisor {
       case kEEPROMControlStorage9:
       case kEEPROMControlCopyExternalToSelf:
         return;
+      case kEEPROMControlCalibrationItem:
+        return readItem(b);
       case kEEPROMControlWriteString:
       case kEEPROMControlWriteStringNoId:
       case kEEPROMControlReadString:

@@ -16,3 +16,4 @@ TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationTemperature, "nTosk100::iCalibratio
 TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManager, "nTosk100::iCalibrationManager");
 TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManagerBroker, "nTosk100::iCalibrationManagerBroker");
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationManager, "nTosk110::iCalibrationManager");
+TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationDataCollector, "nTosk110::iCalibrationDataCollector");

@@ -37,11 +37,12 @@ struct tInterval {
   std::uint32_t terminalIndex = 0;
 
   explicit tInterval(const nHolvar100::tDeviceDescription& device, std::uint32_t simulated = 0,
-                     const char16_t* physicalChannel = u"ai0") {
+                     const char16_t* physicalChannel = u"ai0",
+                     nHoldex100::iCommittedAttributeChangeHandler* handler = nullptr) {
     tStatus2 status;
     channel.map.addAttribute(bridgeConfiguration, status);
     channel.map.addAttribute(nominalResistance, status);
-    interval.initialize(channel.map, &channel.facade, &device, nullptr, &channelName, simulated, status);
+    interval.initialize(channel.map, &channel.facade, &device, handler, &channelName, simulated, status);
     // The defaults the generated initializers store.
     for (nArbo200::tAttribute<double>* limit : {&interval.minimumAttribute(), &interval.maximumAttribute(),
                                                 &interval.rangeLowAttribute(), &interval.rangeHighAttribute()})
@@ -193,6 +194,69 @@ TEST(AIIntervalSubExpert, ComparesLimitsAttributeByAttribute) {
   b.interval.rangeHighAttribute().setDesiredValue(4, status);
   EXPECT_FALSE(a.interval.hasSameLimitsAs(b.interval, status));
   EXPECT_EQ(status.getCode(), 0);
+}
+
+// A Lumenkit that lets a committed task change its channels' ranges, with a
+// channel computed for [-3, 3] V.
+struct tRunTimeRange : tRecordCopy {
+  tRecordingChangeHandler handler;
+  tInterval t;
+
+  explicit tRunTimeRange(std::uint32_t simulated = 0)
+      : tRecordCopy(record(kLumenkit)), t(device, simulated, u"ai0", &handler) {
+    ai.runTimeChangeFlag = 1;
+    t.request(-3, 3);
+    tStatus2 status;
+    t.compute(status, 14);
+    EXPECT_EQ(status.getCode(), 0);
+  }
+};
+
+TEST(AIIntervalSubExpert, ACommittedRangeChangeReachesTheDigitizerOnlyWhenTheIntervalChanges) {
+  struct {
+    double high;
+    std::uint32_t simulated;
+    std::size_t calls;
+    double rangeHigh;
+  } const cases[] = {{3.5, 0, 0, 4}, {8, 0, 1, 10}, {8, 1, 0, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.high);
+    tRunTimeRange r(c.simulated);
+    const nHolvar100::tPhysicalInterval* before = r.t.interval.selectedInterval();
+    tStatus2 status;
+    r.t.interval.rangeHighAttribute().setDesiredValue(c.high, status);
+    EXPECT_EQ(status.getCode(), 0);
+    EXPECT_EQ(r.t.interval.rangeHighAttribute().coerced(), c.rangeHigh);
+    EXPECT_EQ(r.t.interval.rangeLowAttribute().coerced(), -c.rangeHigh);
+    ASSERT_EQ(r.handler.calls.size(), c.calls);
+    if (c.calls == 1) {
+      EXPECT_EQ(r.handler.calls[0].channel, u"myChannel");
+      EXPECT_EQ(r.handler.calls[0].range, r.t.interval.selectedInterval());
+      EXPECT_NE(before, r.t.interval.selectedInterval());
+    }
+  }
+}
+
+TEST(AIIntervalSubExpert, ACommittedRangeChangeIsRefusedWhileBlocked) {
+  tRunTimeRange r;
+  r.t.channel.facade.setChangeBlocked(1);
+  tStatus2 status;
+  EXPECT_EQ(r.t.interval.commit(r.t.interval.rangeLowAttribute(), status), 0u);
+  EXPECT_EQ(status.getCode(), nArbo200::kAttributeChangeBlocked);
+  EXPECT_EQ(status.getLine(), 386u);
+  EXPECT_EQ(item(status, 0).attributeID, 6166u);
+  EXPECT_TRUE(r.handler.calls.empty());
+}
+
+TEST(AIIntervalSubExpert, RealRecordsTakeNoCommittalStrategy) {
+  tRecordingChangeHandler handler;
+  tInterval t(record(kLumenkit), 0, u"ai0", &handler);
+  t.request(-3, 3);
+  tStatus2 status;
+  t.compute(status, 14);
+  EXPECT_EQ(t.interval.rangeHighAttribute().committalStrategy(), nullptr);
+  t.interval.rangeHighAttribute().setDesiredValue(8, status);
+  EXPECT_TRUE(handler.calls.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "experts/ai/committedAttributeChangeHandler.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "halmuControl/taskFacade.h"
@@ -71,6 +72,30 @@ struct tChannelMap {
     nWenda100::tStatus2 status;
     map.initialize(&facade, hash, status);
     EXPECT_EQ(status.getCode(), 0);
+  }
+};
+
+// The digitizer's side of run-time changes: every call, and a code to raise.
+class tRecordingChangeHandler final : public nHoldex100::iCommittedAttributeChangeHandler {
+ public:
+  struct tCall {
+    std::u16string channel;
+    const nHolvar100::tPhysicalInterval* range;
+    std::uint32_t positive;
+    std::uint32_t negative;
+  };
+  std::vector<tCall> calls;
+  std::int32_t code = 0;
+
+  void onCommittedRangeChange(const nZundes100::tCaseInsensitiveBasicString& channelName,
+                              const nHolvar100::tPhysicalInterval* range, nWenda100::tStatus2& status) override {
+    calls.push_back({channelName.toU16String(), range, 0, 0});
+    if (code != 0) status.setCode(code);
+  }
+  void onCommittedInputChange(const nZundes100::tCaseInsensitiveBasicString& channelName, std::uint32_t positive,
+                              std::uint32_t negative, nWenda100::tStatus2& status) override {
+    calls.push_back({channelName.toU16String(), nullptr, positive, negative});
+    if (code != 0) status.setCode(code);
   }
 };
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "aiSubExpertFixture.h"
+#include "nSkarv100/protocols.h"
 #include "runtime/core/attributeValues.h"
 #include "runtime/core/statusCodes.h"
+#include "skarvuControl/protocols.h"
 
 namespace nHoldex100Test {
 namespace {
@@ -27,11 +29,13 @@ struct tTerminal {
   std::uint32_t simulated = 0;
 
   tTerminal(const nHolvar100::tDeviceDescription& device, const char16_t* physicalChannel,
-            const char16_t* endpoint = nullptr) {
+            const char16_t* endpoint = nullptr, nHoldex100::iCommittedAttributeChangeHandler* handler = nullptr,
+            std::uint32_t simulatedDevice = 0)
+      : simulated(simulatedDevice) {
     nArbo200::tPhysicalChannelConfiguration configuration{tString(physicalChannel)};
     if (endpoint != nullptr) configuration.setEndpoint(tString(endpoint));
     tStatus2 status;
-    terminal.initialize(channel.map, &channel.facade, &device, configuration, nullptr, &channelName, simulated, status);
+    terminal.initialize(channel.map, &channel.facade, &device, configuration, handler, &channelName, simulated, status);
     // The default the generated initializers give.
     terminal.inputSourceAttribute().setDefaultValue(tString(u"_external_channel"), status);
     EXPECT_EQ(status.getCode(), 0);
@@ -246,6 +250,115 @@ TEST(AITerminalSubExpert, ComparesTerminalsByConfigurationSourceAndChannel) {
   b.terminal.inputSourceAttribute().setDesiredValue(tString(u"_aignd_vs_aignd"), status);
   EXPECT_FALSE(a.terminal.hasSameTerminalAs(b.terminal, status));
   EXPECT_EQ(status.getCode(), 0);
+}
+
+// A K410 that lets a committed task change its channels' inputs.
+struct tRunTimeInput : tRecordCopy {
+  tRecordingChangeHandler handler;
+  tTerminal t;
+
+  explicit tRunTimeInput(std::uint32_t simulated = 0)
+      : tRecordCopy(record(kK410)), t(device, u"ai0", u"cDAQ1Mod2", &handler, simulated) {
+    ai.runTimeChangeFlag = 1;
+    t.setTerminalConfiguration(10106);
+    tStatus2 status;
+    t.terminal.verifyTerminalConfiguration(status);
+    EXPECT_EQ(status.getCode(), 0);
+  }
+  void set(const char16_t* name, tStatus2& status) {
+    t.terminal.runTimeInputChannelAttribute().setDesiredValue(tString(name), status);
+  }
+};
+
+TEST(AITerminalSubExpert, ACommittedInputChangeReroutesTheChannelOnce) {
+  struct {
+    const char16_t* name;
+    std::uint32_t simulated;
+    const char16_t* physicalChannel;
+    std::size_t calls;
+  } const cases[] = {{u"CDAQ1MOD2/ai2", 0, u"ai2", 1},
+                     {u"ai3", 0, u"ai3", 1},
+                     {u"/ai1", 0, u"ai1", 1},
+                     {u"cDAQ1Mod2/ai0", 0, u"ai0", 0},
+                     {u"ai2", 1, u"ai2", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::u16string_view(c.name).size());
+    tRunTimeInput r(c.simulated);
+    tStatus2 status;
+    r.set(c.name, status);
+    EXPECT_EQ(status.getCode(), 0);
+    EXPECT_EQ(r.t.terminal.physicalChannelName().view(), c.physicalChannel);
+    ASSERT_EQ(r.handler.calls.size(), c.calls);
+    if (c.calls == 1) {
+      const std::uint32_t positive = static_cast<std::uint32_t>(c.physicalChannel[2] - u'0');
+      EXPECT_EQ(r.handler.calls[0].channel, u"myChannel");
+      EXPECT_EQ(r.handler.calls[0].positive, positive);
+      EXPECT_EQ(r.handler.calls[0].negative, positive + 8);
+    }
+  }
+}
+
+TEST(AITerminalSubExpert, ACommittedInputOnAnotherDeviceIsRefused) {
+  tRunTimeInput r;
+  tStatus2 status;
+  r.set(u"cDAQ1Mod3/ai2", status);
+  EXPECT_EQ(status.getCode(), nHolvar100::kPhysicalChannelNotFound);
+  EXPECT_EQ(status.getLine(), 454u);
+  EXPECT_EQ(itemTags(status), (std::vector<std::int32_t>{30, 1}));
+  EXPECT_EQ(item(status, 0).strings, std::vector<std::u16string>{u"cDAQ1Mod3/ai2"});
+  EXPECT_EQ(item(status, 1).strings, std::vector<std::u16string>{u"cDAQ1Mod2"});
+  EXPECT_TRUE(r.handler.calls.empty());
+  EXPECT_EQ(r.t.terminal.physicalChannelName().view(), u"ai0");
+  EXPECT_EQ(r.t.terminal.runTimeInputChannelAttribute().getDesiredValue().view(), u"cDAQ1Mod2/ai0");
+}
+
+TEST(AITerminalSubExpert, ACommittedInputFailsWhenBlockedUnknownOrRefusedByTheDigitizer) {
+  tRunTimeInput blocked;
+  blocked.t.channel.facade.setChangeBlocked(1);
+  tStatus2 status;
+  EXPECT_EQ(blocked.t.terminal.commit(blocked.t.terminal.runTimeInputChannelAttribute(), status), 1u);
+  EXPECT_EQ(status.getCode(), nArbo200::kAttributeChangeBlocked);
+  EXPECT_EQ(status.getLine(), 222u);
+  EXPECT_EQ(item(status, 0).attributeID, 6389u);
+
+  tRunTimeInput unknown;
+  tStatus2 missing;
+  unknown.set(u"ai9", missing);
+  EXPECT_EQ(missing.getLine(), 308u);
+  EXPECT_EQ(unknown.t.terminal.physicalChannelName().view(), u"ai0");
+
+  tRunTimeInput refused;
+  refused.handler.code = -50150;
+  tStatus2 failed;
+  refused.set(u"ai2", failed);
+  EXPECT_EQ(failed.getCode(), -50150);
+  EXPECT_EQ(refused.t.terminal.physicalChannelName().view(), u"ai0");
+}
+
+TEST(AITerminalSubExpert, AnAccessoryRoutedChannelChangesToTheRoutedInputs) {
+  skarvuControl::scriptScanningProtocols({{1, 0}});
+  tStatus2 status;
+  nSkarv100::tSynchronousScanningProtocol protocol(status);
+  tRunTimeInput r;
+  r.t.terminal.setSynchronousScanningProtocol(&protocol);
+  r.set(u"ai2", status);
+  EXPECT_EQ(status.getCode(), 0);
+  ASSERT_EQ(r.handler.calls.size(), 1u);
+  EXPECT_EQ(r.handler.calls[0].positive, 271u);
+  EXPECT_EQ(r.handler.calls[0].negative, 271u);
+  skarvuControl::reset();
+}
+
+TEST(AITerminalSubExpert, ARealRecordRefusesARunTimeInputAtCommit) {
+  tRecordingChangeHandler handler;
+  tTerminal t(record(kK410), u"ai0", u"cDAQ1Mod2", &handler);
+  tStatus2 status;
+  t.terminal.verifyTerminalConfiguration(status);
+  t.terminal.runTimeInputChannelAttribute().setDesiredValue(tString(u"ai1"), status);
+  EXPECT_EQ(status.getCode(), nHolvar100::kAttributeNotSupported);
+  EXPECT_EQ(status.getLine(), 213u);
+  EXPECT_TRUE(handler.calls.empty());
+  EXPECT_EQ(t.terminal.runTimeInputChannelAttribute().getDesiredValue().view(), u"cDAQ1Mod2/ai0");
 }
 
 }  // namespace

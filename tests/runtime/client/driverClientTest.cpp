@@ -315,7 +315,25 @@ tManagerCounts gManagers;
 
 constexpr char kTestManagerName[] = "test::tTestManager";
 
-class tTestManager : public virtual nTosk110::iCalibrationManager, public virtual nTosk100::iCalibrationManager {
+// The operations the client never calls.
+class tIdleManager : public virtual nTosk110::iCalibrationManager {
+ public:
+  void openSession(std::uint64_t, std::uint32_t&, tStatus2&) override {}
+  void closeSession(std::uint64_t, std::uint32_t&, tStatus2&) override {}
+  tSSTimeAbsolute getCalibrationDate(std::uint32_t, tStatus2&) override { return {}; }
+  double getCalibrationTemperature(std::uint32_t, tStatus2&) override { return 0.0; }
+  void changePassword(const std::u16string&, const std::u16string&, tStatus2&) override {}
+  std::u16string getCalibrationInfo(tStatus2&) override { return {}; }
+  void setCalibrationInfo(const std::u16string&, tStatus2&) override {}
+  std::uint32_t getCalibrationInfoMaxLength(tStatus2&) override { return 0; }
+  std::uint32_t isSelfCalibrationSupported(tStatus2&) override { return 0; }
+  void selfCalibrate(tStatus2&) override {}
+  std::uint32_t getCalibrationInterval(tStatus2&) override { return 0; }
+  void restoreExternalCalibration(tStatus2&) override {}
+  nTrell100::tObject* getInterface(const nTrell100::tClass&, tStatus2&) override { return nullptr; }
+};
+
+class tTestManager : public virtual tIdleManager, public virtual nTosk100::iCalibrationManager {
  public:
   TRELL_CLASS_ID();
   TRELL_CAST_CHAIN(tTestManager, nTosk110::iCalibrationManager, nTosk100::iCalibrationManager);
@@ -333,7 +351,7 @@ const nTrell100::tClassID& tTestManager::classID() noexcept {
 }
 class tNotAManager : public virtual nTrell100::tObject {};
 // The module's side of a manager only: the host could not take it.
-class tModuleSideOnly : public virtual nTosk110::iCalibrationManager {
+class tModuleSideOnly : public virtual tIdleManager {
  public:
   TRELL_CLASS_ID();
   TRELL_CAST_CHAIN(tModuleSideOnly, nTosk110::iCalibrationManager);

@@ -46,6 +46,7 @@ inline constexpr std::uint32_t kEEPROMControlReadBlock = 268;
 inline constexpr std::uint32_t kEEPROMControlCommit = 269;
 inline constexpr std::uint32_t kEEPROMControlStorage9 = 270;
 inline constexpr std::uint32_t kEEPROMControlCopyExternalToSelf = 271;
+inline constexpr std::uint32_t kEEPROMControlCalibrationItem = 280;
 inline constexpr std::uint32_t kEEPROMControlWriteString = 281;
 inline constexpr std::uint32_t kEEPROMControlWriteStringNoId = 282;
 inline constexpr std::uint32_t kEEPROMControlReadString = 283;
@@ -82,6 +83,9 @@ struct tSimulatedEEPROM {
       reportedInfoLength;                     // answer to kEEPROMControlReadInfoBlock in place of infoBlock's size
   std::optional<std::uint32_t> reportedSize;  // answer to kEEPROMControlReadSize in place of image's size
   std::map<std::uint32_t, std::vector<std::uint8_t>> strings;  // field -> stored bytes (WriteString, WriteStringNoId)
+  // area -> calibration item -> bytes: CalibrationItem {item, count} answers
+  // count bytes of the selected area's item, zeros past what is seeded.
+  std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::uint8_t>>> items;
   std::uint32_t selectedArea = kSelfCalibrationArea;
   std::uint32_t commits = 0;
 };
