@@ -1,6 +1,7 @@
 #include "experts/ai/aiAutoZeroSubExpert.h"
 
 #include "experts/ai/aiChannelRecord.h"
+#include "experts/ai/aiChannelScanDescription.h"
 #include "experts/ai/aiTerminalSubExpert.h"
 #include "nCaddo200/inputProvider.h"
 #include "runtime/core/status.h"
@@ -151,7 +152,7 @@ void tAIAutoZeroSubExpert::storeChannelName(const tString& name, tStatus2& statu
   if (_channelName.valueState() == nArbo200::kValueStateExpertSet && _channelName.getDesiredValue() == name &&
       _channelName.committalStrategy() == nullptr)
     return;
-  _channelName.setUserDesiredValue(name, status);
+  _channelName.setDesiredValue(name, status);
 }
 
 void tAIAutoZeroSubExpert::removeAutoZeroChannel(tStatus2& status) {
@@ -161,6 +162,11 @@ void tAIAutoZeroSubExpert::removeAutoZeroChannel(tStatus2& status) {
     _facade->removeLocalChannel(name, *_ownerChannelName, status);
   storeChannelName(tString(), status);
   _autoZeroChannel = nullptr;
+}
+
+std::uint32_t tAIAutoZeroSubExpert::getScanCode(tStatus2& status) {
+  if (status.isFatal() || _terminal == nullptr) return 0;
+  return autoZeroScanCode(_terminal->physicalChannelName(), _mode, status);
 }
 
 void tAIAutoZeroSubExpert::applyToScaling(const nCaddo200::iInputExpression*& head, tStatus2& status) {
@@ -185,8 +191,8 @@ void tAIAutoZeroSubExpert::refreshSubtrahend(std::uint32_t& changed, tStatus2& s
   }
   // A channel that found 6431 already set has not looked its expert up yet.
   if (_autoZeroChannel == nullptr) {
-    _autoZeroChannel = _facade != nullptr ? _facade->getChannelExpert(_channelName.getCoercedValue(status), status)
-                                          : nullptr;
+    _autoZeroChannel =
+        _facade != nullptr ? _facade->getChannelExpert(_channelName.getCoercedValue(status), status) : nullptr;
     if (_autoZeroChannel == nullptr) {
       if (!status.isFatal())
         nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, kLineNoGroundExpert);
@@ -207,8 +213,7 @@ void tAIAutoZeroSubExpert::refreshSubtrahend(std::uint32_t& changed, tStatus2& s
   _subtraction.setSubtrahendPtr(ground, status);
 }
 
-void tAIAutoZeroSubExpert::verifyAcrossChannels(std::uint32_t firstChannel, std::int32_t& taskMode,
-                                                tStatus2& status) {
+void tAIAutoZeroSubExpert::verifyAcrossChannels(std::uint32_t firstChannel, std::int32_t& taskMode, tStatus2& status) {
   if (status.isFatal() || nAIChannelRecord::adcKindOf(_device) != kADCKindK405) return;
   const std::int32_t desired = _mode.getDesiredValue();
   if (firstChannel != 0 || taskMode == kAutoZeroOff) {

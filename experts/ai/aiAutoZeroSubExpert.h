@@ -31,9 +31,9 @@ class tAIAutoZeroSubExpert : private nArbo200::iAttributeObserver {
   ~tAIAutoZeroSubExpert() override;
 
   // deviceIdentifier and ownerChannelName are not copied.
-  void initialize(const nHolvar100::tDeviceDescription* device, tPlexAttributeMap& map,
-                  const tString* deviceIdentifier, nArbo200::iTaskFacade* task, const tString* ownerChannelName,
-                  tAITerminalSubExpert* terminal, nWenda100::tStatus2& status);
+  void initialize(const nHolvar100::tDeviceDescription* device, tPlexAttributeMap& map, const tString* deviceIdentifier,
+                  nArbo200::iTaskFacade* task, const tString* ownerChannelName, tAITerminalSubExpert* terminal,
+                  nWenda100::tStatus2& status);
   void onAttributeChanged(const nArbo200::iAttribute& old, nArbo200::iAttribute& attribute,
                           nWenda100::tStatus2& status) override;
   void applyAutoZeroMode(const nArbo200::tAttributeObservable<std::int32_t>& old,
@@ -43,6 +43,8 @@ class tAIAutoZeroSubExpert : private nArbo200::iAttributeObserver {
   void applyToScaling(const nCaddo200::iInputExpression*& head, nWenda100::tStatus2& status);
   void refreshSubtrahend(std::uint32_t& changed, nWenda100::tStatus2& status);
   void verifyAcrossChannels(std::uint32_t firstChannel, std::int32_t& taskMode, nWenda100::tStatus2& status);
+  // The scan list's auto-zero code: 0 off, 1 once, 2 every scan.
+  std::uint32_t getScanCode(nWenda100::tStatus2& status);
 
   // Front-end flags read as signed and positive.
   bool deviceIsAble() const noexcept;

@@ -4,11 +4,15 @@
 // answers it gives by device and channel kind, verification and scaling.
 #include <cstdint>
 
+#include "experts/ai/aiAutoZeroSubExpert.h"
+#include "experts/ai/aiBridgeSubExpert.h"
 #include "experts/ai/aiChannelScanDescription.h"
 #include "experts/ai/aiCouplingSubExpert.h"
+#include "experts/ai/aiExcitationSubExpert.h"
 #include "experts/ai/aiFilterSubExpert.h"
 #include "experts/ai/aiIntervalSubExpert.h"
 #include "experts/ai/aiTerminalSubExpert.h"
+#include "experts/ai/aiWiringSubExpert.h"
 #include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/f64k.h"
 #include "experts/framework/plexAttributeMap.h"
@@ -137,6 +141,10 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
 
   tAITerminalSubExpert& terminal() noexcept { return _terminal; }
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
+  tAIBridgeSubExpert& bridge() noexcept { return _bridge; }
+  tAIResistanceSubExpert& resistance() noexcept { return _resistance; }
+  tAIExcitationSubExpert& excitation() noexcept { return _excitation; }
+  tAIAutoZeroSubExpert& autoZero() noexcept { return _autoZero; }
   const f64k& rawCodeDivisor() const noexcept { return _rawCodeDivisor; }
   std::uint32_t scalingDirty() const noexcept { return _scalingDirty; }
   const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
@@ -159,17 +167,27 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   void storeDeviceCoefficients(nWenda100::tStatus2& status);
   void fillFrontEnd(tAIChannelScanDescription& description, const tAIScanReferences& references,
                     const tAIChannelVerifyOutputs& outputs, nWenda100::tStatus2& status);
+  void verifyExcitation(nWenda100::tStatus2& status);
+  void fillSubExpertWords(tAIChannelScanDescription& description, nWenda100::tStatus2& status);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
   const tString* _deviceIdentifier = nullptr;
   std::uint32_t _zeroedWord = 0;
-  // Issue-18 sub-experts (auto-zero, resistance, bridge, excitation) sit
-  // beside these; until they exist their attributes stay unregistered.
+  tAIAutoZeroSubExpert _autoZero;
   tAITerminalSubExpert _terminal;
   tAICouplingSubExpert _coupling;
+  tAIResistanceSubExpert _resistance;
+  tAIBridgeSubExpert _bridge;
   tAIFilterSubExpert _filter;
+  tAIExcitationSubExpert _excitation;
   tAIIntervalSubExpert _interval;
+  // Made on the first wiring query.
+  tAIWiringSubExpert* _wiring = nullptr;
   tPlexAttributeMap _map;
+  // The excitation's outputs for the interval sub-expert.
+  std::uint32_t _excitationEnabled = 0;
+  double _excitationValue = 0.0;
+  double _excitationActual = 0.0;
 
   nArbo200::tAttributeEnum<nZundra100::tADCTimingMode> _adcTimingMode;
   nArbo200::tAttribute<tString> _physicalChannelString;

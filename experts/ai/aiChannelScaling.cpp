@@ -138,7 +138,7 @@ void tAIChannelExpert::computeInputRange(const nHolvar100::tPhysicalInterval** s
   const std::uint32_t category = _terminal.getChannelCategory(status);
   const nHolvar100::tPhysicalChannelEntry* entry =
       _terminal.getPhysicalChannelEntry(_terminal.physicalChannelName(), status);
-  // The excitation sub-expert's contribution is recomputed here once it exists.
+  if (_excitation.needsVerification()) verifyExcitation(status);
   if (!_interval.isVerified(status)) _scalingDirty = 1;
   nHolvar100::tPhysicalChannelEntry copy{};
   if (entry != nullptr) copy = *entry;
@@ -296,9 +296,14 @@ void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t&
     _piecewise.setInputPtr(&_dataSpecification, status);
   else
     _polynomial.setInputPtr(&_dataSpecification, status);
-  // Then, as their sub-experts arrive: the scanning protocol's data value,
-  // the quarter-bridge completion, the auto-zero subtraction and the
-  // excitation's linear stage, each on top of the chain so far.
+  // Then, as their sub-experts arrive: the scanning protocol's data value
+  // and the quarter-bridge completion, each on top of the chain so far.
+  _autoZero.applyToScaling(_inputExpression, status);
+  if (_excitationEnabled != 0 && !status.isFatal()) {
+    _linear.setInputPtr(_inputExpression, status);
+    _linear.setScalingValues(_excitationValue, 0.0, status);
+    _inputExpression = &_linear;
+  }
   if (status.isFatal()) addChannelNameToStatus(status);
 }
 

@@ -98,8 +98,8 @@ bool tAIExcitationSubExpert::needsVerification() const noexcept {
 }
 
 void tAIExcitationSubExpert::verify(std::uint32_t category, std::uint32_t& enabled, double& value, double& actual,
-                                    const nHolvar100::tPhysicalChannelEntry& entry,
-                                    std::uint32_t measurementTypeIndex, tStatus2& status) {
+                                    const nHolvar100::tPhysicalChannelEntry& entry, std::uint32_t measurementTypeIndex,
+                                    tStatus2& status) {
   if (status.isFatal() || !needsVerification()) return;
   _chosen = nHolvar100::kUnspecifiedExcitationOption;
   const nHolvar100::tAIFrontEndDescription* frontEnd = nAIChannelRecord::frontEndOf(_device);
@@ -197,8 +197,7 @@ bool tAIExcitationSubExpert::chooseInternal(const tAIExcitationOptionSet& option
   return false;
 }
 
-void tAIExcitationSubExpert::accept(std::uint32_t category, double v, double& value, double& actual,
-                                    tStatus2& status) {
+void tAIExcitationSubExpert::accept(std::uint32_t category, double v, double& value, double& actual, tStatus2& status) {
   setCurrentValue(_value, v, status);
   if (status.isFatal()) return;
   if (category == kChannelCategoryBridge && _flag.hasLeftDefault() && _flag.getDesiredValue() == 0) {
@@ -263,7 +262,7 @@ void tAIExcitationSubExpert::reportUnsupportedSource(const tAIExcitationOptionSe
   }
   sortDistinct(allowed);
   const nReport::tDiscreteRangeErrorDescription<long> description(_source.getDesiredValue(), kAttrAIExcitationSource,
-                                                                   allowed, status);
+                                                                  allowed, status);
   nHolvar100::raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, kLineUnsupportedSource, &description);
 }
 
@@ -279,8 +278,8 @@ void tAIExcitationSubExpert::reportUnsupportedKind(const tAIExcitationOptionSet&
     allowed.push_back(unitOf(*option) == kUnitVolts ? kExcitationVoltage : kExcitationCurrent);
   }
   sortDistinct(allowed);
-  const nReport::tDiscreteRangeErrorDescription<long> description(
-      _voltageOrCurrent.getDesiredValue(), kAttrAIExcitationVoltageOrCurrent, allowed, status);
+  const nReport::tDiscreteRangeErrorDescription<long> description(_voltageOrCurrent.getDesiredValue(),
+                                                                  kAttrAIExcitationVoltageOrCurrent, allowed, status);
   nHolvar100::raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, kLineUnsupportedKind, &description);
 }
 
@@ -300,7 +299,7 @@ void tAIExcitationSubExpert::reportUnsupportedValue(const tAIExcitationOptionSet
   }
   sortDistinct(allowed);
   const nReport::tDiscreteRangeErrorDescription<double> description(_value.getDesiredValue(), kAttrAIExcitationValue,
-                                                                     allowed, status);
+                                                                    allowed, status);
   nHolvar100::raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, kLineUnsupportedValue, &description);
 }
 

@@ -15,8 +15,8 @@ namespace nHoldex100 {
 
 namespace {
 
-using nWenda100::tStatus2;
 using nHolvar100::nQVGarrow_1_0::formatWide;
+using nWenda100::tStatus2;
 
 // 63 characters and the terminator.
 constexpr std::size_t kTextCapacity = 64;
@@ -89,12 +89,18 @@ void tAIWiringSubExpert::initialize(tPlexAttributeMap& channelMap, nArbo200::iTa
   _terminalMap = device != nullptr && device->channels != nullptr ? device->channels->terminalMap : nullptr;
   static const tAIWiringSubExpertAttributeHash hash;
   _map.initialize(taskFacade, hash, status);
-  tWideAttribute* const attributes[] = {&_bridgeWiringName,           &_inputPositive,
-                                        &_inputNegative,              &_terminalName,
-                                        &_completionBlock,            &_voltageExcitationPositive,
-                                        &_externalExcitationPositive, &_voltageExcitationNegative,
-                                        &_externalExcitationNegative, &_completionTerminal,
-                                        &_currentExcitationPositive,  &_currentExcitationNegative};
+  tWideAttribute* const attributes[] = {&_bridgeWiringName,
+                                        &_inputPositive,
+                                        &_inputNegative,
+                                        &_terminalName,
+                                        &_completionBlock,
+                                        &_voltageExcitationPositive,
+                                        &_externalExcitationPositive,
+                                        &_voltageExcitationNegative,
+                                        &_externalExcitationNegative,
+                                        &_completionTerminal,
+                                        &_currentExcitationPositive,
+                                        &_currentExcitationNegative};
   for (tWideAttribute* attribute : attributes) {
     if (status.isFatal()) return;
     attribute->verifyAllocation(status);
@@ -124,8 +130,7 @@ const nHolvar100::tTerminalMapEntry* tAIWiringSubExpert::entryFor(std::uint32_t 
   return nHolvar100::findTerminalMapEntry(*_terminalMap, static_cast<std::int32_t>(key));
 }
 
-std::int32_t tAIWiringSubExpert::channelEnum(nArbo200::tAttributeID id, bool refresh, bool& found,
-                                             tStatus2& status) {
+std::int32_t tAIWiringSubExpert::channelEnum(nArbo200::tAttributeID id, bool refresh, bool& found, tStatus2& status) {
   auto* attribute = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(_channelMap->getAttributePtr(id, status));
   found = attribute != nullptr;
   if (attribute == nullptr) return 0;
@@ -143,8 +148,7 @@ void tAIWiringSubExpert::write(tWideAttribute& attribute, const char16_t* text, 
 }
 
 void tAIWiringSubExpert::setUpGeneralWiring(std::uint32_t p, std::uint32_t n, std::uint32_t t, std::uint32_t b,
-                                            const nHolvar100::tPhysicalInterval* r, std::uint32_t c,
-                                            tStatus2& status) {
+                                            const nHolvar100::tPhysicalInterval* r, std::uint32_t c, tStatus2& status) {
   if (status.isFatal()) return;
   const char16_t* name = u"";
   tTexts texts;
@@ -167,8 +171,8 @@ void tAIWiringSubExpert::setUpGeneralWiring(std::uint32_t p, std::uint32_t n, st
 // The converter that calibrates each wiring separately names its keys and
 // its arrangement after the channel's calibration index.
 void tAIWiringSubExpert::generalKeys(std::uint32_t p, std::uint32_t t, std::uint32_t b,
-                                     const nHolvar100::tPhysicalInterval* r, std::uint32_t c,
-                                     std::uint32_t (&keys)[4], const char16_t*& name, tStatus2& status) {
+                                     const nHolvar100::tPhysicalInterval* r, std::uint32_t c, std::uint32_t (&keys)[4],
+                                     const char16_t*& name, tStatus2& status) {
   if (nAIChannelRecord::adcKindOf(_device) != kK408ADCKind) return;
   if (c == kChannelCategoryColdJunction) {
     for (std::uint32_t& key : keys) key = kNoKey;

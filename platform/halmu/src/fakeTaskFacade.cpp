@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "arbo200Status.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
 
@@ -282,7 +283,12 @@ void tFakeTaskFacade::addLocalChannel(const nArbo200::tLocalChannelSpecification
       for (const nArbo200::tString& name : specification.getScaleNames())
         channel.scaleNames.push_back(name.toU16String());
       channel.owners.emplace_back(ownerChannelName.view());
-      if (_localChannelHook) channel.expert = _localChannelHook(specification);
+      if (_localChannelHook) {
+        channel.expert = _localChannelHook(specification);
+      } else {
+        channel.ownExpert = std::make_shared<tFakeChannelExpert>();
+        channel.expert = channel.ownExpert.get();
+      }
       _localChannels.push_back(std::move(channel));
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct tFacadeCall {
   bool hasIn = false, hasOut = false;     // slot 8
   std::size_t inSize = 0, outSize = 0;
   std::vector<std::uint8_t> inBytes;
-  bool answered = false;  // slot 8: a scripted reply or a handler took it
+  bool answered = false;       // slot 8: a scripted reply or a handler took it
   std::u16string channelName;  // slots 101, 103, 104, 105
   std::u16string ownerName;    // slots 101, 104, 105
   std::int32_t statusBefore = 0;
@@ -65,9 +66,11 @@ struct tLocalChannel {
   std::vector<std::u16string> scaleNames;
   std::vector<nZundes100::tCaseInsensitiveBasicString> owners;
   nArbo200::iChannelExpert* expert = nullptr;
+  std::shared_ptr<nArbo200::iChannelExpert> ownExpert;  // without a hook: an empty fake the task keeps
 };
 
 // Makes the expert of a new local channel (or null); the test owns it.
+// Without a hook each local channel gets an empty tFakeChannelExpert.
 using tLocalChannelHook = std::function<nArbo200::iChannelExpert*(const nArbo200::tLocalChannelSpecification&)>;
 
 enum class tAuditKind : std::uint32_t {
@@ -167,7 +170,7 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   void setTaskChannel(const std::u16string& name, nArbo200::iChannelExpert* expert);
   void removeTaskChannel(const std::u16string& name);
   // Called by addLocalChannel; its expert answers getChannelExpert for the
-  // local channel.
+  // local channel (null: none, as a task that failed to make one).
   void setLocalChannelHook(tLocalChannelHook hook) { _localChannelHook = std::move(hook); }
 
   // --- inspection ---
