@@ -152,7 +152,7 @@ void tAIAutoZeroSubExpert::storeChannelName(const tString& name, tStatus2& statu
   if (_channelName.valueState() == nArbo200::kValueStateExpertSet && _channelName.getDesiredValue() == name &&
       _channelName.committalStrategy() == nullptr)
     return;
-  _channelName.setDesiredValue(name, status);
+  _channelName.setUserDesiredValue(name, status);
 }
 
 void tAIAutoZeroSubExpert::removeAutoZeroChannel(tStatus2& status) {
