@@ -20,7 +20,7 @@ tCoupling& couplingOf(tAIChannel& c) { return static_cast<tCoupling&>(c.attribut
 TEST(AIBridgeSubExpert, ReconcilesCouplingAndInputSourceOnABridgeChannel) {
   constexpr std::int32_t kUnset = 0;
   const struct {
-    std::int32_t coupling;  // kUnset: left at its default
+    std::int32_t coupling;   // kUnset: left at its default
     const char16_t* source;  // null: left at its default
     std::int32_t code;
     std::uint32_t line;
@@ -107,7 +107,7 @@ TEST(AIResistanceSubExpert, ChecksTheWireConfigurationAgainstTheFrontEndLists) {
     std::int32_t wires;
     std::int32_t code;
     std::uint32_t line;
-  } cases[] = {{10278, 2, 0, 0},        {10278, 4, 0, 0},   {10301, 3, 0, 0},   {10301, 4, 0, 0},
+  } cases[] = {{10278, 2, 0, 0},         {10278, 4, 0, 0},         {10301, 3, 0, 0},      {10301, 4, 0, 0},
                {10278, 3, -200077, 102}, {10301, 2, -200077, 102}, {10302, 4, -50150, 79}};
   for (const auto& c : cases) {
     tAIChannel f(record(kK408));
@@ -281,8 +281,8 @@ TEST(AIExcitationSubExpert, OneExcitationForAllChannelsWhereTheDeviceHasOneSourc
       std::uint32_t enabled = 0;
       double value = 0, actual = 0;
       auto& expert = *channel->channel;
-      expert.excitation().verify(expert.terminal().getChannelCategory(status), enabled, value, actual,
-                                 channel->entry(), expert.terminal().getMeasurementTypeIndex(status), status);
+      expert.excitation().verify(expert.terminal().getChannelCategory(status), enabled, value, actual, channel->entry(),
+                                 expert.terminal().getMeasurementTypeIndex(status), status);
       ASSERT_EQ(status.getCode(), 0) << record(c.device).productName;
       expert.excitation().verifyAcrossChannels(channel == &first ? 1 : 0, shared, status);
     }

@@ -21,13 +21,16 @@ struct tAIChannel {
   using tString = nArbo200::tString;
 
   explicit tAIChannel(const nHolvar100::tDeviceDescription& device, std::u16string physical = u"ai0",
-                      halmuControl::tFakeTaskFacade* task = nullptr, nHoldex100::tAIChannelExpert* first = nullptr)
+                      halmuControl::tFakeTaskFacade* task = nullptr, nHoldex100::tAIChannelExpert* first = nullptr,
+                      nHoldex100::iCalibrationDataRetriever* retriever = nullptr)
       : facade(task != nullptr ? *task : ownFacade),
         configuration(halmuControl::tPhysicalChannelChain::make(physical)),
         name(u"Dev1/" + physical) {
     channel.reset(new (std::nothrow) nHoldex100::tAIChannelExpert(facade, nullptr, nullptr, first, name, configuration,
-                                                                  &device, nullptr, 0, &identifier, status));
+                                                                  &device, retriever, 0, &identifier, status));
     if (channel == nullptr) status.setCode(-50352);
+    // The task knows the channel by its name, as the range conversions ask.
+    facade.setTaskChannel(name.toU16String(), channel.get());
   }
 
   // The attribute as the host finds it (a stand-in that fails the test when
@@ -52,6 +55,22 @@ struct tAIChannel {
         channel->terminal().getPhysicalChannelEntry(channel->terminal().physicalChannelName(), status);
     static const nHolvar100::tPhysicalChannelEntry none{};
     return found != nullptr ? *found : none;
+  }
+
+  ~tAIChannel() { facade.removeTaskChannel(name.toU16String()); }
+  tAIChannel(const tAIChannel&) = delete;
+  tAIChannel& operator=(const tAIChannel&) = delete;
+
+  // Chooses the input interval for the limits, as a verification does (what
+  // follows the choice, the scaler's range conversion, is not looked at).
+  void selectInterval(double low, double high) {
+    set<double>(6166, low);
+    set<double>(6165, high);
+    double gain = 0, offset = 0;
+    nHoldex100::tRange limits;
+    nWenda100::tStatus2 own;
+    channel->computeInputRange(nullptr, &gain, &offset, nullptr, &limits, own);
+    EXPECT_NE(channel->interval().selectedInterval(), nullptr) << own.getCode();
   }
 
   halmuControl::tFakeTaskFacade ownFacade;
