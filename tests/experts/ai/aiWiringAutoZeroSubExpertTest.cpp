@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct tWiringCase {
   std::int32_t bridge;       // 0: default
   std::int32_t wires;        // 0: none set
   std::int32_t terminalConfiguration;
-  double low, high;          // an interval to select when low < high
+  double low, high;  // an interval to select when low < high
   // 8654, 8655, 8659, 8660, 8657, 8658, 8677 (null: not offered)
   const char16_t* terminals[7];
   const char16_t* name;        // 8649
@@ -35,20 +36,68 @@ struct tWiringCase {
 
 TEST(AIWiringSubExpert, DescribesTheWiringThroughTheChannel) {
   const tWiringCase cases[] = {
-      {"K413 quarter bridge", kK413, u"ai2", 0, 10270, 0, 0, 0, 0,
-       {u"CH2/IN+", u"", u"CH2/EX+", u"", u"", u"", u"CH2/QTR"}, u"", u"QV-K413_qtr"},
-      {"K413 full bridge", kK413, u"ai1", 0, 0, 0, 0, 0, 0,
-       {u"CH1/2", u"CH1/3", u"CH1/6", u"CH1/7", u"", u"", u""}, u"", u""},
-      {"K408 index 6", kK408, u"ai0", 10278, 0, 4, 0, 0, 10000,
-       {u"4", u"6", u"3", u"5", u"", u"", nullptr}, u"", u""},
-      {"K408 bridge", kK408, u"ai0", 10323, 10182, 0, 0, -0.001, 0.001,
-       {u"4", u"6", u"3", u"5", u"", u"", nullptr}, u"Full Bridge NoSC", u""},
-      {"K408 cold junction", kK408, u"_cjtemp0", 0, 0, 0, 0, 0, 0,
-       {u"", u"", u"", u"", u"", u"", nullptr}, u"", u""},
-      {"K402 ground reference", kK402, u"ai3", 0, 0, 0, 10083, 0, 0,
-       {u"3", u"AIGND/3", u"", u"", u"", u"", nullptr}, u"", u""},
-      {"K411 without a terminal map", kK411, u"ai0", 0, 0, 0, 0, 0, 0,
-       {u"", u"", u"", u"", u"", u"", nullptr}, u"", u""},
+      {"K413 quarter bridge",
+       kK413,
+       u"ai2",
+       0,
+       10270,
+       0,
+       0,
+       0,
+       0,
+       {u"CH2/IN+", u"", u"CH2/EX+", u"", u"", u"", u"CH2/QTR"},
+       u"",
+       u"QV-K413_qtr"},
+      {"K413 full bridge",
+       kK413,
+       u"ai1",
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       {u"CH1/2", u"CH1/3", u"CH1/6", u"CH1/7", u"", u"", u""},
+       u"",
+       u""},
+      {"K408 index 6", kK408, u"ai0", 10278, 0, 4, 0, 0, 10000, {u"4", u"6", u"3", u"5", u"", u"", nullptr}, u"", u""},
+      {"K408 bridge",
+       kK408,
+       u"ai0",
+       10323,
+       10182,
+       0,
+       0,
+       -0.001,
+       0.001,
+       {u"4", u"6", u"3", u"5", u"", u"", nullptr},
+       u"Full Bridge NoSC",
+       u""},
+      {"K408 cold junction", kK408, u"_cjtemp0", 0, 0, 0, 0, 0, 0, {u"", u"", u"", u"", u"", u"", nullptr}, u"", u""},
+      {"K402 ground reference",
+       kK402,
+       u"ai3",
+       0,
+       0,
+       0,
+       10083,
+       0,
+       0,
+       {u"3", u"AIGND/3", u"", u"", u"", u"", nullptr},
+       u"",
+       u""},
+      {"K411 without a terminal map",
+       kK411,
+       u"ai0",
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       {u"", u"", u"", u"", u"", u"", nullptr},
+       u"",
+       u""},
   };
   for (const auto& c : cases) {
     tAIChannel f(record(c.device), c.physical);
@@ -115,6 +164,37 @@ TEST(AIWiringSubExpert, AFailedSetUpIsRetriedAtTheNextRequest) {
   f.selectInterval(0, 10000);
   EXPECT_EQ(f.text(8654), u"4");
   EXPECT_EQ(f.text(8655), u"6");
+}
+
+// A channel routed through an accessory keeps the preset "none" as its
+// input: its further keys stay none instead of wrapping onto key 7.
+TEST(AIWiringSubExpert, AChannelWithoutAnInputHasNoFurtherTerminals) {
+  const nHolvar100::tTerminalMapEntry entries[] = {{0, u"", 4}, {7, u"", 9}, {8, u"", 5}, {400, u"", 3}};
+  const nHolvar100::tTerminalMap terminals{std::begin(entries), std::end(entries)};
+  nHolvar100::tChannelDescription channels = *record(kK408).channels;
+  channels.terminalMap = &terminals;
+  nHolvar100::tDeviceDescription device = record(kK408);
+  device.channels = &channels;
+  tChannelMap channel;
+  nArbo200::tAttributeEnum<nZundra100::tResistanceConfiguration> wires(6273);
+  tStatus2 status;
+  channel.map.addAttribute(wires, status);
+  wires.setDefaultValue(4, status);
+  const nHolvar100::tPhysicalInterval ohms{{0, 0, nHolvar100::nPhysicalUnits::kOhms},
+                                           {10500, 0, nHolvar100::nPhysicalUnits::kOhms}};
+  for (const std::uint32_t p : {0u, 0xFFFFFFFFu}) {
+    nHoldex100::tAIWiringSubExpert wiring;
+    wiring.initialize(channel.map, &channel.facade, &device, status);
+    wiring.setUp(p, 0xFFFFFFFFu, 2, 4, &ohms, 0, status);  // calibration index 6
+    ASSERT_EQ(status.getCode(), 0);
+    auto text = [&](std::uint32_t id) {
+      return dynamic_cast<nArbo200::tAttribute<tString>&>(*wiring.getAttributePtr(id, status)).coerced().toU16String();
+    };
+    EXPECT_EQ(text(8654), p == 0 ? u"4" : u"");
+    // Without 6134 in the channel's map the excitation is a current's.
+    EXPECT_EQ(text(8657), p == 0 ? u"3" : u"");
+    EXPECT_EQ(text(8658), p == 0 ? u"5" : u"");  // p + 8
+  }
 }
 
 // ------------------------------------------------------------------ auto-zero
@@ -206,6 +286,40 @@ TEST(AIAutoZeroSubExpert, AddsTheGroundChannelOnceAndSharesItAcrossChannels) {
   EXPECT_EQ(status.getCode(), 0);
 }
 
+TEST(AIAutoZeroSubExpert, ASubtrahendWithoutAKnownExpertIsLookedUpByName) {
+  tK405Task task;
+  tAIChannel first(record(kK405), u"ai0", &task.facade, nullptr, &task.retriever);
+  tAIChannel second(record(kK405), u"ai1", &task.facade, nullptr, &task.retriever);
+  tStatus2 status;
+  hostSetMode(second, 10230, status);
+  nHoldex100::tAIAutoZeroSubExpert& autoZero = second.channel->autoZero();
+  ASSERT_EQ(autoZero.autoZeroChannelExpert(), nullptr);
+  // 10164 and a name arrive without the observer (a copied channel).
+  tAttributeAccess::forceDesired(autoZero.modeAttribute(), 10164, nArbo200::kValueStateUserSet);
+  tAttributeAccess::forceDesired(autoZero.channelNameAttribute(), tString(kGround), nArbo200::kValueStateExpertSet);
+  std::uint32_t primitive = 7, position = 0;
+  double offset = 0.0;
+  task.ground.channel->computeScaling(primitive, position, offset, status);
+  std::uint32_t changed = 0;
+  autoZero.refreshSubtrahend(changed, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(autoZero.autoZeroChannelExpert(), task.ground.channel.get());
+  EXPECT_NE(autoZero.subtraction().subtrahend(), nullptr);
+
+  tAIChannel third(record(kK405), u"ai2", &task.facade, nullptr, &task.retriever);
+  hostSetMode(third, 10230, status);
+  tAttributeAccess::forceDesired(third.channel->autoZero().modeAttribute(), 10164, nArbo200::kValueStateUserSet);
+  tAttributeAccess::forceDesired(third.channel->autoZero().channelNameAttribute(), tString(u"_Dev9/_aignd_vs_aignd"),
+                                 nArbo200::kValueStateExpertSet);
+  third.channel->autoZero().refreshSubtrahend(changed, status);
+  EXPECT_EQ(status.getCode(), -50150);
+  EXPECT_EQ(status.getLine(), 307u);
+  for (tAIChannel* channel : {&first, &second}) {
+    tStatus2 own;
+    hostSetMode(*channel, 10230, own);
+  }
+}
+
 TEST(AIAutoZeroSubExpert, ReferenceChannelsStayOffUnlessTheUserAsks) {
   tK405Task task;
   tAIChannel& ground = task.ground;
@@ -229,8 +343,8 @@ TEST(AIAutoZeroSubExpert, ModesMustAgreeAcrossTheChannelsOfTheK405) {
   const struct {
     std::int32_t first, second;
     std::int32_t code;
-  } cases[] = {{10244, 10164, -201098}, {10164, 10244, -201098}, {10230, 10164, 0},
-               {10164, 10230, 0},       {10164, 10164, 0}};
+  } cases[] = {
+      {10244, 10164, -201098}, {10164, 10244, -201098}, {10230, 10164, 0}, {10164, 10230, 0}, {10164, 10164, 0}};
   for (const auto& c : cases) {
     tK405Task task;
     tAIChannel first(record(kK405), u"ai0", &task.facade, nullptr, &task.retriever);
