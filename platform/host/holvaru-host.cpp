@@ -21,6 +21,7 @@
 #include "halmuControl/control.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/storage.h"
+#include "halmuControl/task.h"
 #include "halmuControl/taskFacade.h"
 #include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
@@ -34,6 +35,7 @@
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "nTosk100/bridgeNullCalibration.h"
 #include "nTosk100/calibration.h"
 #include "nTrell100/objectStream.h"
 #include "qbayImageBuilder.h"
@@ -506,6 +508,58 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// The calibration layer nulls the quarter bridges of a two-channel K408 task
+// with the class the channels name.
+void runBridgeNull() {
+  const char* name = "nHoldex100::tSoftwareQuarterBridgeCompletionBridgeNullCalibration";
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(name);
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* calibration = nTrell100::cast<nTosk100::iBridgeNullCalibration>(object);
+  if (calibration == nullptr) {
+    std::printf("bridge null: %s not available\n", name);
+    return;
+  }
+  halmuControl::resetTasks();
+  nKalta100::tTask* task = halmuControl::newScriptedTask();
+  const char16_t* channels[] = {u"K408Mod/ai0", u"K408Mod/ai1"};
+  const std::vector<std::uint32_t> codes[] = {{874u, 876u}, {0xFFFFFFFEu, 0u}};
+  nArbo200::tVector<nArbo200::tString> names;
+  for (int i = 0; i < 2; ++i) {
+    halmuControl::addChannel(*task, channels[i]);
+    halmuControl::addI32(*task, channels[i], 10745, 10195);
+    halmuControl::addI32(*task, channels[i], 135, 10270);
+    halmuControl::addF64(*task, channels[i], 6125, 0.0);
+    halmuControl::addI32(*task, channels[i], 6132, 10200);
+    halmuControl::addF64(*task, channels[i], 6133, 2.5);
+    halmuControl::addF64(*task, channels[i], 6275, 2.5, nArbo200::kValueStateDefault);
+    halmuControl::addF64(*task, channels[i], 6124, 350.0);
+    halmuControl::addF64List(*task, channels[i], 6448, {0.0, 1.0});
+    halmuControl::addF64(*task, channels[i], 6166, -10.0);
+    halmuControl::addI32(*task, channels[i], 10681, 14662);
+    halmuControl::setRawCodes(channels[i], codes[i]);
+    names.push_back(nArbo200::tString(channels[i]));
+  }
+  nWenda100::tStatus2 status;
+  calibration->performBridgeNull(*task, names, status);
+  std::printf("bridge null of a two-channel K408 quarter-bridge task (status %d):\n", status.getCode());
+  // The user's task gets each mean first, then the corrected value.
+  for (const char16_t* channel : channels) {
+    std::string narrowName;
+    for (const char16_t* unit = channel; *unit != 0; ++unit) narrowName.push_back(static_cast<char>(*unit));
+    std::vector<std::string> values;
+    const std::string prefix = "set 1 " + narrowName + " 6125 = ";
+    for (const std::string& line : halmuControl::taskJournal())
+      if (line.rfind(prefix, 0) == 0) values.push_back(line.substr(prefix.size()));
+    std::printf("  %s: mean %s, corrected 6125 %s\n", narrowName.c_str(), values.empty() ? "?" : values.front().c_str(),
+                values.size() < 2 ? "?" : values.back().c_str());
+  }
+  std::printf("  temporary tasks left: %u\n", halmuControl::liveCreatedTasks());
+  halmuControl::deleteScriptedTask(task);
+  halmuControl::resetTasks();
+  cls->deleteInstance(object, word);
+}
+
 // Attaches a calibrated device (not simulated) with stored calibration items
 // and reads them through the manager its driver client hands out.
 void runCalibratedDevice(std::uint32_t productNumber) {
@@ -586,6 +640,7 @@ int main(int argc, char** argv) {
   runDigitalOutputTask(29051u);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
+  runBridgeNull();
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);
