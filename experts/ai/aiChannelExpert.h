@@ -13,6 +13,7 @@
 #include "experts/ai/aiIntervalSubExpert.h"
 #include "experts/ai/aiTerminalSubExpert.h"
 #include "experts/ai/aiWiringSubExpert.h"
+#include "experts/ai/softwareQuarterBridgeCompletionScaleExpression.h"
 #include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/f64k.h"
 #include "experts/framework/plexAttributeMap.h"
@@ -145,6 +146,7 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   tAIResistanceSubExpert& resistance() noexcept { return _resistance; }
   tAIExcitationSubExpert& excitation() noexcept { return _excitation; }
   tAIAutoZeroSubExpert& autoZero() noexcept { return _autoZero; }
+  const tSoftwareQuarterBridgeCompletionScaleExpression& quarterBridgeStage() const noexcept { return _quarterBridge; }
   const f64k& rawCodeDivisor() const noexcept { return _rawCodeDivisor; }
   std::uint32_t scalingDirty() const noexcept { return _scalingDirty; }
   const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
@@ -216,11 +218,11 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   nArbo200::tAttribute<std::uint32_t> _calibrationSetting;
   nArbo200::tAttribute<std::uint32_t> _participation;
 
-  // The chain, rewired in place: the host keeps what it fetched. The
-  // quarter-bridge completion stage joins these with its sub-expert.
+  // The chain, rewired in place: the host keeps what it fetched.
   nCaddo200::tInputPolynomialScaleExpression _polynomial;
   nCaddo200::tInputPieceWisePolynomialScaleExpression _piecewise;
   nCaddo200::tInputLinearScaleExpression _linear;
+  tSoftwareQuarterBridgeCompletionScaleExpression _quarterBridge;
   const nCaddo200::iInputExpression* _inputExpression = nullptr;
   nCaddo200::tInputDataSpecification _dataSpecification;
 

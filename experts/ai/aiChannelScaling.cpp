@@ -203,6 +203,7 @@ namespace {
 constexpr char kChannelSource[] = "tAIChannelExpert";
 constexpr std::uint32_t kLineNoK405Retriever = 1461;
 constexpr std::int32_t kAutoZeroOnce = 10244;
+constexpr std::int32_t kQuarterBridge = 10270;
 constexpr std::uint32_t kC8051Products[] = {0x72CC, 0x72F3};
 constexpr std::uint32_t kLastC8051SplitMux = 7;
 constexpr std::uint32_t kAutoZeroNeedsNoRescale = 0x80000000u;
@@ -296,8 +297,17 @@ void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t&
     _piecewise.setInputPtr(&_dataSpecification, status);
   else
     _polynomial.setInputPtr(&_dataSpecification, status);
-  // Then, as their sub-experts arrive: the scanning protocol's data value
-  // and the quarter-bridge completion, each on top of the chain so far.
+  // The scanning protocol's data value comes here once the channel holds one.
+  // Software completion: the front end leaves the quarter bridge open.
+  const nHolvar100::tAIFrontEndDescription* frontEnd = nAIChannelRecord::frontEndOf(_device);
+  if (frontEnd != nullptr && frontEnd->bridgeInput != nullptr &&
+      frontEnd->bridgeInput->quarterBridgeCompletionFlag != 0 &&
+      _terminal.getChannelCategory(status) == kChannelCategoryBridge &&
+      _bridge.configurationAttribute().getDesiredValue() == kQuarterBridge && !status.isFatal()) {
+    _quarterBridge.setInputPtr(_inputExpression);
+    _quarterBridge.setParameter(_bridge.completionResistanceAttribute().getDesiredValue());
+    _inputExpression = &_quarterBridge;
+  }
   _autoZero.applyToScaling(_inputExpression, status);
   if (_excitationEnabled != 0 && !status.isFatal()) {
     _linear.setInputPtr(_inputExpression, status);

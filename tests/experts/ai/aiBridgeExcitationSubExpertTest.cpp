@@ -6,7 +6,9 @@
 
 #include "aiChannelFixture.h"
 #include "aiSubExpertFixture.h"
+#include "halmuControl/scaling.h"
 #include "nWenda100/description.h"
+#include "scriptedRetriever.h"
 
 namespace nHoldex100Test {
 namespace {
@@ -297,6 +299,44 @@ TEST(AIExcitationSubExpert, OneExcitationForAllChannelsWhereTheDeviceHasOneSourc
     EXPECT_EQ(item(status, 2).attributeID, 6132u);
     EXPECT_EQ(item(status, 5).attributeID, 6133u);
     EXPECT_EQ(item(status, 6).doubles.at(0), 5.0);
+  }
+}
+
+TEST(AIChannelQuarterBridgeStage, ASoftwareCompletedQuarterBridgeScalesToTheExcitedBridgeOutput) {
+  for (const std::int32_t configuration : {10270, 10187}) {
+    tScriptedRetriever retriever;
+    retriever.coefficients = {0.0, 1.0};  // a code is r ohms
+    tAIChannel f(record(kK408), u"ai0", nullptr, nullptr, &retriever);
+    f.set<std::int32_t>(1685, 10323);
+    f.set<std::int32_t>(135, configuration);
+    f.set<double>(6133, 2.5);
+    // The range step verifies the excitation the linear stage takes.
+    double gain = 0, offset = 0;
+    nHoldex100::tRange limits;
+    tStatus2 range;
+    f.channel->computeInputRange(nullptr, &gain, &offset, nullptr, &limits, range);
+    std::uint32_t primitive = 7, position = 0;
+    double k405Offset = 0.0;
+    f.channel->computeScaling(primitive, position, k405Offset, f.status);
+    std::uint32_t changed = 0;
+    const nCaddo200::iInputExpression* chain = f.channel->getScaledInputExpression(changed, f.status);
+    ASSERT_NE(chain, nullptr);
+    const nHoldex100::tSoftwareQuarterBridgeCompletionScaleExpression& stage = f.channel->quarterBridgeStage();
+    const std::vector<std::int32_t> codes = {0, 350, 1050, -4};
+    halmuControl::tScalingContext context;
+    context.setRawBlock(f.channel->dataSpecification(), codes);
+    const std::vector<double> values = halmuControl::runScaler(*chain, context, codes.size(), f.status);
+    ASSERT_EQ(f.status.getCode(), 0);
+    ASSERT_EQ(values.size(), codes.size());
+    if (configuration == 10187) {
+      EXPECT_EQ(stage.input(), nullptr);
+      for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_DOUBLE_EQ(values[i], 2.5 * codes[i]);
+      continue;
+    }
+    EXPECT_NE(stage.input(), nullptr);
+    EXPECT_EQ(stage.parameter(), 350.0);
+    const double expected[] = {1.25, 0.0, 2.5 * (350.0 / 1400.0 - 0.5), 1.25};
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_DOUBLE_EQ(values[i], expected[i]) << codes[i];
   }
 }
 
