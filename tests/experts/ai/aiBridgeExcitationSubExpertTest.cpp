@@ -302,6 +302,38 @@ TEST(AIExcitationSubExpert, OneExcitationForAllChannelsWhereTheDeviceHasOneSourc
   }
 }
 
+TEST(AIChannelVerification, TheSubExpertsWordsGoIntoTheScanDescription) {
+  const struct {
+    const char* label;
+    eRecord device;
+    std::int32_t configuration;  // 135, 0: default
+    double low, high;            // an input range (6166, 6165) when low < high
+    std::int32_t bridgeIndex, resistanceWord, autoZeroCode;
+  } cases[] = {
+      {"K413 half bridge", kK413, 10187, -0.002, 0.002, 1, 0, 0},
+      {"K405 every scan", kK405, 0, 0, 0, 4, 0, 2},
+  };
+  for (const auto& c : cases) {
+    tAIChannel f(record(c.device));
+    if (c.configuration != 0) f.set<std::int32_t>(135, c.configuration);
+    if (c.low < c.high) {
+      f.set<double>(6166, c.low);
+      f.set<double>(6165, c.high);
+    }
+    std::uint32_t first = 1;
+    nHoldex100::tAIChannelScanDescription description;
+    nHoldex100::tAIScanReferences references;
+    nHoldex100::tAIScanContext scan;
+    scan.sampleRate = nHoldex100::f64k(10.0);
+    scan.channelCount = 1;
+    f.channel->verifyChannel(first, description, references, scan, nHoldex100::tAIChannelVerifyOutputs{}, f.status);
+    EXPECT_EQ(f.status.getCode(), 0) << c.label << " " << f.status.getFile() << " " << f.status.getLine();
+    EXPECT_EQ(description.bridgeIndex, c.bridgeIndex) << c.label;
+    EXPECT_EQ(description.resistanceWord, c.resistanceWord) << c.label;
+    EXPECT_EQ(description.autoZeroCode, c.autoZeroCode) << c.label;
+  }
+}
+
 TEST(AIChannelQuarterBridgeStage, ASoftwareCompletedQuarterBridgeScalesToTheExcitedBridgeOutput) {
   for (const std::int32_t configuration : {10270, 10187}) {
     tScriptedRetriever retriever;
