@@ -21,8 +21,6 @@ using nHolvar100::tDeviceDescription;
 using nWenda100::tStatus2;
 using namespace nAIChannelRecord;
 
-constexpr char kSource[] = "tAIChannelExpert";
-
 bool isBridgeID(std::uint32_t id) noexcept { return id == 135 || id == 148 || id == 6124 || id == 8661; }
 bool isExcitationID(std::uint32_t id) noexcept {
   return id == 6132 || id == 6133 || id == 6134 || id == 6139 || id == 6140 || id == 6275;
