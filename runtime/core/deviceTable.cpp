@@ -5669,6 +5669,8 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
@@ -5698,6 +5700,8 @@ constexpr tAIDescription kAIDescription0 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5717,7 +5721,7 @@ constexpr tADCDescription kADCDescription1 = {
     .slowestConversionTicks = 500u,
 };
 constexpr tAIScanBlock kScanBlock1 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 1u,
@@ -5740,6 +5744,8 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5748,6 +5754,25 @@ constexpr tAIConverterDescription kConverter1 = {
     .sampleDivisor = 500u,
 };
 constexpr const char* kAIClassSet0[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tC8051PCAAITimingControllerSupervisor", "", "", "nHoldex100::tC8051AIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits0 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 500u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat1 = {
     .fifoSizeInBytes = &kInputWord1,
     .secondWidth = 2u,
@@ -5770,6 +5795,8 @@ constexpr tAIDescription kAIDescription1 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5784,7 +5811,7 @@ constexpr tADCDescription kADCDescription2 = {
     .slowestConversionTicks = 2400u,
 };
 constexpr tAIScanBlock kScanBlock2 = {
-    .word1 = 0u,
+    .word1 = 4u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 4u,
@@ -5807,6 +5834,8 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5815,6 +5844,25 @@ constexpr tAIConverterDescription kConverter2 = {
     .sampleDivisor = 2400u,
 };
 constexpr const char* kAIClassSet1[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits1 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 500u,
+    .maximumConvertDivisor = 500u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 2400u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat2 = {
     .fifoSizeInBytes = &kInputWord2,
     .secondWidth = 2u,
@@ -5837,6 +5885,8 @@ constexpr tAIDescription kAIDescription2 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits1,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5860,6 +5910,8 @@ constexpr tAIDescription kAIDescription3 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits0,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5873,8 +5925,14 @@ constexpr tADCDescription kADCDescription3 = {
     .fastestConversionTicks = 24u,
     .slowestConversionTicks = 24u,
 };
+constexpr tAIScanBlock kScanBlock3 = {
+    .word1 = 0u,
+    .word2 = 0u,
+    .scanListCapacity = 0u,
+    .differentialPairOffset = 4u,
+};
 constexpr tAIFrontEndDescription kFrontEnd3 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -5891,12 +5949,33 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
     .frontEnd = &kFrontEnd3,
     .convertDivisor = 24u,
     .sampleDivisor = 24u,
+};
+constexpr tAITimingLimits kAITimingLimits2 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 24u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 24u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAISampleFormatBlock kSampleFormat3 = {
     .fifoSizeInBytes = &kInputWord3,
@@ -5920,6 +5999,8 @@ constexpr tAIDescription kAIDescription4 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits2,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -5933,14 +6014,14 @@ constexpr tADCDescription kADCDescription4 = {
     .fastestConversionTicks = 1000000u,
     .slowestConversionTicks = 1000000u,
 };
-constexpr tAIScanBlock kScanBlock3 = {
+constexpr tAIScanBlock kScanBlock4 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 8u,
 };
 constexpr tAIFrontEndDescription kFrontEnd4 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -5957,12 +6038,33 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
     .frontEnd = &kFrontEnd4,
     .convertDivisor = 1000000u,
     .sampleDivisor = 1000000u,
+};
+constexpr tAITimingLimits kAITimingLimits3 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 1000000u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 1000000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAISampleFormatBlock kSampleFormat4 = {
     .fifoSizeInBytes = &kInputWord4,
@@ -5986,6 +6088,8 @@ constexpr tAIDescription kAIDescription5 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits3,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -6008,14 +6112,14 @@ constexpr tADCDescription kADCDescription5 = {
     .fastestConversionTicks = 8880u,
     .slowestConversionTicks = 8880u,
 };
-constexpr tAIScanBlock kScanBlock4 = {
+constexpr tAIScanBlock kScanBlock5 = {
     .word1 = 0u,
     .word2 = 0u,
     .scanListCapacity = 0u,
     .differentialPairOffset = 16u,
 };
 constexpr tAIFrontEndDescription kFrontEnd5 = {
-    .scanBlock = &kScanBlock4,
+    .scanBlock = &kScanBlock5,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 2.5,
@@ -6032,6 +6136,8 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -6040,6 +6146,25 @@ constexpr tAIConverterDescription kConverter6 = {
     .sampleDivisor = 8880u,
 };
 constexpr const char* kAIClassSet2[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAIConversionLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits4 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 8880u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 8880u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat5 = {
     .fifoSizeInBytes = &kInputWord4,
     .secondWidth = 4u,
@@ -6062,6 +6187,8 @@ constexpr tAIDescription kAIDescription6 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits4,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -6075,7 +6202,7 @@ constexpr tADCDescription kADCDescription6 = {
     .slowestConversionTicks = 0xFFFFFFFFu,
 };
 constexpr tAIFrontEndDescription kFrontEnd6 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 10.0,
@@ -6092,6 +6219,8 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
@@ -6100,6 +6229,25 @@ constexpr tAIConverterDescription kConverter7 = {
     .sampleDivisor = 120u,
 };
 constexpr const char* kAIClassSet3[] = {"nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor", "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "", "", "", "", "nHolvar100::tAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor", "nHolvar100::tBaseAITimingControllerSupervisor", "", "", "nHoldex100::tAISampleLevelTimingExpert", "nHoldex100::tEmbeddedSampleOutputRouteExpert"};
+constexpr tAITimingLimits kAITimingLimits5 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
+};
 constexpr tAISampleFormatBlock kSampleFormat6 = {
     .fifoSizeInBytes = &kInputWord4,
     .secondWidth = 2u,
@@ -6122,6 +6270,8 @@ constexpr tAIDescription kAIDescription7 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits5,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -6164,7 +6314,7 @@ constexpr tAIResistanceBlock kResistanceBlock0 = {
     .wireConfigurations = {kWireConfigurations0, kWireConfigurations1},
 };
 constexpr tAIFrontEndDescription kFrontEnd7 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6181,12 +6331,33 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
     .frontEnd = &kFrontEnd7,
     .convertDivisor = 120000u,
     .sampleDivisor = 120000u,
+};
+constexpr tAITimingLimits kAITimingLimits6 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 120000u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription8 = {
     .converterCount = 8u,
@@ -6204,6 +6375,8 @@ constexpr tAIDescription kAIDescription8 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits6,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = &kScanBlock0,
@@ -6223,6 +6396,8 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .excitation = &kExcitation0,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter9 = {
     .adc = &kADCDescription7,
@@ -6246,6 +6421,8 @@ constexpr tAIDescription kAIDescription9 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits6,
 };
 constexpr tADCDescription kADCDescription8 = {
     .attribute9025Word = 12u,
@@ -6259,7 +6436,7 @@ constexpr tADCDescription kADCDescription8 = {
     .slowestConversionTicks = 15u,
 };
 constexpr tAIFrontEndDescription kFrontEnd9 = {
-    .scanBlock = &kScanBlock2,
+    .scanBlock = &kScanBlock3,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6276,12 +6453,33 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter10 = {
     .adc = &kADCDescription8,
     .frontEnd = &kFrontEnd9,
     .convertDivisor = 15u,
     .sampleDivisor = 15u,
+};
+constexpr tAITimingLimits kAITimingLimits7 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 15u,
+    .maximumConvertDivisor = 0xFFFFFFFFu,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 15u,
+    .maximumSampleClockDivisor = 0xFFFFFFFFu,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = nullptr,
 };
 constexpr tAIDescription kAIDescription10 = {
     .converterCount = 1u,
@@ -6299,6 +6497,8 @@ constexpr tAIDescription kAIDescription10 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits7,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -6324,7 +6524,7 @@ constexpr tADCDescription kADCDescription9 = {
     .slowestConversionTicks = 7936u,
 };
 constexpr tAIFrontEndDescription kFrontEnd10 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 60.0,
@@ -6341,12 +6541,33 @@ constexpr tAIFrontEndDescription kFrontEnd10 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter11 = {
     .adc = &kADCDescription9,
     .frontEnd = &kFrontEnd10,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits8 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 7936u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet0,
 };
 constexpr tAIDescription kAIDescription11 = {
     .converterCount = 4u,
@@ -6364,6 +6585,8 @@ constexpr tAIDescription kAIDescription11 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = &kScanBlock0,
@@ -6383,6 +6606,8 @@ constexpr tAIFrontEndDescription kFrontEnd11 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter12 = {
     .adc = &kADCDescription9,
@@ -6406,6 +6631,8 @@ constexpr tAIDescription kAIDescription12 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6447,12 +6674,33 @@ constexpr tAIFrontEndDescription kFrontEnd12 = {
     .excitation = &kExcitation1,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter13 = {
     .adc = &kADCDescription10,
     .frontEnd = &kFrontEnd12,
     .convertDivisor = 256u,
     .sampleDivisor = 256u,
+};
+constexpr tAITimingLimits kAITimingLimits9 = {
+    .minimumConvertDelayTicks = 2u,
+    .maximumConvertDelayTicks = 2u,
+    .word3 = 2u,
+    .minimumConvertDivisor = 0u,
+    .maximumConvertDivisor = 0u,
+    .minimumStartTriggerDelayTicks = 0u,
+    .maximumStartTriggerDelayTicks = 0u,
+    .word8 = 0u,
+    .minimumSampleClockDivisor = 256u,
+    .maximumSampleClockDivisor = 6400u,
+    .minimumPretriggerSamples = 2u,
+    .maximumPretriggerSamples = 0xFFFFFFFFu,
+    .minimumSamplesPerChannel = 2u,
+    .maximumPostTriggerCount = 0xFFFFFFFFu,
+    .word15 = 0u,
+    .perChannelRateFlag = 0u,
+    .divisorSteps = &kDivisorSet1,
 };
 constexpr tAIDescription kAIDescription13 = {
     .converterCount = 4u,
@@ -6470,6 +6718,8 @@ constexpr tAIDescription kAIDescription13 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits9,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIFrontEndDescription kFrontEnd13 = {
@@ -6490,6 +6740,8 @@ constexpr tAIFrontEndDescription kFrontEnd13 = {
     .excitation = &kExcitation2,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription9,
@@ -6513,10 +6765,12 @@ constexpr tAIDescription kAIDescription14 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
-    .scanBlock = &kScanBlock3,
+    .scanBlock = &kScanBlock4,
     .valueCount = 0u,
     .values = nullptr,
     .voltageMaximum = 0.0,
@@ -6533,6 +6787,8 @@ constexpr tAIFrontEndDescription kFrontEnd14 = {
     .excitation = &kExcitation3,
     .inputSources = kInputSources0,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter15 = {
     .adc = &kADCDescription9,
@@ -6556,6 +6812,8 @@ constexpr tAIDescription kAIDescription15 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 0u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIConverterDescription kConverter16 = {
     .adc = &kADCDescription9,
@@ -6579,6 +6837,8 @@ constexpr tAIDescription kAIDescription16 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
     .scanBlock = &kScanBlock0,
@@ -6598,6 +6858,8 @@ constexpr tAIFrontEndDescription kFrontEnd15 = {
     .excitation = nullptr,
     .inputSources = nullptr,
     .channelSortFlag = 0u,
+    .settlingRate = nullptr,
+    .settlingKind = 0u,
 };
 constexpr tAIConverterDescription kConverter17 = {
     .adc = &kADCDescription9,
@@ -6621,6 +6883,8 @@ constexpr tAIDescription kAIDescription17 = {
     .unsignedDataWord = 0u,
     .runTimeChangeFlag = 0u,
     .sharedInputFlag = 0u,
+    .bipolarFlag = 1u,
+    .timingLimits = &kAITimingLimits8,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};
@@ -7443,6 +7707,8 @@ constexpr tDeviceDescription kRecord0 = {
     .displayName = "USB-TQ07",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord1 = {
     .productName = "Cantora",
@@ -7479,6 +7745,8 @@ constexpr tDeviceDescription kRecord1 = {
     .displayName = "Cantora",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord2 = {
     .productName = "Lumenkit",
@@ -7515,6 +7783,8 @@ constexpr tDeviceDescription kRecord2 = {
     .displayName = "Lumenkit",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord3 = {
     .productName = "USB-L501 QLK",
@@ -7551,6 +7821,8 @@ constexpr tDeviceDescription kRecord3 = {
     .displayName = "USB-L501 QLK",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord4 = {
     .productName = "USB-L502",
@@ -7587,6 +7859,8 @@ constexpr tDeviceDescription kRecord4 = {
     .displayName = "USB-L502",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord5 = {
     .productName = "USB-L502OEM1",
@@ -7623,6 +7897,8 @@ constexpr tDeviceDescription kRecord5 = {
     .displayName = "USB-L502OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord6 = {
     .productName = "USB-L503",
@@ -7659,6 +7935,8 @@ constexpr tDeviceDescription kRecord6 = {
     .displayName = "USB-L503",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord7 = {
     .productName = "USB-L503OEM1",
@@ -7695,6 +7973,8 @@ constexpr tDeviceDescription kRecord7 = {
     .displayName = "USB-L503OEM1",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord8 = {
     .productName = "USB-L503OEM2",
@@ -7731,6 +8011,8 @@ constexpr tDeviceDescription kRecord8 = {
     .displayName = "USB-L503OEM2",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord9 = {
     .productName = "USB-L531",
@@ -7767,6 +8049,8 @@ constexpr tDeviceDescription kRecord9 = {
     .displayName = "USB-L531",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord10 = {
     .productName = "USB-K402",
@@ -7803,6 +8087,8 @@ constexpr tDeviceDescription kRecord10 = {
     .displayName = "USB-K402",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord11 = {
     .productName = "USB-K402 (DSUB)",
@@ -7839,6 +8125,8 @@ constexpr tDeviceDescription kRecord11 = {
     .displayName = "USB-K402 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord12 = {
     .productName = "USB-K404",
@@ -7875,6 +8163,8 @@ constexpr tDeviceDescription kRecord12 = {
     .displayName = "USB-K404A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord13 = {
     .productName = "USB-K405",
@@ -7911,6 +8201,8 @@ constexpr tDeviceDescription kRecord13 = {
     .displayName = "USB-K405",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord14 = {
     .productName = "USB-K407",
@@ -7947,6 +8239,8 @@ constexpr tDeviceDescription kRecord14 = {
     .displayName = "USB-K407A",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord15 = {
     .productName = "USB-K407 (BNC)",
@@ -7983,6 +8277,8 @@ constexpr tDeviceDescription kRecord15 = {
     .displayName = "USB-K407A (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord16 = {
     .productName = "USB-K408",
@@ -8019,6 +8315,8 @@ constexpr tDeviceDescription kRecord16 = {
     .displayName = "USB-K408",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord17 = {
     .productName = "USB-K408 (LEMO)",
@@ -8055,6 +8353,8 @@ constexpr tDeviceDescription kRecord17 = {
     .displayName = "USB-K408 with LEMO",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord18 = {
     .productName = "USB-K409",
@@ -8091,6 +8391,8 @@ constexpr tDeviceDescription kRecord18 = {
     .displayName = "USB-K409",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord19 = {
     .productName = "USB-K409DSUB",
@@ -8127,6 +8429,8 @@ constexpr tDeviceDescription kRecord19 = {
     .displayName = "USB-K409 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord20 = {
     .productName = "USB-K410",
@@ -8163,6 +8467,8 @@ constexpr tDeviceDescription kRecord20 = {
     .displayName = "USB-K410",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord21 = {
     .productName = "USB-K410 (BNC)",
@@ -8199,6 +8505,8 @@ constexpr tDeviceDescription kRecord21 = {
     .displayName = "USB-K410 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord22 = {
     .productName = "USB-K411",
@@ -8235,6 +8543,8 @@ constexpr tDeviceDescription kRecord22 = {
     .displayName = "USB-K411",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord23 = {
     .productName = "USB-K412",
@@ -8271,6 +8581,8 @@ constexpr tDeviceDescription kRecord23 = {
     .displayName = "USB-K412",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord24 = {
     .productName = "USB-K412B",
@@ -8307,6 +8619,8 @@ constexpr tDeviceDescription kRecord24 = {
     .displayName = "USB-K412B",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord25 = {
     .productName = "USB-K413",
@@ -8343,6 +8657,8 @@ constexpr tDeviceDescription kRecord25 = {
     .displayName = "USB-K413",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord26 = {
     .productName = "USB-K414",
@@ -8379,6 +8695,8 @@ constexpr tDeviceDescription kRecord26 = {
     .displayName = "USB-K414",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord27 = {
     .productName = "USB-K414 (BNC)",
@@ -8415,6 +8733,8 @@ constexpr tDeviceDescription kRecord27 = {
     .displayName = "USB-K414 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord28 = {
     .productName = "USB-K415",
@@ -8451,6 +8771,8 @@ constexpr tDeviceDescription kRecord28 = {
     .displayName = "USB-K415",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord29 = {
     .productName = "USB-K415 (BNC)",
@@ -8487,6 +8809,8 @@ constexpr tDeviceDescription kRecord29 = {
     .displayName = "USB-K415 (BNC)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord30 = {
     .productName = "USB-K416",
@@ -8523,6 +8847,8 @@ constexpr tDeviceDescription kRecord30 = {
     .displayName = "USB-K416",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord31 = {
     .productName = "USB-K416 (DSUB)",
@@ -8559,6 +8885,8 @@ constexpr tDeviceDescription kRecord31 = {
     .displayName = "USB-K416 (DSUB)",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord32 = {
     .productName = "USB-K417",
@@ -8595,6 +8923,8 @@ constexpr tDeviceDescription kRecord32 = {
     .displayName = "USB-K417",
     .flag9 = 1u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord33 = {
     .productName = "USB-K418",
@@ -8631,6 +8961,8 @@ constexpr tDeviceDescription kRecord33 = {
     .displayName = "USB-K418",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord34 = {
     .productName = "USB-K418DSUB",
@@ -8667,6 +8999,8 @@ constexpr tDeviceDescription kRecord34 = {
     .displayName = "USB-K418 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord35 = {
     .productName = "USB-K419",
@@ -8703,6 +9037,8 @@ constexpr tDeviceDescription kRecord35 = {
     .displayName = "USB-K419",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord36 = {
     .productName = "USB-K419DSUB",
@@ -8739,6 +9075,8 @@ constexpr tDeviceDescription kRecord36 = {
     .displayName = "USB-K419 (DSUB)",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord37 = {
     .productName = "USB-K420",
@@ -8775,6 +9113,8 @@ constexpr tDeviceDescription kRecord37 = {
     .displayName = "USB-K420",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 constexpr tDeviceDescription kRecord38 = {
     .productName = "USB-K421",
@@ -8811,6 +9151,8 @@ constexpr tDeviceDescription kRecord38 = {
     .displayName = "USB-K421",
     .flag9 = 0u,
     .manufacturingReadWord = 0u,
+    .syncStrategyFlag = nullptr,
+    .attributeHidingFlag = nullptr,
 };
 
 }  // namespace

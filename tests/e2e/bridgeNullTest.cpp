@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -88,13 +89,17 @@ class BridgeNull : public holvaruTest::tLoadedModuleTest {
   void run(const tVector<tString>& list, tStatus2& status) { _null->performBridgeNull(*_task, list, status); }
   void runAll(tStatus2& status) { run(names({kChannels[0], kChannels[1], kChannels[2]}), status); }
 
-  nArbo200::tAttribute<double>& f64(int channel, std::uint32_t id) {
-    return *nTrell100::cast<nArbo200::tAttribute<double>>(
-        halmuControl::channelAttribute(*_task, kChannels[channel], id));
-  }
+  nArbo200::tAttribute<double>& f64(int channel, std::uint32_t id) { return attribute<double>(channel, id); }
   nArbo200::tAttribute<std::int32_t>& i32(int channel, std::uint32_t id) {
-    return *nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(
-        halmuControl::channelAttribute(*_task, kChannels[channel], id));
+    return attribute<std::int32_t>(channel, id);
+  }
+  // The scripted task has every attribute the tests touch; one it lacks ends the run.
+  template <class T>
+  nArbo200::tAttribute<T>& attribute(int channel, std::uint32_t id) {
+    auto* found =
+        nTrell100::cast<nArbo200::tAttribute<T>>(halmuControl::channelAttribute(*_task, kChannels[channel], id));
+    if (found == nullptr) std::abort();
+    return *found;
   }
   // The test's own changes of the user's task, which the tear-down then expects.
   template <class T>
