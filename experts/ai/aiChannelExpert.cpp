@@ -122,6 +122,7 @@ tAIChannelExpert::tAIChannelExpert(nArbo200::iTaskFacade& taskFacade, iCommitted
 }
 
 tAIChannelExpert::~tAIChannelExpert() {
+  delete _wiring;
   delete _trackHoldProtocol;
   delete _scanningProtocol;
 }
@@ -131,12 +132,12 @@ void tAIChannelExpert::constructMembers(const nArbo200::tPhysicalChannelConfigur
   nArbo200::iTaskFacade* facade = getTaskFacade();
   _terminal.initialize(_map, facade, _device, configuration, changeHandler, &getChannelName(), _simulated, status);
   _coupling.initialize(_map, _device, status);
-  // The resistance and bridge sub-experts register here (6273; 2434, 135,
-  // 148, 8661, 6124) once they exist.
+  _resistance.initialize(_map, _device, status);
+  _bridge.initialize(_map, _device, status);
   _filter.initialize(_map, _device, status);
-  // The excitation sub-expert's six attributes come here.
+  _excitation.initialize(_map, _device, status);
   _interval.initialize(_map, facade, _device, changeHandler, &getChannelName(), _simulated, status);
-  // The auto-zero sub-expert (5984, 6431) is last.
+  _autoZero.initialize(_device, _map, _deviceIdentifier, facade, &getChannelName(), &_terminal, status);
 }
 
 void tAIChannelExpert::registerOwnAttributes(tStatus2& status) {
@@ -247,9 +248,38 @@ iAttribute* tAIChannelExpert::availableAttribute(nArbo200::tAttributeID id, bool
 }
 
 // The wiring sub-expert is made on the first wiring query and set up from
-// the channel's mux, measurement, bridge and interval; until it exists no
-// wiring attribute is answered here.
-iAttribute* tAIChannelExpert::wiringAttribute(nArbo200::tAttributeID, bool&, tStatus2&) { return nullptr; }
+// the channel's mux, measurement, bridge and interval until a set-up succeeds.
+iAttribute* tAIChannelExpert::wiringAttribute(nArbo200::tAttributeID id, bool& failed, tStatus2& status) {
+  if (_wiring == nullptr) {
+    auto* wiring = new (std::nothrow) tAIWiringSubExpert();
+    if (wiring == nullptr) {
+      nHolvar100::storeStatus(status, nHolvar100::kOutOfMemory);
+      failed = true;
+      return nullptr;
+    }
+    wiring->initialize(_map, getTaskFacade(), _device, status);
+    if (status.isFatal()) {
+      delete wiring;
+      failed = true;
+      return nullptr;
+    }
+    _wiring = wiring;
+  }
+  if (_wiring->isSetUp() == 0) {
+    std::uint32_t positive = 0xFFFFFFFFu;
+    std::uint32_t negative = 0xFFFFFFFFu;
+    std::uint32_t muxIndex = 0;
+    _terminal.getInputMuxSettings(_terminal.physicalChannelName(), positive, negative, muxIndex, status);
+    const std::uint32_t bridgeCode = bridgeCodeOf(_bridge.configurationAttribute().getDesiredValue());
+    _wiring->setUp(positive, negative, _terminal.getMeasurementTypeIndex(status), bridgeCode,
+                   _interval.selectedInterval(), _terminal.getChannelCategory(status), status);
+    if (status.isFatal()) {
+      failed = true;
+      return nullptr;
+    }
+  }
+  return _wiring->getAttributePtr(id, status);
+}
 
 iAttribute* tAIChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeID id, const tString& channelName,
                                                        tStatus2& status) {
@@ -300,6 +330,8 @@ bool tAIChannelExpert::isRoutedThroughAccessory(tStatus2& status) {
 const nCaddo200::iInputExpression* tAIChannelExpert::getScaledInputExpression(std::uint32_t& changed,
                                                                               tStatus2& status) {
   if (status.isFatal() || _noInput != 0) return nullptr;
+  _autoZero.refreshSubtrahend(changed, status);
+  if (status.isFatal()) return nullptr;
   if (_scalingDirty != 0) {
     changed = 1;
     _scalingDirty = 0;

@@ -4,11 +4,16 @@
 // answers it gives by device and channel kind, verification and scaling.
 #include <cstdint>
 
+#include "experts/ai/aiAutoZeroSubExpert.h"
+#include "experts/ai/aiBridgeSubExpert.h"
 #include "experts/ai/aiChannelScanDescription.h"
 #include "experts/ai/aiCouplingSubExpert.h"
+#include "experts/ai/aiExcitationSubExpert.h"
 #include "experts/ai/aiFilterSubExpert.h"
 #include "experts/ai/aiIntervalSubExpert.h"
 #include "experts/ai/aiTerminalSubExpert.h"
+#include "experts/ai/aiWiringSubExpert.h"
+#include "experts/ai/softwareQuarterBridgeCompletionScaleExpression.h"
 #include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/f64k.h"
 #include "experts/framework/plexAttributeMap.h"
@@ -141,6 +146,11 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   tAITerminalSubExpert& terminal() noexcept { return _terminal; }
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
   nSkarv100::tSynchronousScanningProtocol* synchronousScanningProtocol() const noexcept { return _scanningProtocol; }
+  tAIBridgeSubExpert& bridge() noexcept { return _bridge; }
+  tAIResistanceSubExpert& resistance() noexcept { return _resistance; }
+  tAIExcitationSubExpert& excitation() noexcept { return _excitation; }
+  tAIAutoZeroSubExpert& autoZero() noexcept { return _autoZero; }
+  const tSoftwareQuarterBridgeCompletionScaleExpression& quarterBridgeStage() const noexcept { return _quarterBridge; }
   const f64k& rawCodeDivisor() const noexcept { return _rawCodeDivisor; }
   std::uint32_t scalingDirty() const noexcept { return _scalingDirty; }
   const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
@@ -165,17 +175,27 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   void storeDeviceCoefficients(nWenda100::tStatus2& status);
   void fillFrontEnd(tAIChannelScanDescription& description, const tAIScanReferences& references,
                     const tAIChannelVerifyOutputs& outputs, nWenda100::tStatus2& status);
+  void verifyExcitation(nWenda100::tStatus2& status);
+  void fillSubExpertWords(tAIChannelScanDescription& description, nWenda100::tStatus2& status);
 
   const nHolvar100::tDeviceDescription* _device = nullptr;
   const tString* _deviceIdentifier = nullptr;
   std::uint32_t _zeroedWord = 0;
-  // Issue-18 sub-experts (auto-zero, resistance, bridge, excitation) sit
-  // beside these; until they exist their attributes stay unregistered.
+  tAIAutoZeroSubExpert _autoZero;
   tAITerminalSubExpert _terminal;
   tAICouplingSubExpert _coupling;
+  tAIResistanceSubExpert _resistance;
+  tAIBridgeSubExpert _bridge;
   tAIFilterSubExpert _filter;
+  tAIExcitationSubExpert _excitation;
   tAIIntervalSubExpert _interval;
+  // Made on the first wiring query.
+  tAIWiringSubExpert* _wiring = nullptr;
   tPlexAttributeMap _map;
+  // The excitation's outputs for the interval sub-expert.
+  std::uint32_t _excitationEnabled = 0;
+  double _excitationValue = 0.0;
+  double _excitationActual = 0.0;
 
   nArbo200::tAttributeEnum<nZundra100::tADCTimingMode> _adcTimingMode;
   nArbo200::tAttribute<tString> _physicalChannelString;
@@ -204,11 +224,11 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   nArbo200::tAttribute<std::uint32_t> _calibrationSetting;
   nArbo200::tAttribute<std::uint32_t> _participation;
 
-  // The chain, rewired in place: the host keeps what it fetched. The
-  // quarter-bridge completion stage joins these with its sub-expert.
+  // The chain, rewired in place: the host keeps what it fetched.
   nCaddo200::tInputPolynomialScaleExpression _polynomial;
   nCaddo200::tInputPieceWisePolynomialScaleExpression _piecewise;
   nCaddo200::tInputLinearScaleExpression _linear;
+  tSoftwareQuarterBridgeCompletionScaleExpression _quarterBridge;
   const nCaddo200::iInputExpression* _inputExpression = nullptr;
   nCaddo200::tInputDataSpecification _dataSpecification;
   // Made on the host's first request.

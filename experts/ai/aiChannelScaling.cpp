@@ -140,7 +140,7 @@ void tAIChannelExpert::computeInputRange(const nHolvar100::tPhysicalInterval** s
   const std::uint32_t category = _terminal.getChannelCategory(status);
   const nHolvar100::tPhysicalChannelEntry* entry =
       _terminal.getPhysicalChannelEntry(_terminal.physicalChannelName(), status);
-  // The excitation sub-expert's contribution is recomputed here once it exists.
+  if (_excitation.needsVerification()) verifyExcitation(status);
   if (!_interval.isVerified(status)) _scalingDirty = 1;
   nHolvar100::tPhysicalChannelEntry copy{};
   if (entry != nullptr) copy = *entry;
@@ -205,6 +205,7 @@ namespace {
 constexpr char kChannelSource[] = "tAIChannelExpert";
 constexpr std::uint32_t kLineNoK405Retriever = 1461;
 constexpr std::int32_t kAutoZeroOnce = 10244;
+constexpr std::int32_t kQuarterBridge = 10270;
 constexpr std::uint32_t kC8051Products[] = {0x72CC, 0x72F3};
 constexpr std::uint32_t kLastC8051SplitMux = 7;
 constexpr std::uint32_t kAutoZeroNeedsNoRescale = 0x80000000u;
@@ -300,8 +301,22 @@ void tAIChannelExpert::computeScaling(std::uint32_t& primitiveID, std::uint32_t&
     _polynomial.setInputPtr(&_dataSpecification, status);
   if (_scanningProtocol != nullptr)
     _scanningProtocol->setDataSpecificationValue(_dataSpecification.getProtocolValue(), status);
-  // Then, as their sub-experts arrive: the quarter-bridge completion, the auto-zero subtraction and the
-  // excitation's linear stage, each on top of the chain so far.
+  // Software completion: the front end leaves the quarter bridge open.
+  const nHolvar100::tAIFrontEndDescription* frontEnd = nAIChannelRecord::frontEndOf(_device);
+  if (frontEnd != nullptr && frontEnd->bridgeInput != nullptr &&
+      frontEnd->bridgeInput->quarterBridgeCompletionFlag != 0 &&
+      _terminal.getChannelCategory(status) == kChannelCategoryBridge &&
+      _bridge.configurationAttribute().getDesiredValue() == kQuarterBridge && !status.isFatal()) {
+    _quarterBridge.setInputPtr(_inputExpression);
+    _quarterBridge.setParameter(_bridge.completionResistanceAttribute().getDesiredValue());
+    _inputExpression = &_quarterBridge;
+  }
+  _autoZero.applyToScaling(_inputExpression, status);
+  if (_excitationEnabled != 0 && !status.isFatal()) {
+    _linear.setInputPtr(_inputExpression, status);
+    _linear.setScalingValues(_excitationValue, 0.0, status);
+    _inputExpression = &_linear;
+  }
   if (status.isFatal()) addChannelNameToStatus(status);
 }
 

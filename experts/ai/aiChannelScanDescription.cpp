@@ -223,7 +223,7 @@ bool tAIChannelExpert::checkDeviceWide(std::uint32_t firstChannel, nWenda100::tS
     return false;
   _filter.verifyAcrossChannels(firstChannel, references.filterEnable.explicitlySet, references.filterEnable.value,
                                status);
-  // The auto-zero sub-expert's across-channel check comes here.
+  _autoZero.verifyAcrossChannels(firstChannel, references.autoZeroMode, status);
   if (status.isFatal()) return false;
   return matchAcrossChannels<std::int32_t>(firstChannel, _transferCondition, _transferCondition.hasLeftDefault(),
                                            &references.transferCondition, references.transferCondition.value,
@@ -233,8 +233,8 @@ bool tAIChannelExpert::checkDeviceWide(std::uint32_t firstChannel, nWenda100::tS
          matchAcrossChannels(firstChannel, _onBoardTransfer, _onBoardTransfer.isUserSet(), &references.onBoardTransfer,
                              references.onBoardTransfer.value, kLineOnBoardTransfer, status) &&
          matchAcrossChannels<std::int32_t>(firstChannel, _adcTimingMode, false, nullptr, references.adcTimingMode,
-                                           kLineADCTimingMode, status);
-  // The excitation sub-expert's across-channel check follows 10745.
+                                           kLineADCTimingMode, status) &&
+         (_excitation.verifyAcrossChannels(firstChannel, references.sharedExcitationOption, status), !status.isFatal());
 }
 
 void tAIChannelExpert::checkSampleCount(std::uint32_t firstChannel, tAIDeviceWideReference& reference,
@@ -313,8 +313,7 @@ void tAIChannelExpert::verifyChannel(std::uint32_t& firstChannel, tAIChannelScan
     return;
   }
   const std::uint32_t category = _terminal.getChannelCategory(status);
-  // The excitation sub-expert's verification and its factors for the
-  // interval sub-expert come here.
+  verifyExcitation(status);
   if (_adcTimingMode.coerced() != _adcTimingMode.getDesiredValue())
     _adcTimingMode.setCoercedValue(_adcTimingMode.getDesiredValue(), status);
   chooseADCTimingMode(scan, status);
@@ -324,11 +323,30 @@ void tAIChannelExpert::verifyChannel(std::uint32_t& firstChannel, tAIChannelScan
   if (!(category == kChannelCategoryBridge && hasBridgeInput(_device)) && !status.isFatal())
     _coupling.verify(acFlag, references.sharedExcitationOption, status);
   description.couplingCode = static_cast<std::int32_t>(acFlag);
-  // Resistance word and auto-zero code: from their sub-experts, 0 until then.
-  description.resistanceWord = 0;
-  description.autoZeroCode = 0;
+  fillSubExpertWords(description, status);
   fillFrontEnd(description, references, outputs, status);
   if (status.isFatal()) addChannelNameToStatus(status);
+}
+
+// Its outputs become the interval sub-expert's excitation factors.
+void tAIChannelExpert::verifyExcitation(nWenda100::tStatus2& status) {
+  if (status.isFatal() || !hasExcitation(_device)) return;
+  const nHolvar100::tPhysicalChannelEntry* entry =
+      _terminal.getPhysicalChannelEntry(_terminal.physicalChannelName(), status);
+  nHolvar100::tPhysicalChannelEntry copy{};
+  if (entry != nullptr) copy = *entry;
+  _excitation.verify(_terminal.getChannelCategory(status), _excitationEnabled, _excitationValue, _excitationActual,
+                     copy, _terminal.getMeasurementTypeIndex(status), status);
+  _interval.setExcitationScaling(_excitationEnabled, _excitationValue, _excitationActual);
+}
+
+void tAIChannelExpert::fillSubExpertWords(tAIChannelScanDescription& description, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  std::uint32_t wires = 0;
+  if (hasResistanceInput(_device) && _terminal.getChannelCategory(status) == kChannelCategoryResistive)
+    _resistance.verify(wires, _terminal.measurementTypeAttribute().getDesiredValue(), status);
+  description.resistanceWord = static_cast<std::int32_t>(wires);
+  description.autoZeroCode = _autoZero.getScanCode(status);
 }
 
 void tAIChannelExpert::fillFrontEnd(tAIChannelScanDescription& description, const tAIScanReferences& references,
@@ -347,9 +365,13 @@ void tAIChannelExpert::fillFrontEnd(tAIChannelScanDescription& description, cons
     const auto alternate = static_cast<double>(adc->alternateResolution);
     if (resolution.coerced() != alternate) resolution.setCoercedValue(alternate, status);
   }
-  description.bridgeIndex = 4;
+  std::uint32_t bridgeCode = 4;
   description.bridgeWords[0] = 0;
   description.bridgeWords[1] = 0;
+  if (hasBridgeInput(_device) && _terminal.getChannelCategory(status) == kChannelCategoryBridge)
+    _bridge.verify(bridgeCode, description.bridgeWords[0], description.bridgeWords[1], _terminal.inputSourceAttribute(),
+                   _coupling.couplingAttribute(), status);
+  description.bridgeIndex = static_cast<std::int32_t>(bridgeCode);
   _filter.getFilterSettings(description.filterIndex, description.filterEnable, status);
   description.measurementTypeIndex = static_cast<std::int32_t>(_terminal.getMeasurementTypeIndex(status));
   if (hasCalibrationFlagWord(_device) && adcKindOf(_device) == kADCKindWithColdJunctionConversion &&

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "arbo200Status.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/runtimeHandles.h"
 #include "nTrell100/class.h"
@@ -306,9 +307,99 @@ nArbo200::iChannelExpert* tFakeTaskFacade::getChannelExpert(const nArbo200::tStr
   if (begin(call, status)) {
     for (const auto& [name, candidate] : _channels)
       if (name == channelName) expert = candidate;
+    if (auto local = findLocal(channelName); expert == nullptr && local != _localChannels.end()) expert = local->expert;
   }
   finish(call, status);
   return expert;
+}
+
+std::vector<tLocalChannel>::iterator tFakeTaskFacade::findLocal(const nArbo200::tString& name) {
+  return std::find_if(_localChannels.begin(), _localChannels.end(),
+                      [&](const tLocalChannel& channel) { return name == channel.name; });
+}
+
+void tFakeTaskFacade::addLocalChannel(const nArbo200::tLocalChannelSpecification& specification,
+                                      const nArbo200::tString& ownerChannelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kAddLocalChannel;
+  call.channelName = specification.getName().toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    if (specification.allocationFailed()) {
+      raise(status, nArbo200::kOutOfMemory, "halmu", "tFakeTaskFacade", 101);
+    } else if (findLocal(specification.getName()) != _localChannels.end()) {
+      raise(status, kDuplicateSettings, "halmu", "tFakeTaskFacade", 101);
+    } else {
+      tLocalChannel channel;
+      channel.name = call.channelName;
+      channel.endpointDeviceIdentifier = specification.getEndpointDeviceIdentifier().toU16String();
+      for (const nArbo200::tString& name : specification.getPhysicalChannelNames())
+        channel.physicalChannelNames.push_back(name.toU16String());
+      for (const nArbo200::tString& name : specification.getScaleNames())
+        channel.scaleNames.push_back(name.toU16String());
+      channel.owners.emplace_back(ownerChannelName.view());
+      if (_localChannelHook) {
+        channel.expert = _localChannelHook(specification);
+      } else {
+        channel.ownExpert = std::make_shared<tFakeChannelExpert>();
+        channel.expert = channel.ownExpert.get();
+      }
+      _localChannels.push_back(std::move(channel));
+    }
+  }
+  finish(call, status);
+}
+
+std::uint32_t tFakeTaskFacade::hasChannel(const nArbo200::tString& channelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kHasChannel;
+  call.channelName = channelName.toU16String();
+  std::uint32_t answer = 0;
+  if (begin(call, status)) {
+    for (const auto& channel : _channels)
+      if (channel.first == channelName) answer = 1;
+    if (findLocal(channelName) != _localChannels.end()) answer = 1;
+  }
+  finish(call, status);
+  return answer;
+}
+
+void tFakeTaskFacade::reuseChannel(const nArbo200::tString& channelName, const nArbo200::tString& ownerChannelName,
+                                   nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kReuseChannel;
+  call.channelName = channelName.toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    auto channel = findLocal(channelName);
+    if (channel == _localChannels.end()) {
+      raise(status, kMissingSettings, "halmu", "tFakeTaskFacade", 104);
+    } else if (std::find(channel->owners.begin(), channel->owners.end(), ownerChannelName) == channel->owners.end()) {
+      channel->owners.emplace_back(ownerChannelName.view());
+    }
+  }
+  finish(call, status);
+}
+
+void tFakeTaskFacade::removeLocalChannel(const nArbo200::tString& channelName,
+                                         const nArbo200::tString& ownerChannelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kRemoveLocalChannel;
+  call.channelName = channelName.toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    auto channel = findLocal(channelName);
+    auto owner = channel != _localChannels.end()
+                     ? std::find(channel->owners.begin(), channel->owners.end(), ownerChannelName)
+                     : std::vector<nZundes100::tCaseInsensitiveBasicString>::iterator();
+    if (channel == _localChannels.end() || owner == channel->owners.end()) {
+      raise(status, kMissingSettings, "halmu", "tFakeTaskFacade", 105);
+    } else {
+      channel->owners.erase(owner);
+      if (channel->owners.empty()) _localChannels.erase(channel);
+    }
+  }
+  finish(call, status);
 }
 
 std::uint32_t tFakeTaskFacade::getTaskNumber(nWenda100::tStatus2& status) {

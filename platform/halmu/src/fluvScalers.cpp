@@ -57,6 +57,14 @@ class tPolynomialScaler final : public iScaler {
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
     _input->scale(out, count, status);
     if (status.isFatal()) return;
+    // A straight line, the common calibration, in a loop the compiler can
+    // vectorise; the same arithmetic as Horner's (c1 * x + c0).
+    if (_c.size() == 2) {
+      const double c0 = _c[0];
+      const double c1 = _c[1];
+      for (std::size_t i = 0; i < count; ++i) out[i] = c1 * out[i] + c0;
+      return;
+    }
     for (std::size_t i = 0; i < count; ++i) out[i] = horner(_c, out[i]);
   }
 

@@ -141,7 +141,9 @@ TEST(AIChannelComputeScaling, CodesComeOutAsThePolynomialAndTheChainIsKept) {
   ASSERT_EQ(values.size(), codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_DOUBLE_EQ(values[i], -10.0 + 20.0 / 65536.0 * codes[i]);
 
-  // A compile with nothing changed rebuilds nothing and reports nothing.
+  // A compile with nothing changed rebuilds nothing and reports nothing (the
+  // auto-zero mode verified, as the channel's verification leaves it).
+  f.channel->autoZero().modeAttribute().markVerified();
   f.compile();
   changed = 0;
   EXPECT_EQ(f.channel->getScaledInputExpression(changed, f.status), chain);

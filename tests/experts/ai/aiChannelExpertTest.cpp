@@ -119,7 +119,7 @@ TEST(AIChannelExpert, AnswersByDeviceAndKind) {
       {&record(16), 8972, true, kParent},    {&record(16), 10760, true, kParent},  // never on a real record
       {&record(20), 8972, false, kNull},     {&record(13), 10748, true, kOwn},     // calibration flags set
       {&record(4), 10748, true, kParent},    {&record(16), 11976, true, kParent},  // nobody registers 11976
-      {&record(20), 8649, true, kParent},                                          // wiring: no sub-expert answers yet
+      {&record(20), 8649, true, kOwn},                                             // the wiring sub-expert's
   };
   for (const auto& c : cases) {
     tChannelFixture f(*c.device, u"ai0", nullptr, c.withParent);
