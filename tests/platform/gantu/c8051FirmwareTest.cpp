@@ -1,7 +1,7 @@
 // The sequential control-block cursor and the scripted C8051 firmware stand-in.
 #include <gtest/gtest.h>
-#include <utility>
 
+#include <utility>
 #include <vector>
 
 #include "gantuControl/c8051Firmware.h"
