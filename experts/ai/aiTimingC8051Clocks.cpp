@@ -57,11 +57,11 @@ void tC8051AIConversionLevelTimingExpert::refuseConvertClockSettings(tStatus2& s
     raiseStatus(status, nHolvar100::kAttributeNotSupported, kSource, kLineConvertClockSetting, &description);
     return true;
   };
-  for (const nArbo200::iAttribute* attribute :
-       {static_cast<const nArbo200::iAttribute*>(&_convertRate), static_cast<const nArbo200::iAttribute*>(&_convertDivisor),
-        static_cast<const nArbo200::iAttribute*>(&_convertTimebaseSource),
-        static_cast<const nArbo200::iAttribute*>(&_convertDelayUnits),
-        static_cast<const nArbo200::iAttribute*>(&_convertDelay)})
+  for (const nArbo200::iAttribute* attribute : {static_cast<const nArbo200::iAttribute*>(&_convertRate),
+                                                static_cast<const nArbo200::iAttribute*>(&_convertDivisor),
+                                                static_cast<const nArbo200::iAttribute*>(&_convertTimebaseSource),
+                                                static_cast<const nArbo200::iAttribute*>(&_convertDelayUnits),
+                                                static_cast<const nArbo200::iAttribute*>(&_convertDelay)})
     if (refuse(attribute)) return;
   for (nArbo200::tAttributeID id : {kAttrConvertClockEdge, kAttrConvertClockSource}) {
     if (status.isFatal()) return;
@@ -216,12 +216,9 @@ bool tC8051AIConversionLevelTimingExpert::triggerTerminal(nArbo200::tAttributeID
   return false;
 }
 
-void tC8051AIConversionLevelTimingExpert::verifyTriggersAndCounts(std::uint32_t mode, const f64k& sampleRate,
-                                                                  std::uint32_t& continuous,
-                                                                  std::uint64_t& preTriggerSamples,
-                                                                  std::uint64_t& samplesPerChannel,
-                                                                  std::uint32_t& referenceTriggerCode,
-                                                                  tStatus2& status) {
+void tC8051AIConversionLevelTimingExpert::verifyTriggersAndCounts(
+    std::uint32_t mode, const f64k& sampleRate, std::uint32_t& continuous, std::uint64_t& preTriggerSamples,
+    std::uint64_t& samplesPerChannel, std::uint32_t& referenceTriggerCode, tStatus2& status) {
   if (status.isFatal()) return;
   const auto& limits = timingLimitsOf(*_device);
   std::uint32_t startDelayTicks = 0;

@@ -131,12 +131,9 @@ T* tC8051AIConversionLevelTimingExpert::make(tStatus2& status, A&&... arguments)
 
 // ------------------------------------------------------------------ initializeTiming
 
-void tC8051AIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
-                                                           ItessaObjectEZPtr configuration,
-                                                           nRilo220::iTerminalUtilities* utilities,
-                                                           const nTrell100::tGUID& device,
-                                                           const nHolvar100::tDeviceDescription* description,
-                                                           tStatus2& status) {
+void tC8051AIConversionLevelTimingExpert::initializeTiming(
+    nArbo200::iTaskFacade& facade, ItessaObjectEZPtr configuration, nRilo220::iTerminalUtilities* utilities,
+    const nTrell100::tGUID& device, const nHolvar100::tDeviceDescription* description, tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
   _resolverPrimitiveID = facade.allocatePrimitiveID(status);
@@ -208,8 +205,7 @@ void tC8051AIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& faca
   _sampleEndRoute = make<tRouteExpert>(status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
   if (status.isNotFatal())
-    _sampleOutputRoute =
-        newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
+    _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
   if (_sampleOutputRoute != nullptr)
     _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
                                    parameterBlock(), attributeMap(), status);
@@ -231,10 +227,10 @@ void tC8051AIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& faca
 
 void tC8051AIConversionLevelTimingExpert::registerAttributes(tStatus2& status) {
   nArbo200::iAttribute* const order[] = {
-      &_sampleMode,     &_samplesPerChannel, &_sampleTiming,    &_maxSampleRate, &_convertRate,
+      &_sampleMode,     &_samplesPerChannel,     &_sampleTiming,   &_maxSampleRate,     &_convertRate,
       &_convertDivisor, &_convertTimebaseSource, &_maxConvertRate, &_convertDelayUnits, &_convertDelay,
-      &_exportAction,   &_signalParameter,   &_signalKind,      &_timeout,       &_value8980,
-      &_reserved8941,   &_reserved8942,      &_waitMode,        &_reserved10592};
+      &_exportAction,   &_signalParameter,       &_signalKind,     &_timeout,           &_value8980,
+      &_reserved8941,   &_reserved8942,          &_waitMode,       &_reserved10592};
   for (nArbo200::iAttribute* attribute : order) {
     if (status.isFatal()) return;
     attributeMap().addAttribute(*attribute, status);
@@ -264,8 +260,7 @@ nArbo200::iAttribute* tC8051AIConversionLevelTimingExpert::getAttributePtr(nArbo
 }
 
 void tC8051AIConversionLevelTimingExpert::configureConvertClock(tStatus2& status) {
-  if (status.isNotFatal())
-    raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, kLineConfigureConvertClock);
+  if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, kLineConfigureConvertClock);
 }
 
 std::uint32_t tC8051AIConversionLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
@@ -309,8 +304,7 @@ void tC8051AIConversionLevelTimingExpert::commitTimingSettings(std::uint32_t, st
   }
 }
 
-void tC8051AIConversionLevelTimingExpert::addCommitControlOperations(tControlOperationAdder& adder,
-                                                                     tStatus2& status) {
+void tC8051AIConversionLevelTimingExpert::addCommitControlOperations(tControlOperationAdder& adder, tStatus2& status) {
   if (status.isFatal()) return;
   const std::uint32_t type = static_cast<std::uint32_t>(_sampleTiming.getCoercedValue(status));
   if (isTimingTypeSupported(type) == 1 && status.isNotFatal() && _timingSettings.isRegistered() != 0)

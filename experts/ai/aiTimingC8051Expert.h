@@ -55,9 +55,7 @@ class tC8051AIConversionLevelTimingExpert final : public tAITimingExpert {
   void addSecondOwnHookOperations(tControlOperationAdder&, nWenda100::tStatus2&) override {}
   virtual void verifyClockAttributes(nWenda100::tStatus2& status);
 
-  const nHolvar100::tAITimingControllerSettings& timingRecord() const noexcept {
-    return _timingSettings.getSettings();
-  }
+  const nHolvar100::tAITimingControllerSettings& timingRecord() const noexcept { return _timingSettings.getSettings(); }
   const nHolvar100::tC8051TimebaseResolverSettings& resolverRecord() const noexcept { return _resolverSettings; }
   std::uint32_t resolverPrimitiveID() const noexcept { return _resolverPrimitiveID; }
   std::uint32_t isResolverRegistered() const noexcept { return _resolverRegistered; }

@@ -140,19 +140,30 @@ TEST_F(C8051AITiming, CompileRefusalsAndCountChecks) {
       {"no sample clock rate",
        [](C8051AITiming& t) {
          tStatus2 status;
-         nTrell100::cast<nArbo200::tAttribute<double>>(t.attribute(nHolvar100::kAttrSampleRate))->resetToDefault(status);
+         nTrell100::cast<nArbo200::tAttribute<double>>(t.attribute(nHolvar100::kAttrSampleRate))
+             ->resetToDefault(status);
        },
-       nHolvar100::kInvalidAttributeValue, 808, {}},
-      {"convert rate set", [](C8051AITiming& t) { userSet(t.attribute(6216), 48000.0); },
-       nHolvar100::kAttributeNotSupported, 1524, {{43, 6216.0}}},
-      {"convert clock source set", [](C8051AITiming& t) { userSet(t.attribute(5378), tString(u"PFI0")); },
-       nHolvar100::kAttributeNotSupported, 1524, {{43, 5378.0}}},
+       nHolvar100::kInvalidAttributeValue,
+       808,
+       {}},
+      {"convert rate set",
+       [](C8051AITiming& t) { userSet(t.attribute(6216), 48000.0); },
+       nHolvar100::kAttributeNotSupported,
+       1524,
+       {{43, 6216.0}}},
+      {"convert clock source set",
+       [](C8051AITiming& t) { userSet(t.attribute(5378), tString(u"PFI0")); },
+       nHolvar100::kAttributeNotSupported,
+       1524,
+       {{43, 5378.0}}},
       {"finite, one sample",
        [](C8051AITiming& t) {
          t.setMap(4864, 10178);
          userSet(t.attribute(4880), std::uint64_t{1});
        },
-       nHolvar100::kInvalidAttributeValue, 1112, {}},
+       nHolvar100::kInvalidAttributeValue,
+       1112,
+       {}},
       {"finite, 11 samples after 10 pretrigger",
        [](C8051AITiming& t) {
          t.setMap(4864, 10178);
@@ -160,13 +171,17 @@ TEST_F(C8051AITiming, CompileRefusalsAndCountChecks) {
          userSet(t.attribute(5189), std::uint32_t{10});
          userSet(t.attribute(4880), std::uint64_t{11});
        },
-       -200213, 1134, {{43, 5189.0}, {83, 10.0}, {43, 4880.0}, {83, 11.0}, {85, 2.0}}},
+       -200213,
+       1134,
+       {{43, 5189.0}, {83, 10.0}, {43, 4880.0}, {83, 11.0}, {85, 2.0}}},
       {"single point on demand",
        [](C8051AITiming& t) {
          userSet(t.attribute(4935), std::int32_t{10390});
          t.setMap(4864, 12522);
        },
-       -200997, 1510, {}},
+       -200997,
+       1510,
+       {}},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,7 +193,8 @@ TEST_F(C8051AITiming, CompileRefusalsAndCountChecks) {
     EXPECT_EQ(clocks.status.getLine(), c.line);
     const auto items = itemsOf(clocks.status);
     ASSERT_GE(items.size(), c.items.size());
-    const std::vector<std::pair<std::int32_t, double>> prefix(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(c.items.size()));
+    const std::vector<std::pair<std::int32_t, double>> prefix(
+        items.begin(), items.begin() + static_cast<std::ptrdiff_t>(c.items.size()));
     EXPECT_EQ(prefix, c.items);
     if (c.line == 808) {
       EXPECT_EQ(record().timingMode, 3);
@@ -223,9 +239,9 @@ TEST_F(C8051AITiming, TriggerSourcesNameOneOfTheTwoFirmwareTerminals) {
     std::uint32_t expected;
     std::uint32_t line;
   };
-  const tCase cases[] = {{5127, u"PFI0", 1, 0}, {5127, u"_PFI1", 2, 0}, {5127, nullptr, 0, 0},
-                         {5127, u"PFI3", 0, 1250}, {5172, u"PFI0", 1, 0}, {5172, u"_pfi1", 2, 0},
-                         {5172, nullptr, 0, 0},     {5172, u"PFI3", 0, 1314}};
+  const tCase cases[] = {{5127, u"PFI0", 1, 0},    {5127, u"_PFI1", 2, 0},  {5127, nullptr, 0, 0},
+                         {5127, u"PFI3", 0, 1250}, {5172, u"PFI0", 1, 0},   {5172, u"_pfi1", 2, 0},
+                         {5172, nullptr, 0, 0},    {5172, u"PFI3", 0, 1314}};
   for (const tCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.source << " " << c.expected << " " << c.line);
     ASSERT_EQ(make("Lumenkit").getCode(), 0);
@@ -241,8 +257,7 @@ TEST_F(C8051AITiming, TriggerSourcesNameOneOfTheTwoFirmwareTerminals) {
       userSet(attribute(c.source), tString(c.terminal));
     }
     const tClocks clocks = compute(2);
-    const std::uint32_t field =
-        c.source == 5127 ? record().startTriggerTerminal : record().referenceTriggerTerminal;
+    const std::uint32_t field = c.source == 5127 ? record().startTriggerTerminal : record().referenceTriggerTerminal;
     if (c.line == 0) {
       EXPECT_EQ(clocks.status.getCode(), 0) << clocks.status.getLine();
       EXPECT_EQ(field, c.expected);
