@@ -312,6 +312,27 @@ TEST_F(C8051AITiming, CommitsAddUpdateRemoveAndReaddTheResolverRecord) {
   EXPECT_TRUE(facade.audit().empty());
 }
 
+// A resolver record the store refused is added again, never updated or
+// removed as though it were there.
+TEST_F(C8051AITiming, ARefusedResolverRecordIsAddedAgainAtTheNextCommit) {
+  ASSERT_EQ(make("Lumenkit").getCode(), 0);
+  sampleClockAt(1000.0);
+  ASSERT_EQ(compute(2).status.getCode(), 0);
+  facade.failCall(tFacadeSlot::kAddSettings, 2, nHolvar100::kOutOfMemory);  // the timing controller's goes first
+  EXPECT_EQ(commit().getCode(), nHolvar100::kOutOfMemory);
+  EXPECT_EQ(c8051().isResolverRegistered(), 0u);
+  facade.clearJournal();
+  ASSERT_EQ(commit().getCode(), 0);
+  EXPECT_EQ(c8051().isResolverRegistered(), 1u);
+  const auto adds = facade.callsOf(tFacadeSlot::kAddSettings);
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0].primitiveID, c8051().resolverPrimitiveID());
+  EXPECT_EQ(adds[0].className, "nHolvar100::tC8051TimebaseResolverSupervisor");
+  EXPECT_EQ(adds[0].environment, kResolverEnvironment);
+  for (const auto& update : facade.callsOf(tFacadeSlot::kUpdateSettings))
+    EXPECT_NE(update.primitiveID, c8051().resolverPrimitiveID());
+}
+
 // The rates in effect come back from the resolver the host's runtime made
 // for the committed record.
 TEST_F(C8051AITiming, RatesReadBackFromTheResolverOnceItResolved) {
