@@ -1,5 +1,6 @@
 #pragma once
-// Attribute IDs and enumeration values of the analog-output experts.
+// Attribute IDs and enumeration values of the analog-output experts: the
+// channel attributes and the codes their checks compare with.
 #include <cstdint>
 
 #include "nArbo200/tAttributeID.h"
