@@ -88,12 +88,11 @@ void tAORefactorChannelExpert::construct(nArbo200::iTaskFacade& task, tAORefacto
   }
   _attributes.initialize(&task, _hash, status);
   iAttribute* const first[] = {
-      &onboardOnly,         &option307,         &dacRangeHigh,         &dacRangeLow,    &terminalConfiguration,
-      &channelType,         &outputType,        &voltageUnits,         &outputMaximum,  &outputMinimum,
-      &currentUnits,        &transferMechanism, &transferCondition,    &familyTransfer10895,
-      &familyTransfer12289, &attribute6287,     &referenceSourceName,  &referenceSource, &referenceValue,
-      &offsetSourceName,    &offsetSource,      &offsetValue,          &groundingAllowed, &referenceGrounded,
-      &deviceScalingCoefficients};
+      &onboardOnly,   &option307,           &dacRangeHigh,      &dacRangeLow,         &terminalConfiguration,
+      &channelType,   &outputType,          &voltageUnits,      &outputMaximum,       &outputMinimum,
+      &currentUnits,  &transferMechanism,   &transferCondition, &familyTransfer10895, &familyTransfer12289,
+      &attribute6287, &referenceSourceName, &referenceSource,   &referenceValue,      &offsetSourceName,
+      &offsetSource,  &offsetValue,         &groundingAllowed,  &referenceGrounded,   &deviceScalingCoefficients};
   for (iAttribute* attribute : first) {
     attribute->verifyAllocation(status);
     _attributes.addAttribute(*attribute, status);
@@ -108,7 +107,8 @@ void tAORefactorChannelExpert::construct(nArbo200::iTaskFacade& task, tAORefacto
   initializeAOChannelAttributes(*_device, _attributes, status);
   if (status.isFatal()) return;
   deviceScalingCoefficients.setDefaultValue({}, status);
-  _dacChannelRecord.identifier = nPavo100::tGeneralIdentifier(_deviceGUID, "AO_DAC", static_cast<std::int32_t>(_channelIndex));
+  _dacChannelRecord.identifier =
+      nPavo100::tGeneralIdentifier(_deviceGUID, "AO_DAC", static_cast<std::int32_t>(_channelIndex));
 
   nArbo200::tString fullName = deviceName;
   fullName.append(u"/");
@@ -140,15 +140,14 @@ tAORefactorChannelExpert::~tAORefactorChannelExpert() {
   nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(_outputStreamFlavor, ignored);
 }
 
-nArbo200::iAttribute* tAORefactorChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeID id,
-                                                                         tStatus2& status) {
+nArbo200::iAttribute* tAORefactorChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
   bool answered = true;
   if (id == kAttrAOOffsetSource || id == kAttrAOOffsetSourceName || id == kAttrAOOffsetValue) {
     answered = _device != nullptr && _device->ao != nullptr && _device->ao->offsetValueCount > 1;
   } else if (id == kAttrAOFamilyTransfer10895) {
-    answered = _device != nullptr && _device->family != nullptr &&
-               _device->family->familyCode == nHolvar100::kFamilyUSBDevice;
+    answered =
+        _device != nullptr && _device->family != nullptr && _device->family->familyCode == nHolvar100::kFamilyUSBDevice;
   }
   if (answered) {
     if (iAttribute* attribute = _attributes.getAttributePtr(id, status); attribute != nullptr) return attribute;
@@ -171,7 +170,7 @@ nTrell100::tObject* tAORefactorChannelExpert::queryChannelExpertInterface(const 
 }
 
 const nCaddo200::iOutputExpression* tAORefactorChannelExpert::getScaledOutputExpression(std::uint32_t& flag,
-                                                                                         tStatus2&) {
+                                                                                        tStatus2&) {
   flag = 1;
   return &_limitExpression;
 }

@@ -92,8 +92,7 @@ class tAORefactorChannelExpert final : public tScalingChannelExpert, public virt
   void verifyChannel(nWenda100::tStatus2& status);
   // Transfer kind 0 on demand, 1 buffered, 2 clocked immediate.
   nHolvar100::tDACChannelRecord* fillDACChannelRecord(std::uint32_t transferKind, nWenda100::tStatus2& status);
-  void buildOutputScaling(const std::uint32_t& dataPrimitiveID, std::uint32_t byteOffset,
-                          nWenda100::tStatus2& status);
+  void buildOutputScaling(const std::uint32_t& dataPrimitiveID, std::uint32_t byteOffset, nWenda100::tStatus2& status);
 
   // The range and reference verification.
   void verifyOutputRange(nWenda100::tStatus2& status);
@@ -130,9 +129,7 @@ class tAORefactorChannelExpert final : public tScalingChannelExpert, public virt
   const nCaddo200::tOutputLinearScaleExpression& calibrationExpression() const noexcept {
     return _calibrationExpression;
   }
-  const nCaddo200::tOutputLinearScaleExpression& codeOffsetExpression() const noexcept {
-    return _codeOffsetExpression;
-  }
+  const nCaddo200::tOutputLinearScaleExpression& codeOffsetExpression() const noexcept { return _codeOffsetExpression; }
   const nCaddo200::tOutputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
 
   // The attributes the device expert reads directly.

@@ -26,22 +26,23 @@ struct tTerminalEntry {
 };
 // One table serves the reference and the offset; "ao0" to "ao3" are the
 // outputs of channels 0 to 3.
-constexpr tTerminalEntry kTerminals[] = {{"EXTREF", 2}, {"APFI0", 3}, {"APFI1", 4},  {"ao0", 8},
-                                         {"ao1", 9},    {"ao2", 10},  {"ao3", 11}, {"AOGND", 7}};
+constexpr tTerminalEntry kTerminals[] = {{"EXTREF", 2}, {"APFI0", 3}, {"APFI1", 4}, {"ao0", 8},
+                                         {"ao1", 9},    {"ao2", 10},  {"ao3", 11},  {"AOGND", 7}};
 constexpr std::uint32_t kFirstOutputCode = 8;
 constexpr std::uint32_t kOutputTerminalCount = 4;
 
 // The channel number of an output terminal's code, or kOutputTerminalCount.
 std::uint32_t outputChannelOf(std::uint32_t code) {
   return code >= kFirstOutputCode && code < kFirstOutputCode + kOutputTerminalCount ? code - kFirstOutputCode
-                                                                                     : kOutputTerminalCount;
+                                                                                    : kOutputTerminalCount;
 }
 
 nArbo200::tString widened(const char* narrow, tStatus2& status) {
   std::u16string wide;
   nHolvar100::nQVGarrow_1_0::toWideString(std::string(narrow), wide, status);
   nArbo200::tString result(wide);
-  if (status.isNotFatal() && result.allocationFailed()) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  if (status.isNotFatal() && result.allocationFailed())
+    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
   return result;
 }
 
@@ -115,8 +116,8 @@ void tAORefactorChannelExpert::listAllowedSourceNames(nArbo200::tVector<nArbo200
 std::uint32_t tAORefactorChannelExpert::terminalCode(const nArbo200::tString& name, std::uint32_t selector,
                                                      tStatus2& status) {
   if (status.isFatal()) return kNoTerminalCode;
-  const nArbo200::tAttributeID nameID = selector == kSelectorReference ? kAttrAOReferenceSourceName
-                                                                       : kAttrAOOffsetSourceName;
+  const nArbo200::tAttributeID nameID =
+      selector == kSelectorReference ? kAttrAOReferenceSourceName : kAttrAOOffsetSourceName;
   for (const tTerminalEntry& entry : kTerminals) {
     if (widened(entry.name, status) != name) continue;
     if (outputChannelOf(entry.code) == _channelIndex) {
@@ -131,7 +132,7 @@ std::uint32_t tAORefactorChannelExpert::terminalCode(const nArbo200::tString& na
       }
       tStatus2 own;
       nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<nArbo200::tString> description(name, nameID, others,
-                                                                                             own);
+                                                                                               own);
       raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__, &description);
     }
     return entry.code;
@@ -228,7 +229,7 @@ void tAORefactorChannelExpert::verifyExternalSource(std::uint32_t selector, tSta
   if (status.isFatal()) return;
   tStatus2 own;
   nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<nArbo200::tString> description(desired, sourceName.getID(),
-                                                                                         allowed, own);
+                                                                                           allowed, own);
   raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__, &description);
 }
 

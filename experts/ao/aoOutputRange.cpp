@@ -97,8 +97,7 @@ void tAORefactorChannelExpert::checkReferenceValue(double& value, tStatus2& stat
         return;
       }
     }
-    raiseDiscrete(status, desired, kAttrAOReferenceValue, listOf(ao.referenceValueCount, ao.referenceValues),
-                  __LINE__);
+    raiseDiscrete(status, desired, kAttrAOReferenceValue, listOf(ao.referenceValueCount, ao.referenceValues), __LINE__);
     return;
   }
   value = desired;
@@ -184,8 +183,8 @@ void tAORefactorChannelExpert::deriveDACRangeFromAttributes(tStatus2& status) {
       setCoerced(dacRangeHigh, r, status);
     }
     if (!lowSet) return;
-    bool acceptable = current != nullptr ? !(desiredLow < current->low)
-                                         : (tApproximateDouble{-r, kTolerance} <= desiredLow);
+    bool acceptable =
+        current != nullptr ? !(desiredLow < current->low) : (tApproximateDouble{-r, kTolerance} <= desiredLow);
     if (unipolarLow) {
       acceptable = true;
       _bipolar = 0;
@@ -274,8 +273,7 @@ void tAORefactorChannelExpert::verifyOutputRange(tStatus2& status) {
   const std::vector<double> offsets = listOf(ao.offsetValueCount, ao.offsetValues);
   const nHolvar100::tAORangeBlock* current =
       ao.currentRange != nullptr && ao.currentRange->present != 0 ? ao.currentRange : nullptr;
-  const bool audio = ao.audioRange != nullptr && ao.audioRange->present != 0 &&
-                     _physicalChannelName.size() >= 8 &&
+  const bool audio = ao.audioRange != nullptr && ao.audioRange->present != 0 && _physicalChannelName.size() >= 8 &&
                      _physicalChannelName.substr(0, 8).compare(u"audioOut") == 0;
   const nHolvar100::tAORangeBlock* fixedRange = current != nullptr ? current : audio ? ao.audioRange : nullptr;
 
@@ -307,9 +305,7 @@ void tAORefactorChannelExpert::verifyOutputRange(tStatus2& status) {
   const bool lowSet = dacRangeLow.isUserSet();
   auto fixedLow = [&](double otherwise) { return fixedRange != nullptr ? fixedRange->low : otherwise; };
   auto fixedHigh = [&](double otherwise) { return fixedRange != nullptr ? fixedRange->high : otherwise; };
-  auto setOffset = [&](double o) {
-    setCoerced(offsetValue, o, status);
-  };
+  auto setOffset = [&](double o) { setCoerced(offsetValue, o, status); };
   double lowOut = 0.0;
   double highOut = 0.0;
 
@@ -529,8 +525,7 @@ void tAORefactorChannelExpert::verifyOutputRange(tStatus2& status) {
     return;
   }
   const bool rangeSet = highSet || lowSet;
-  if (rangeSet && offsetSet &&
-      !(desiredMinimum < reference + offsetNow && desiredMaximum > -(reference + offsetNow))) {
+  if (rangeSet && offsetSet && !(desiredMinimum < reference + offsetNow && desiredMaximum > -(reference + offsetNow))) {
     raiseConflict(status, kRangeOutsideReferencePlusOffset,
                   {{kAttrAOOutputMinimum, desiredMinimum},
                    {kAttrAOOutputMaximum, desiredMaximum},

@@ -22,7 +22,11 @@ namespace nHoldex100Test {
 enum eAORecord : std::size_t { kUSBL502 = 4, kUSBL503 = 5, kUSBK415 = 28, kUSBK416 = 30, kUSBK417 = 32 };
 
 struct AOChannel : ::testing::Test {
-  AOChannel() { record = *nHolvar100::kDeviceDescriptions[kUSBK415]; ao = *record.ao; record.ao = &ao; }
+  AOChannel() {
+    record = *nHolvar100::kDeviceDescriptions[kUSBK415];
+    ao = *record.ao;
+    record.ao = &ao;
+  }
 
   // A record of the table as it stands, or the edited copy.
   void useRecord(eAORecord index) {

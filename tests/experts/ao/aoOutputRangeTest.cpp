@@ -21,9 +21,12 @@ struct tOutcome {
 
 tOutcome verify(tAORefactorChannelExpert& c, tStatus2& status) {
   c.verifyChannel(status);
-  return {status.getCode(),          c.bipolar(),
-          c.referenceCode(),         c.dacOutputRange().low.value,
-          c.dacOutputRange().high.value, c.outputMinimum.coerced(),
+  return {status.getCode(),
+          c.bipolar(),
+          c.referenceCode(),
+          c.dacOutputRange().low.value,
+          c.dacOutputRange().high.value,
+          c.outputMinimum.coerced(),
           c.outputMaximum.coerced()};
 }
 

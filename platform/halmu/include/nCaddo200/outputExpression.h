@@ -57,8 +57,8 @@ class tOutputLinearScaleExpression : public iOutputExpression {
 class tOutputDataSpecification : public iOutputExpression {
  public:
   void write(double* values, std::size_t count, tOutputFrames& frames, nWenda100::tStatus2& status) const override;
-  virtual void setPrimitiveID(std::uint32_t id, nWenda100::tStatus2& status);      // slot 7
-  virtual void setByteOffset(std::uint32_t offset, nWenda100::tStatus2& status);   // slot 8
+  virtual void setPrimitiveID(std::uint32_t id, nWenda100::tStatus2& status);         // slot 7
+  virtual void setByteOffset(std::uint32_t offset, nWenda100::tStatus2& status);      // slot 8
   virtual void setFormatCode(std::uint32_t formatCode, nWenda100::tStatus2& status);  // slot 9
 
   std::uint32_t primitiveID() const noexcept { return _primitiveID; }
