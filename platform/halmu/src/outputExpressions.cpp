@@ -102,7 +102,7 @@ void tOutputDataSpecification::write(double* values, std::size_t count, tOutputF
   }
   for (std::size_t i = 0; i < count; ++i) {
     const double rounded = std::nearbyint(values[i]);
-    const auto code = static_cast<std::uint16_t>(rounded <= 0.0 ? 0.0 : rounded >= 65535.0 ? 65535.0 : rounded);
+    const auto code = static_cast<std::uint16_t>(!(rounded > 0.0) ? 0.0 : rounded >= 65535.0 ? 65535.0 : rounded);
     std::uint8_t* at = frames.bytes + i * frames.frameSize + _byteOffset;
     at[0] = static_cast<std::uint8_t>(code & 0xFFu);
     at[1] = static_cast<std::uint8_t>(code >> 8);

@@ -72,8 +72,8 @@ TEST_F(AOChannel, CalibratedValuesReachTheFramesWithinLimits) {
   useRecord(kUSBK415);
   nWenda100::tStatus2 made;
   tAORefactorChannelExpert c(facade, &record, terminals.dev1, nullptr, nullptr, nArbo200::tString(u"a"),
-                             nArbo200::tString(u"ao1"), 1, &qbay, terminals.utilities.get(),
-                             nArbo200::tString(u"Dev1"), made);
+                             nArbo200::tString(u"ao1"), 1, &qbay, terminals.utilities.get(), nArbo200::tString(u"Dev1"),
+                             made);
   ASSERT_EQ(made.getCode(), 0);
   ASSERT_EQ(set(c.outputMinimum, -5.0), 0);
   ASSERT_EQ(set(c.outputMaximum, 5.0), 0);
