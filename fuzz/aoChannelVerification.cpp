@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status.isFatal()) __builtin_trap();
   facade.setTaskChannel(u"fuzzed", &channel);
 
-  nArbo200::tAttribute<double>* doubles[] = {&channel.outputMinimum, &channel.outputMaximum,
-                                             &channel.referenceValue, &channel.dacRangeHigh,
-                                             &channel.dacRangeLow,    &channel.offsetValue};
+  nArbo200::tAttribute<double>* doubles[] = {&channel.outputMinimum, &channel.outputMaximum, &channel.referenceValue,
+                                             &channel.dacRangeHigh,  &channel.dacRangeLow,   &channel.offsetValue};
   for (std::size_t i = 0; i < 6; ++i) {
     if ((flags >> i) & 1u) tAttributeAccess::forceDesired(*doubles[i], values[i], 1);
   }

@@ -12,10 +12,9 @@ using nWenda100::tStatus2;
 
 TEST_F(AOChannel, EveryFailedAllocationOfTheConstructionLeaksNothing) {
   useRecord(kUSBK415);
-  delete new (std::nothrow) tAORefactorChannelExpert(facade, &record, terminals.dev1, nullptr, nullptr,
-                                                     nArbo200::tString(u"warm"), nArbo200::tString(u"ao0"), 0,
-                                                     &retriever, terminals.utilities.get(),
-                                                     nArbo200::tString(u"Dev1"), *std::make_unique<tStatus2>());
+  delete new (std::nothrow) tAORefactorChannelExpert(
+      facade, &record, terminals.dev1, nullptr, nullptr, nArbo200::tString(u"warm"), nArbo200::tString(u"ao0"), 0,
+      &retriever, terminals.utilities.get(), nArbo200::tString(u"Dev1"), *std::make_unique<tStatus2>());
   int failures = 0;
   for (std::uint64_t n = 1; n < 200; ++n) {
     const std::int64_t before = boskuControl::liveAllocations();
