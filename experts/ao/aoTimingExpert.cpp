@@ -83,8 +83,8 @@ void tAORefactorTimingExpert::initialize(nArbo200::iTaskFacade& taskFacade, Ites
   }
   _record = record;
   _taskFacade = &taskFacade;
-  tTimingExpert::initialize(taskFacade, configuration, utilities, device, record, hash(), tRouteString(u"ao/SampleClock"),
-                            status);
+  tTimingExpert::initialize(taskFacade, configuration, utilities, device, record, hash(),
+                            tRouteString(u"ao/SampleClock"), status);
   if (status.isFatal()) return;
   _clockExport = new (std::nothrow) tOutputRouteExpert();
   if (_clockExport == nullptr) {
@@ -110,9 +110,9 @@ void tAORefactorTimingExpert::initialize(nArbo200::iTaskFacade& taskFacade, Ites
   if (status.isFatal()) return;
 
   nPavo100::tPlatformString className;
-  const char* controller =
-      record->ao->classNames != nullptr ? record->ao->classNames->names[nHolvar100::kAOClassTimingControllerSupervisor]
-                                        : "";
+  const char* controller = record->ao->classNames != nullptr
+                               ? record->ao->classNames->names[nHolvar100::kAOClassTimingControllerSupervisor]
+                               : "";
   className.assign(controller);
   _timingSettings.initialize(taskFacade, nPavo100::tEnvironmentID(2, 0, ""), className, status);
   if (status.isFatal()) return;
@@ -146,8 +146,8 @@ void tAORefactorTimingExpert::compileForBuffer(std::uint32_t channelCount, std::
   const double master = _record->timebase->masterFrequency;
 
   // 2. The rate cannot go below what the largest divisors give.
-  const double lowest = std::floor(master / (static_cast<double>(ao.maximumDivisor) *
-                                             static_cast<double>(lastDivisorOf(*_record->timebase))));
+  const double lowest = std::floor(
+      master / (static_cast<double>(ao.maximumDivisor) * static_cast<double>(lastDivisorOf(*_record->timebase))));
   if (lowest > sampleClockRate().coerced()) {
     sampleClockRate().setCoercedValue(lowest, status);
     if (ao.chunkCountField != 0 && status.getCode() == 0) {
@@ -200,8 +200,7 @@ void tAORefactorTimingExpert::compileForBuffer(std::uint32_t channelCount, std::
     routeSampleClockTimebase(status);
     nArbo200::iAttribute* source = nullptr;
     computeSampleClockDivisor(ao.minimumDivisor, ao.maximumDivisor, tRouteString(u"ao/SampleClock"), status, &source,
-                              nullptr, &roundToU32Saturating, _sampleClockInUse == 0 ? 1u : 0u, 0, 0,
-                              nullptr, nullptr);
+                              nullptr, &roundToU32Saturating, _sampleClockInUse == 0 ? 1u : 0u, 0, 0, nullptr, nullptr);
   }
   checkRateLimits(channelCount, status);
   compileTriggers(status);
@@ -314,9 +313,10 @@ void tAORefactorTimingExpert::compileTriggers(tStatus2& status) {
   f64k timebaseValue;
   if (subExpert() != nullptr) subExpert()->getRate(timebaseValue, status);
   std::uint32_t delay = ao.startDelayMinimum;
-  auto* source = isExternalSampleClock() ? nTrell100::cast<nArbo200::tAttribute<nArbo200::tString>>(
-                                               tTimingExpert::getAttributePtr(nHolvar100::kAttrSampleClockSource, status))
-                                         : nullptr;
+  auto* source = isExternalSampleClock()
+                     ? nTrell100::cast<nArbo200::tAttribute<nArbo200::tString>>(
+                           tTimingExpert::getAttributePtr(nHolvar100::kAttrSampleClockSource, status))
+                     : nullptr;
   _startTrigger->verify(sampleTimingType, f64k(sampleClockRate().coerced()), timebaseValue, source,
                         ao.startDelayMinimum, ao.startDelayMaximum, &delay, tRouteString(u"ao/StartTrigger"),
                         tRouteString(u"ao/StartTrigger"), status);
@@ -353,8 +353,7 @@ void tAORefactorTimingExpert::writeBufferFields(std::uint32_t total, tStatus2& s
   nHolvar100::tOutputTimingControllerSettings& settings = _timingSettings.getSettings();
   const std::int32_t acquisition = acquisitionType.getCoercedValue(status);
   const bool continuous = acquisition == kAcquisitionContinuous || onDemandTiming.coerced() != 0;
-  const bool single =
-      acquisition == kAcquisitionHardwareTimedSinglePoint || (_sampleClockInUse != 0 && total == 0);
+  const bool single = acquisition == kAcquisitionHardwareTimedSinglePoint || (_sampleClockInUse != 0 && total == 0);
   if (!continuous && !single) {
     const std::uint64_t count = samplesPerChannel.getCoercedValue(status);
     const std::uint64_t chunk = ao.chunkSize;
@@ -390,11 +389,11 @@ void tAORefactorTimingExpert::writeBufferFields(std::uint32_t total, tStatus2& s
   settings.zeroField1 = 0;
   settings.zeroField2 = 0;
   settings.hasBuffer = total != 0 ? 1 : 0;
-  settings.clockWithoutBufferFlag =
-      sampleTimingType.coerced() == kSampleTimingSampleClock && total == 0 && _record->family != nullptr &&
-              _record->family->familyCode == nHolvar100::kFamilyUSBDevice
-          ? 1u
-          : 0u;
+  settings.clockWithoutBufferFlag = sampleTimingType.coerced() == kSampleTimingSampleClock && total == 0 &&
+                                            _record->family != nullptr &&
+                                            _record->family->familyCode == nHolvar100::kFamilyUSBDevice
+                                        ? 1u
+                                        : 0u;
 }
 
 // The timing controller's operations: only with the sample clock in use;
@@ -430,7 +429,8 @@ void tAORefactorTimingExpert::addUncommitControlOperations(tControlOperationAdde
 }
 
 void tAORefactorTimingExpert::addPreStartControlOperation(tControlOperationAdder& adder, tStatus2& status) {
-  if (status.isNotFatal() && _record != nullptr && runControlsApply()) adder.addItem({timingPrimitiveID(), 4100}, status);
+  if (status.isNotFatal() && _record != nullptr && runControlsApply())
+    adder.addItem({timingPrimitiveID(), 4100}, status);
 }
 
 void tAORefactorTimingExpert::addStartControlOperations(tControlOperationAdder& adder, tStatus2& status) {
@@ -442,7 +442,8 @@ void tAORefactorTimingExpert::addStopControlOperations(tControlOperationAdder& a
 }
 
 void tAORefactorTimingExpert::addPostStopControlOperation(tControlOperationAdder& adder, tStatus2& status) {
-  if (status.isNotFatal() && _record != nullptr && runControlsApply()) adder.addItem({timingPrimitiveID(), 4101}, status);
+  if (status.isNotFatal() && _record != nullptr && runControlsApply())
+    adder.addItem({timingPrimitiveID(), 4101}, status);
 }
 
 }  // namespace nHoldex100

@@ -1,0 +1,22 @@
+#pragma once
+// Test controls of the DMA stand-in: the slot calls of every output expert
+// in order, the experts alive, and a creation made to fail.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace covauControl {
+
+struct tSlotCall {
+  std::uint32_t expert;  // 1 for the first expert made since the last reset
+  std::uint32_t slot;
+  std::vector<std::uint64_t> arguments;
+};
+
+void resetDMA();
+const std::vector<tSlotCall>& slotCalls();
+int liveOutputExperts();
+// The next creation fails with code.
+void failNextOutputExpert(std::int32_t code);
+
+}  // namespace covauControl

@@ -1,0 +1,270 @@
+// The output device expert: attach, channels and their retriever, the
+// channels' agreement, and the DAC replies read through 10730 to 10733.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "configurationObjectAudit.h"
+#include "covauControl/dma.h"
+#include "experts/ao/aoDeviceExpert.h"
+#include "ferrouControl/deviceConfiguration.h"
+#include "halmuControl/attributes.h"
+#include "halmuControl/experts.h"
+#include "halmuControl/taskFacade.h"
+#include "nWenda100/description.h"
+#include "rilo2uControl/routeSpecifier.h"
+#include "simulatedTerminals.h"
+
+namespace nHoldex100 {
+struct tAORefactorDeviceExpertTestAccess {
+  static void initialize(tAORefactorDeviceExpert& expert, nArbo200::iTaskFacade& facade,
+                         nFerro100::ItessaObject* configuration, const nHolvar100::tDeviceDescription* record,
+                         nWenda100::tStatus2& status) {
+    expert._taskFacade = &facade;
+    expert._configuration = ItessaObjectEZPtr(configuration);
+    expert.attach(facade, record, status);
+  }
+};
+}  // namespace nHoldex100
+
+namespace {
+
+using namespace nHoldex100;
+using halmuControl::tAttributeAccess;
+using nWenda100::tStatus2;
+
+// A retriever whose loading fails the first time.
+class tFlakyRetriever final : public iCalibrationDataRetriever {
+ public:
+  HOLVARU_BROKER_CLASS(tFlakyRetriever, iCalibrationDataRetriever, nTrell100::tObject);
+  void initialize(ItessaObjectEZPtr, const nHolvar100::tDeviceDescription*, tStatus2&) override { ++made; }
+  void loadCalibrationData(tStatus2& status) override {
+    if (made == 1) nHolvar100::raiseStatus(status, -50150, "test", 1);
+  }
+  void getScalingCoefficients(nArbo200::tVector<double>& c, nArbo200::iChannelExpert*, tStatus2&) override {
+    c.push_back(0.0);
+    c.push_back(1.0);
+  }
+  void getInfoBlock(nArbo200::tVector<std::uint8_t>&, tStatus2&) override {}
+  static inline int made = 0;
+};
+HOLVARU_DEFINE_BROKER_CLASS(tFlakyRetriever, "holvaruTest::tFlakyAORetriever");
+
+class AODevice : public tConfigurationObjectTest {
+ protected:
+  void SetUp() override {
+    tConfigurationObjectTest::SetUp();
+    rilo2uControl::resetSpecifiers();
+    covauControl::resetDMA();
+    use(28);  // USB-K415
+  }
+  void TearDown() override {
+    expert.reset();
+    rilo2uControl::resetSpecifiers();
+    tConfigurationObjectTest::TearDown();
+  }
+  void use(std::size_t index) {
+    record = *nHolvar100::kDeviceDescriptions[index];
+    ao = *record.ao;
+    record.ao = &ao;
+    record.calibration = nullptr;  // the nominal retriever
+  }
+  tStatus2 make() {
+    object = ferrouControl::addConfigurationObject(
+        {terminals.dev1, {{kPropertySimulated, 1}, {kPropertyProductNumber, record.productNumber}}, {}});
+    expert.reset(new (std::nothrow) tAORefactorDeviceExpert());
+    tStatus2 status;
+    tAORefactorDeviceExpertTestAccess::initialize(*expert, facade, object, &record, status);
+    return status;
+  }
+  tStatus2 add(const char16_t* channel, const char16_t* physical) {
+    halmuControl::tPhysicalChannelChain chain;
+    chain.add(halmuControl::tPhysicalChannelChain::make(physical));
+    tStatus2 status;
+    expert->createChannel(nArbo200::tString(channel), chain.top(), status);
+    return status;
+  }
+  static std::vector<std::int64_t> tags(const tStatus2& status) {
+    std::vector<std::int64_t> out;
+    if (status.getDescription() != nullptr) {
+      for (const auto& item : status.getDescription()->getReportItems()) out.push_back(item.tag);
+    }
+    return out;
+  }
+
+  holvaruTest::tSimulatedTerminals terminals;
+  halmuControl::tFakeTaskFacade facade;
+  nFerro100::ItessaObject* object = nullptr;
+  nHolvar100::tDeviceDescription record{};
+  nHolvar100::tAODescription ao{};
+  std::unique_ptr<tAORefactorDeviceExpert> expert;
+};
+
+TEST_F(AODevice, InitializeMakesTheTimingExpertTheDMASideAndTheRecords) {
+  ASSERT_EQ(make().getCode(), 0);
+  ASSERT_NE(expert->timingExpert(), nullptr);
+  ASSERT_NE(expert->dmaExpert(), nullptr);
+  ASSERT_EQ(covauControl::slotCalls().size(), 1u);
+  EXPECT_EQ(covauControl::slotCalls()[0].slot, 44u);
+  EXPECT_EQ(expert->deviceName().toU16String(), u"Dev1");
+  EXPECT_EQ(expert->simulated(), 1u);
+  EXPECT_EQ(expert->onboardSamples(), 512u);
+  EXPECT_EQ(expert->groundReferenceStrategy().dacPrimitiveID, expert->dacPrimitiveID());
+  EXPECT_EQ(expert->groundReferenceStrategy().forceSend, 1u);
+  tStatus2 status;
+  for (nArbo200::tAttributeID id : {kAttrAOBufferSize, kAttrAOOnboardBufferSize, kAttrAORegenerationMode,
+                                    kAttrAOWaitMode, kAttrAOSleepTime, kAttrAODACReplies259, kAttrAODACNames259,
+                                    kAttrAODACReplies260, kAttrAODACNames260}) {
+    EXPECT_NE(expert->queryDeviceAttributePtr(id, status), nullptr) << id;
+  }
+  EXPECT_EQ(expert->onboardBufferSize.coerced(), 512u);
+  EXPECT_NE(expert->queryExpertInterface(nArbo200::iTimingExpert::classID(), status), nullptr);
+  expert.reset();
+  EXPECT_EQ(covauControl::liveOutputExperts(), 0);
+  EXPECT_EQ(covauControl::slotCalls().back().slot, 46u);
+}
+
+TEST_F(AODevice, InitializeRefusals) {
+  static const char* const kNoTimingExpert[15] = {"nHolvar100::tAO_DACSupervisor", "", "", "", "",
+                                                  "holvaruTest::noSuchTimingExpert"};
+  static const nHolvar100::tAOClassNames kNames{{kNoTimingExpert[0], kNoTimingExpert[1], kNoTimingExpert[2],
+                                                 kNoTimingExpert[3], kNoTimingExpert[4], kNoTimingExpert[5], "",
+                                                 "", "", "", "", "", "", "", ""}};
+  ao.classNames = &kNames;
+  EXPECT_EQ(make().getCode(), nHolvar100::kNullPointer);
+  expert.reset();
+  use(28);
+  covauControl::failNextOutputExpert(nHolvar100::kOutOfMemory);
+  EXPECT_EQ(make().getCode(), nHolvar100::kOutOfMemory);
+  use(28);
+  ao.sampleWidth = 0;
+  EXPECT_EQ(make().getCode(), nHolvar100::kInvalidArgument);
+}
+
+TEST_F(AODevice, ChannelsAndTheirRetriever) {
+  ASSERT_EQ(make().getCode(), 0);
+  EXPECT_EQ(add(u"a", u"ao1").getCode(), 0);
+  const tStatus2 duplicate = add(u"b", u"ao1");
+  EXPECT_EQ(duplicate.getCode(), nHolvar100::kDuplicatePhysicalChannel);
+  EXPECT_EQ(tags(duplicate), (std::vector<std::int64_t>{30, 69, 1}));
+  const tStatus2 unknown = add(u"c", u"ao9");
+  EXPECT_EQ(unknown.getCode(), nHolvar100::kPhysicalChannelNotFound);
+  EXPECT_EQ(tags(unknown), (std::vector<std::int64_t>{1, 30}));
+  EXPECT_EQ(add(u"d", u"ao3").getCode(), 0);
+  ASSERT_EQ(expert->channelCount(), 2u);
+  EXPECT_EQ(expert->channel(0)->getChannelIndex(), 1u);
+  EXPECT_EQ(expert->channel(1)->getChannelIndex(), 3u);
+  ASSERT_NE(expert->calibrationRetriever(), nullptr);
+  EXPECT_STREQ(expert->calibrationRetriever()->getClass()->getName(), "nHoldex100::tDummyAOCalibrationDataRetriever");
+
+  tStatus2 status;
+  expert->disableChannel(nArbo200::tString(u"nobody"), status);
+  EXPECT_EQ(expert->channelCount(), 2u);
+  expert->disableChannel(nArbo200::tString(u"A"), status);
+  ASSERT_EQ(expert->channelCount(), 1u);
+  EXPECT_EQ(expert->channel(0)->getChannelIndex(), 3u);
+}
+
+TEST_F(AODevice, ConsecutiveChannelsWhereTheRecordAsks) {
+  ao.consecutiveChannelFlag = 1;
+  ASSERT_EQ(make().getCode(), 0);
+  EXPECT_EQ(add(u"a", u"ao0").getCode(), 0);
+  EXPECT_EQ(add(u"b", u"ao2").getCode(), kChannelsNotConsecutive);
+  EXPECT_EQ(add(u"c", u"ao1").getCode(), 0);
+}
+
+TEST_F(AODevice, AFailedRetrieverIsMadeAgain) {
+  nHolvar100::tCalibrationDescription calibration = *nHolvar100::kDeviceDescriptions[28]->calibration;
+  calibration.aoRetrieverClass = "holvaruTest::tFlakyAORetriever";
+  ASSERT_EQ(make().getCode(), 0);
+  record.calibration = &calibration;
+  tFlakyRetriever::made = 0;
+  EXPECT_EQ(add(u"a", u"ao0").getCode(), -50150);
+  EXPECT_EQ(expert->calibrationRetriever(), nullptr);
+  EXPECT_EQ(add(u"a", u"ao0").getCode(), 0);
+  EXPECT_EQ(tFlakyRetriever::made, 2);
+  EXPECT_NE(expert->calibrationRetriever(), nullptr);
+}
+
+TEST_F(AODevice, ChannelsMustAgree) {
+  struct tCase {
+    nArbo200::tAttributeID id;
+  } cases[] = {{kAttrAOTransferCondition}, {kAttrAOFamilyTransfer12289}, {kAttrAOGroundingAllowed},
+               {kAttrAOOnboardOnly}};
+  for (const tCase& k : cases) {
+    ASSERT_EQ(make().getCode(), 0);
+    ASSERT_EQ(add(u"a", u"ao0").getCode(), 0);
+    ASSERT_EQ(add(u"b", u"ao1").getCode(), 0);
+    tStatus2 status;
+    auto* attribute = expert->channel(1)->queryChannelAttributePtr(k.id, status);
+    ASSERT_NE(attribute, nullptr) << k.id;
+    if (auto* u = nTrell100::cast<nArbo200::tAttribute<std::uint32_t>>(attribute)) {
+      u->setCoercedValue(u->coerced() + 1, status);
+    } else if (auto* e = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(attribute)) {
+      e->setCoercedValue(e->coerced() + 1, status);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      tAttributeAccess::hostSet(expert->channel(i)->outputMaximum, 1.0, status);
+    }
+    tStatus2 analyzed;
+    expert->analyzeChannels(analyzed);
+    EXPECT_EQ(analyzed.getCode(), nHolvar100::kAttributeMustMatchAcrossChannels) << k.id;
+    const auto& items = analyzed.getDescription()->getReportItems();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[2].integers.at(0), k.id);
+  }
+}
+
+TEST_F(AODevice, OnboardOnlyNeedsRegenerationAndNoProgrammedIO) {
+  ASSERT_EQ(make().getCode(), 0);
+  ASSERT_EQ(add(u"a", u"ao0").getCode(), 0);
+  tStatus2 status;
+  tAttributeAccess::hostSet(expert->channel(0)->outputMaximum, 1.0, status);
+  expert->channel(0)->onboardOnly.setCoercedValue(1, status);
+  tAttributeAccess::hostSet(expert->regenerationMode, 10381, status);  // keeps 0 of a new expert
+  tStatus2 first;
+  expert->analyzeChannels(first);
+  EXPECT_EQ(first.getCode(), kOnboardOnlyWithoutRegeneration);
+  tAttributeAccess::hostSet(expert->regenerationMode, kRegenerationAllowed, status);
+  tAttributeAccess::forceDesired(expert->channel(0)->transferMechanism, kTransferProgrammedIO, 1);
+  tStatus2 second;
+  expert->analyzeChannels(second);
+  EXPECT_EQ(second.getCode(), kOnboardOnlyWithProgrammedIO);
+  tAttributeAccess::hostSet(expert->regenerationMode, 10381, status);  // keeps the 1 now
+  tStatus2 third;
+  expert->analyzeChannels(third);
+  EXPECT_EQ(expert->summary().regenerationAllowed, 1u);
+}
+
+TEST_F(AODevice, DACRepliesAndTheNamesReadAfterThem) {
+  ASSERT_EQ(make().getCode(), 0);
+  ASSERT_EQ(add(u"first", u"ao0").getCode(), 0);
+  ASSERT_EQ(add(u"second", u"ao1").getCode(), 0);
+  facade.setStrictControls(true);
+  facade.scriptReply({expert->dacPrimitiveID(), 259}, {0, 0, 0, 0, 5, 0, 0, 0});
+  tStatus2 status;
+  EXPECT_EQ(expert->replies259.getCoercedValue(status), 5u);
+  const auto& names = expert->names259.getCoercedValue(status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].toU16String(), u"second");
+  tStatus2 again;
+  expert->names259.getCoercedValue(again);
+  EXPECT_EQ(again.getCode(), nHolvar100::kControlOperationOutOfOrder);
+  EXPECT_TRUE(expert->names259.coerced().empty());
+  tStatus2 other;
+  nArbo200::tAttribute<std::uint32_t> stranger(1);
+  expert->retrieve(stranger, other);
+  EXPECT_EQ(other.getCode(), nHolvar100::kInvalidArgument);
+}
+
+TEST_F(AODevice, CompileIsRefusedUntilItIsBuilt) {
+  ASSERT_EQ(make().getCode(), 0);
+  tStatus2 status;
+  expert->compile(status);
+  EXPECT_EQ(status.getCode(), nHolvar100::kOperationNotSupported);
+}
+
+}  // namespace
