@@ -85,9 +85,11 @@ tAORefactorDeviceExpert::~tAORefactorDeviceExpert() {
   nFerro100::tMHWConfiguration::finalize(_hardwareConfiguration, finalization);
 }
 
-nTrell100::tObject* tAORefactorDeviceExpert::queryExpertInterface(const nTrell100::tClassID& wanted,
-                                                                  tStatus2& status) {
+nTrell100::tObject* tAORefactorDeviceExpert::queryExpertInterface(const nTrell100::tClassID& wanted, tStatus2& status) {
   if (status.isFatal()) return nullptr;
+  if (&wanted == &nCaddo200::iTerminalProviderExpert::classID()) {
+    return static_cast<nCaddo200::iTerminalProviderExpert*>(this)->___VlkGetTObject();
+  }
   if (&wanted == &nArbo200::iControlProviderExpert::classID()) {
     return static_cast<nArbo200::iControlProviderExpert*>(this)->___VlkGetTObject();
   }
@@ -270,9 +272,8 @@ bool tAORefactorDeviceExpert::makeRetriever(tStatus2& status) {
   return false;
 }
 
-nArbo200::iChannelExpert* tAORefactorDeviceExpert::createChannel(const nArbo200::tString& channelName,
-                                                                 const nArbo200::tPhysicalChannelConfigurationItr& where,
-                                                                 tStatus2& status) {
+nArbo200::iChannelExpert* tAORefactorDeviceExpert::createChannel(
+    const nArbo200::tString& channelName, const nArbo200::tPhysicalChannelConfigurationItr& where, tStatus2& status) {
   if (status.isFatal() || _device == nullptr) return nullptr;
   const nArbo200::tPhysicalChannelConfiguration& configuration = where.getPhysicalChannelConfigurationRef(status);
   if (status.isFatal()) return nullptr;
@@ -302,10 +303,9 @@ nArbo200::iChannelExpert* tAORefactorDeviceExpert::createChannel(const nArbo200:
     if (status.isFatal()) return nullptr;
   }
   if (!makeRetriever(status)) return nullptr;
-  auto* channel = new (std::nothrow)
-      tAORefactorChannelExpert(*_taskFacade, _device, _deviceIdentifier, parentChannel,
-                               _channels.empty() ? nullptr : _channels[0], channelName, physical, index,
-                               _calibrationRetriever, _terminalUtilities, _deviceName, status);
+  auto* channel = new (std::nothrow) tAORefactorChannelExpert(
+      *_taskFacade, _device, _deviceIdentifier, parentChannel, _channels.empty() ? nullptr : _channels[0], channelName,
+      physical, index, _calibrationRetriever, _terminalUtilities, _deviceName, status);
   if (channel == nullptr) {
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return nullptr;
@@ -398,10 +398,6 @@ void tAORefactorDeviceExpert::analyzeChannels(tStatus2& status) {
     channel->addChannelNameToStatus(status);
     if (status.isFatal()) return;
   }
-}
-
-void tAORefactorDeviceExpert::compile(tStatus2& status) {
-  if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, __LINE__);
 }
 
 void tAORefactorDeviceExpert::retrieveReplies(std::uint32_t code, nArbo200::tAttribute<std::uint32_t>& mask,

@@ -11,6 +11,7 @@
 #include "experts/framework/settingsManager.h"
 #include "nArbo200/attributeStrategies.h"
 #include "nArbo200/deviceExperts.h"
+#include "nCaddo200/terminal.h"
 #include "nCovaDR100/dmaConfigParamBlock.h"
 #include "nCovaDX100/outputDMAExpert.h"
 #include "nFerro100/hwConfiguration.h"
@@ -40,11 +41,12 @@ inline constexpr std::int32_t kRegenerationAllowed = 10097;
 inline constexpr std::int32_t kRegenerationNotAllowed = 10158;
 
 class tAORefactorDeviceExpert final : public virtual nArbo200::iDeviceExpert,
+                                      public virtual nCaddo200::iTerminalProviderExpert,
                                       public virtual nArbo200::iControlProviderExpert,
                                       public nArbo200::iAttributeRetrievalStrategy {
  public:
   HOLVARU_BROKER_CLASS(tAORefactorDeviceExpert, nArbo200::iDeviceExpert, nArbo200::iDeviceExpertAccessor,
-                       nArbo200::iControlProviderExpert, nTrell100::tObject);
+                       nCaddo200::iTerminalProviderExpert, nArbo200::iControlProviderExpert, nTrell100::tObject);
   using tStringList = nArbo200::tVector<nArbo200::tString>;
 
   tAORefactorDeviceExpert() noexcept;
@@ -72,14 +74,17 @@ class tAORefactorDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   void exportDeviceAttributes(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) override;
   void analyzeChannels(nWenda100::tStatus2& status) override;
   void analyzeTiming(nWenda100::tStatus2&) override {}
-  // The output task's compile is not built yet: refused.
   void compile(nWenda100::tStatus2& status) override;
 
-  // iControlProviderExpert: the phases come with the compile.
-  void addCommitControlOperations(tAdder&, nWenda100::tStatus2&) override {}
-  void addStartControlOperations(tAdder&, nWenda100::tStatus2&) override {}
-  void addStopControlOperations(tAdder&, nWenda100::tStatus2&) override {}
-  void addUncommitControlOperations(tAdder&, nWenda100::tStatus2&) override {}
+  // iTerminalProviderExpert: the DMA expert's terminal while the DMA record is stored, else the device's.
+  void addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder, std::uint32_t& provided,
+                    nWenda100::tStatus2& status) override;
+
+  // iControlProviderExpert
+  void addCommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) override;
+  void addStartControlOperations(tAdder& adder, nWenda100::tStatus2& status) override;
+  void addStopControlOperations(tAdder& adder, nWenda100::tStatus2& status) override;
+  void addUncommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) override;
 
   // iAttributeRetrievalStrategy: 10730 to 10733 from the DAC's replies.
   void retrieve(nArbo200::iAttribute& attribute, nWenda100::tStatus2& status) override;
@@ -95,6 +100,13 @@ class tAORefactorDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   std::uint32_t immediatePrimitiveID() const noexcept { return _immediateSettings.getPrimitiveID(); }
   std::uint32_t dmaPrimitiveID() const noexcept { return _dmaSettings.getPrimitiveID(); }
   std::uint32_t simulated() const noexcept { return _simulated; }
+  const nCaddo200::tTerminal& terminal() const noexcept { return _terminal; }
+  const nCovaDR100::tDMAConfigParamBlock& dmaConfig() const noexcept { return _dmaConfig; }
+  const nHolvar100::tAORefactorDACSettings& dacSettings() const noexcept { return _dacSettings.getSettings(); }
+  const nHolvar100::tAOImmedTransferSettings& immediateSettings() const noexcept {
+    return _immediateSettings.getSettings();
+  }
+  const nHolvar100::tOutputDMATransferSettings& dmaSettings() const noexcept { return _dmaSettings.getSettings(); }
   std::uint32_t onboardSamples() const noexcept { return _onboardSamples; }
   const nArbo200::tString& deviceName() const noexcept { return _deviceName; }
 
@@ -129,14 +141,23 @@ class tAORefactorDeviceExpert final : public virtual nArbo200::iDeviceExpert,
  private:
   friend struct tAORefactorDeviceExpertTestAccess;
   // initialize from the record on: the tests hand it edited records.
-  void attach(nArbo200::iTaskFacade& facade, const nHolvar100::tDeviceDescription* record,
-              nWenda100::tStatus2& status);
+  void attach(nArbo200::iTaskFacade& facade, const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2& status);
   void retrieveReplies(std::uint32_t code, nArbo200::tAttribute<std::uint32_t>& mask, tStringList& names,
                        std::uint32_t& fresh, nWenda100::tStatus2& status);
   void retrieveNames(nArbo200::tAttribute<tStringList>& attribute, tStringList& names, std::uint32_t& fresh,
                      nWenda100::tStatus2& status);
   std::uint32_t findChannelIndex(const nArbo200::tString& physical, nWenda100::tStatus2& status);
   bool makeRetriever(nWenda100::tStatus2& status);
+  std::uint32_t channelCount32(nWenda100::tStatus2& status);
+  void verifyOnboardBufferSize(nWenda100::tStatus2& status);
+  void configureWaitMode(std::uint32_t sampleClock, nWenda100::tStatus2& status);
+  void commitBufferedTransfer(nWenda100::tStatus2& status);
+  std::uint32_t configureDMATransfer(std::uint32_t channels, nWenda100::tStatus2& status);
+  void commitImmediateTransfer(std::uint32_t sampleClock, std::uint32_t value8608,
+                               const nPavo100::tEnvironmentID& environment, nWenda100::tStatus2& status);
+  void commitImmediateTransferSettings(std::uint32_t sampleClock, std::uint32_t value8608,
+                                       const nPavo100::tEnvironmentID& environment, nWenda100::tStatus2& status);
+  bool dmaMode() const noexcept;
 
   nArbo200::iTaskFacade* _taskFacade = nullptr;
   nArbo200::iDeviceExpert* _parent = nullptr;
@@ -151,6 +172,9 @@ class tAORefactorDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   nArbo200::tString _deviceName;
   std::uint32_t _simulated = 0;
   nCovaDR100::tDMAConfigParamBlock _dmaConfig;
+  nCaddo200::tTerminal _terminal;
+  std::uint32_t _hwTimedSinglePoint = 0;
+  std::uint32_t _clockWithoutBuffer = 0;
   nCaddo200::iStreamFlavor* _outputStreamFlavor = nullptr;
   nCaddo200::iStreamFlavor* _bufferOutputStreamFlavor = nullptr;
   nTrell100::tGUID _deviceIdentifier{};

@@ -52,6 +52,8 @@ class tAORefactorDACSettings final : public nPavo100::tPrimitiveSettings {
   // Merges the record's allocation state into status; the device expert
   // calls it after filling the channel list.
   void collectStatus(nWenda100::tStatus2& status) const noexcept;
+  // The changed flag: the list was rebuilt, so the next check runs again.
+  void listRebuilt() noexcept { _checkPending = true; }
   bool contentsAllocationFailed() const noexcept;
 
   template <class S, class R>

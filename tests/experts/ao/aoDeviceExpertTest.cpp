@@ -10,8 +10,10 @@
 #include "covauControl/dma.h"
 #include "experts/ao/aoDeviceExpert.h"
 #include "ferrouControl/deviceConfiguration.h"
+#include "gantuControl/simulatedDriver.h"
 #include "halmuControl/attributes.h"
 #include "halmuControl/experts.h"
+#include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
 #include "rilo2uControl/routeSpecifier.h"
@@ -114,9 +116,9 @@ TEST_F(AODevice, InitializeMakesTheTimingExpertTheDMASideAndTheRecords) {
   EXPECT_EQ(expert->groundReferenceStrategy().dacPrimitiveID, expert->dacPrimitiveID());
   EXPECT_EQ(expert->groundReferenceStrategy().forceSend, 1u);
   tStatus2 status;
-  for (nArbo200::tAttributeID id : {kAttrAOBufferSize, kAttrAOOnboardBufferSize, kAttrAORegenerationMode,
-                                    kAttrAOWaitMode, kAttrAOSleepTime, kAttrAODACReplies259, kAttrAODACNames259,
-                                    kAttrAODACReplies260, kAttrAODACNames260}) {
+  for (nArbo200::tAttributeID id :
+       {kAttrAOBufferSize, kAttrAOOnboardBufferSize, kAttrAORegenerationMode, kAttrAOWaitMode, kAttrAOSleepTime,
+        kAttrAODACReplies259, kAttrAODACNames259, kAttrAODACReplies260, kAttrAODACNames260}) {
     EXPECT_NE(expert->queryDeviceAttributePtr(id, status), nullptr) << id;
   }
   EXPECT_EQ(expert->onboardBufferSize.coerced(), 512u);
@@ -127,11 +129,11 @@ TEST_F(AODevice, InitializeMakesTheTimingExpertTheDMASideAndTheRecords) {
 }
 
 TEST_F(AODevice, InitializeRefusals) {
-  static const char* const kNoTimingExpert[15] = {"nHolvar100::tAO_DACSupervisor", "", "", "", "",
+  static const char* const kNoTimingExpert[15] = {"nHolvar100::tAO_DACSupervisor",  "", "", "", "",
                                                   "holvaruTest::noSuchTimingExpert"};
   static const nHolvar100::tAOClassNames kNames{{kNoTimingExpert[0], kNoTimingExpert[1], kNoTimingExpert[2],
-                                                 kNoTimingExpert[3], kNoTimingExpert[4], kNoTimingExpert[5], "",
-                                                 "", "", "", "", "", "", "", ""}};
+                                                 kNoTimingExpert[3], kNoTimingExpert[4], kNoTimingExpert[5], "", "", "",
+                                                 "", "", "", "", "", ""}};
   ao.classNames = &kNames;
   EXPECT_EQ(make().getCode(), nHolvar100::kNullPointer);
   expert.reset();
@@ -191,8 +193,8 @@ TEST_F(AODevice, AFailedRetrieverIsMadeAgain) {
 TEST_F(AODevice, ChannelsMustAgree) {
   struct tCase {
     nArbo200::tAttributeID id;
-  } cases[] = {{kAttrAOTransferCondition}, {kAttrAOFamilyTransfer12289}, {kAttrAOGroundingAllowed},
-               {kAttrAOOnboardOnly}};
+  } cases[] = {
+      {kAttrAOTransferCondition}, {kAttrAOFamilyTransfer12289}, {kAttrAOGroundingAllowed}, {kAttrAOOnboardOnly}};
   for (const tCase& k : cases) {
     ASSERT_EQ(make().getCode(), 0);
     ASSERT_EQ(add(u"a", u"ao0").getCode(), 0);
@@ -260,11 +262,173 @@ TEST_F(AODevice, DACRepliesAndTheNamesReadAfterThem) {
   EXPECT_EQ(other.getCode(), nHolvar100::kInvalidArgument);
 }
 
-TEST_F(AODevice, CompileIsRefusedUntilItIsBuilt) {
-  ASSERT_EQ(make().getCode(), 0);
+// A compiled task: the driver answers control 28 as the Part's example.
+struct AOCompile : AODevice {
+  void SetUp() override {
+    AODevice::SetUp();
+    gantuControl::tDriverScript script;
+    script.deviceGUID = terminals.dev1;
+    script.replies[28] = {0x00, 0x53, 0x07, 0x00};  // 480000
+    driver = gantuControl::makeDriverSimulation(script);
+    covauControl::scriptSlots(77, 42, 43);
+  }
+  std::int32_t compile() {
+    tStatus2 status;
+    expert->analyzeChannels(status);
+    expert->compile(status);
+    return status.getCode();
+  }
+  void twoChannels(double low, double high) {
+    ASSERT_EQ(make().getCode(), 0);
+    ASSERT_EQ(add(u"a", u"ao0").getCode(), 0);
+    ASSERT_EQ(add(u"b", u"ao1").getCode(), 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+      tStatus2 status;
+      tAttributeAccess::hostSet(expert->channel(i)->outputMinimum, low, status);
+      tAttributeAccess::hostSet(expert->channel(i)->outputMaximum, high, status);
+      ASSERT_EQ(status.getCode(), 0);
+    }
+  }
+  std::vector<nPavo100::tControlOperation> phase(int which) {
+    halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> adder;
+    tStatus2 status;
+    if (which == 0) expert->addCommitControlOperations(adder, status);
+    if (which == 1) expert->addStartControlOperations(adder, status);
+    if (which == 2) expert->addStopControlOperations(adder, status);
+    if (which == 3) expert->addUncommitControlOperations(adder, status);
+    return adder.items();
+  }
+  std::vector<std::uint32_t> slots() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& call : covauControl::slotCalls()) out.push_back(call.slot);
+    return out;
+  }
+  std::shared_ptr<gantuControl::tDriverSimulation> driver;
+};
+
+TEST_F(AOCompile, OnDemandOutputOnTheMultifunctionDevice) {
+  use(5);  // USB-L503
+  twoChannels(0.0, 5.0);
+  ASSERT_EQ(compile(), 0);
+  const auto& dac = expert->dacSettings();
+  ASSERT_EQ(dac.channels.size(), 2u);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const auto& r = dac.channels[i];
+    EXPECT_EQ(r.dacIndex, i);
+    EXPECT_EQ(r.transferKind, 0);
+    EXPECT_EQ(r.bipolar, 0);
+    EXPECT_EQ(r.referenceSelect, 1);
+    EXPECT_EQ(r.offsetSelect, 7);
+    EXPECT_EQ(r.identifier.getNumber(), static_cast<std::int32_t>(i));
+  }
+  EXPECT_EQ(dac.field1, 0xFFFFFFFFu);
+  const auto& immediate = expert->immediateSettings();
+  EXPECT_EQ(immediate.transferWord, 2u);
+  EXPECT_EQ(immediate.dacPrimitiveID, expert->dacPrimitiveID());
+  EXPECT_EQ(immediate.timingPrimitiveID, 0xFFFFFFFFu);
+  EXPECT_STREQ(immediate.primitiveFactoryClass.c_str(), "nHolvar100::tAOImmedTransferPrimitiveFactory");
+  EXPECT_EQ(immediate.simulatedFlag, 1u);
+  const nCaddo200::tTerminal& terminal = expert->terminal();
+  EXPECT_EQ(terminal.rawDataWidth(), 4u);
+  EXPECT_EQ(terminal.primitiveID(), expert->immediatePrimitiveID());
+  EXPECT_EQ(terminal.maskingEnabled(), 1u);
+  const std::uint32_t* order = terminal.setOrder();
+  EXPECT_TRUE(order[0] < order[1] && order[1] < order[2] && order[2] < order[3] && order[3] < order[4]);
+  using tOps = std::vector<nPavo100::tControlOperation>;
+  EXPECT_EQ(phase(0).front(), (nPavo100::tControlOperation{expert->dacPrimitiveID(), 1}));
+  EXPECT_TRUE(phase(1).empty());
+  EXPECT_EQ(phase(2), (tOps{{expert->immediatePrimitiveID(), 3}}));
+  EXPECT_EQ(phase(3).back(), (nPavo100::tControlOperation{expert->dacPrimitiveID(), 4}));
+  EXPECT_EQ(expert->channel(0)->deviceScalingCoefficients.getDesiredValue().size(), 2u);
+  EXPECT_EQ(expert->channel(0)->dataSpecification().byteOffset(), 0u);
+  EXPECT_EQ(expert->channel(1)->dataSpecification().byteOffset(), 2u);
+
+  // A buffer without a sample clock.
   tStatus2 status;
-  expert->compile(status);
-  EXPECT_EQ(status.getCode(), nHolvar100::kOperationNotSupported);
+  tAttributeAccess::forceDesired(expert->bufferSize, std::uint64_t{1000}, 1);
+  expert->bufferSize.setCoercedValue(1000, status);
+  EXPECT_EQ(compile(), -200217);
+}
+
+TEST_F(AOCompile, BufferedOutputOnTheModuleCarrierAndBackToOnDemand) {
+  twoChannels(-5.0, 5.0);
+  tStatus2 status;
+  auto& timing = *expert->timingExpert();
+  tAttributeAccess::hostSet(timing.sampleTimingType, kSampleTimingSampleClock, status);
+  tAttributeAccess::hostSet(expert->bufferSize, std::uint64_t{1000}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(expert->onboardBufferSize.coerced(), 256u);
+  EXPECT_EQ(expert->channel(0)->transferMechanism.coerced(), kTransferUSBBulk);
+  EXPECT_EQ(expert->waitMode.coerced(), 12547);
+  const auto& dac = expert->dacSettings();
+  ASSERT_EQ(dac.channels.size(), 4u);
+  EXPECT_EQ(dac.channels[2].dacIndex, 2u);
+  EXPECT_EQ(dac.channels[3].bipolar, 1);
+  EXPECT_EQ(dac.channels[0].transferKind, 1);
+  const auto& dma = expert->dmaSettings();
+  EXPECT_EQ(dma.continuousFlag, 1);
+  EXPECT_EQ(dma.expertWord43, 43u);
+  EXPECT_EQ(dma.expertWord42, 42u);
+  EXPECT_EQ(dma.timingPrimitiveID, timing.timingPrimitiveID());
+  EXPECT_EQ(dma.sampleWidth, 2u);
+  const std::vector<std::uint32_t> log = slots();
+  auto argumentOf = [](std::uint32_t slot) {
+    for (const auto& call : covauControl::slotCalls())
+      if (call.slot == slot && !call.arguments.empty()) return call.arguments[0];
+    return std::uint64_t{0xDEAD};
+  };
+  EXPECT_EQ(argumentOf(57), 3u);
+  EXPECT_EQ(argumentOf(58), 1u);
+  EXPECT_EQ(argumentOf(61), 1024u);
+  EXPECT_EQ(argumentOf(72), 512u);
+  EXPECT_EQ(log.back(), 4u);
+  EXPECT_EQ(expert->channel(1)->dataSpecification().primitiveID(), 77u);
+  const auto& timingRecord = timing.timingSettings().getSettings();
+  EXPECT_EQ(timingRecord.divisor, 12000u);
+  EXPECT_EQ(timingRecord.hasBuffer, 1u);
+  EXPECT_EQ(timingRecord.transferConditionCode, 1);
+  EXPECT_EQ(timingRecord.channelIndexList.size(), 2u);
+  const auto commit = phase(0);
+  EXPECT_EQ(commit.front(), (nPavo100::tControlOperation{expert->dacPrimitiveID(), 1}));
+  EXPECT_EQ(commit.back(), (nPavo100::tControlOperation{covauControl::kDMAExpertPrimitiveID, 0xD0}));
+  halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> added;
+  std::uint32_t provided = 0;
+  expert->addTerminals(added, provided, status);
+  EXPECT_EQ(provided, 1u);
+  EXPECT_EQ(slots().back(), 1000u);
+
+  // Recompiled on demand: the DMA record goes, slot 46 once, the immediate one comes.
+  tAttributeAccess::hostSet(timing.sampleTimingType, kSampleTimingOnDemand, status);
+  tAttributeAccess::hostSet(expert->bufferSize, std::uint64_t{0}, status);
+  tAttributeAccess::hostSet(expert->channel(0)->transferMechanism, kTransferProgrammedIO, status);
+  tAttributeAccess::hostSet(expert->channel(1)->transferMechanism, kTransferProgrammedIO, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(compile(), 0);
+  int releases = 0;
+  for (std::uint32_t slot : slots()) releases += slot == 46 ? 1 : 0;
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(facade.findRecord(expert->dmaPrimitiveID(), nPavo100::tEnvironmentID(2, 0, "")), nullptr);
+  EXPECT_NE(facade.findRecord(expert->immediatePrimitiveID(), nPavo100::tEnvironmentID(2, 0, "")), nullptr);
+  EXPECT_EQ(expert->dacSettings().channels.size(), 2u);
+}
+
+TEST_F(AOCompile, OtherDriverAnswerAndUnknownDevice) {
+  driver->script.replies[28] = {1, 0, 0, 0};
+  twoChannels(-1.0, 1.0);
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(expert->onboardBufferSize.coerced(), 32u);
+  driver.reset();
+  EXPECT_EQ(compile(), gantuControl::kUnknownDevice);
+}
+
+TEST_F(AOCompile, GroundingRefusedAtCompileAndTheStrategyInstalled) {
+  twoChannels(-1.0, 1.0);
+  tAttributeAccess::forceDesired(expert->channel(1)->referenceGrounded, 1u, 1);
+  EXPECT_EQ(compile(), -200669);
+  tAttributeAccess::forceDesired(expert->channel(1)->referenceGrounded, 0u, 1);
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(expert->channel(1)->referenceGrounded.committalStrategy(), &expert->groundReferenceStrategy());
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ struct tSlotCall {
   std::vector<std::uint64_t> arguments;
 };
 
+// The primitive ID of the experts' own phase operations {ID, 0xD0 + phase}.
+inline constexpr std::uint32_t kDMAExpertPrimitiveID = 0xDDu;
+// The answers of slots 4 (data primitive), 42 and 43.
+void scriptSlots(std::uint32_t slot4, std::uint32_t slot42, std::uint32_t slot43);
+// Slot 1000 in the journal: the expert's addTerminals.
 void resetDMA();
 const std::vector<tSlotCall>& slotCalls();
 int liveOutputExperts();
