@@ -250,8 +250,8 @@ void tAORefactorDeviceExpert::configureWaitMode(std::uint32_t sampleClock, tStat
   tAORefactorTimingExpert& timing = *_timingExpert;
   const auto sleepMs = static_cast<std::uint32_t>(sleepTime.getDesiredValue() * 1000.0);
   const bool buffered = sampleClock != 0 && bufferSize.coerced() != 0 && _hwTimedSinglePoint == 0;
-  const bool dma = (_summary.transferMode == kTransferDMA || _summary.transferMode == kTransferUSBBulk) &&
-                   _dmaExpert != nullptr;
+  const bool dma =
+      (_summary.transferMode == kTransferDMA || _summary.transferMode == kTransferUSBBulk) && _dmaExpert != nullptr;
   if (waitMode.valueState() == 0) {
     if (!buffered) return;
     if (dma) {
@@ -333,7 +333,8 @@ void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
   }
   nHolvar100::tDACChannelRecord spare;
   spare.transferKind = 1;
-  spare.identifier = nPavo100::tGeneralIdentifier(_deviceIdentifier, "AO_DAC", nPavo100::tGeneralIdentifier().getNumber());
+  spare.identifier =
+      nPavo100::tGeneralIdentifier(_deviceIdentifier, "AO_DAC", nPavo100::tGeneralIdentifier().getNumber());
   for (std::uint32_t index = 0; index < _device->ao->dacChannelCount; ++index) {
     bool used = false;
     for (const tAORefactorChannelExpert* channel : _channels) used = used || channel->getChannelIndex() == index;
@@ -389,7 +390,8 @@ void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
   record.bufferedOutput = 1;
   record.immediateOutput = 0;
   record.channelIndexList.clear();
-  for (const tAORefactorChannelExpert* channel : _channels) record.channelIndexList.push_back(channel->getChannelIndex());
+  for (const tAORefactorChannelExpert* channel : _channels)
+    record.channelIndexList.push_back(channel->getChannelIndex());
   if (record.channelIndexList.allocationFailed()) {
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
@@ -421,7 +423,8 @@ std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tSt
       description.addIntegerItem(83, n);
       raiseStatus(status, code, kSource, __LINE__, &description);
     };
-    if (!multiply(samples, n, product)) return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOSamplesPerChannel, samples), 0;
+    if (!multiply(samples, n, product))
+      return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOSamplesPerChannel, samples), 0;
     if (product % multiple != 0) return refuse(kSamplesNotMultiple, kAttrAOSamplesPerChannel, samples), 0;
     if (!multiply(size, n, product)) return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOBufferSize, size), 0;
     if (product % multiple != 0) return refuse(kBufferNotMultiple, kAttrAOBufferSize, size), 0;
@@ -640,8 +643,8 @@ void tAORefactorDeviceExpert::commitImmediateTransferSettings(std::uint32_t samp
   _immediateSettings.commit(status);
 }
 
-void tAORefactorDeviceExpert::addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder,
-                                           std::uint32_t& provided, tStatus2& status) {
+void tAORefactorDeviceExpert::addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder, std::uint32_t& provided,
+                                           tStatus2& status) {
   if (status.isFatal()) return;
   provided = 1;
   if (_dmaSettings.isRegistered() != 0 && _dmaExpert != nullptr) {

@@ -432,3 +432,75 @@ TEST_F(AOCompile, GroundingRefusedAtCompileAndTheStrategyInstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// One row per refusal of the compile, on the K415's data with what each needs.
+TEST_F(AOCompile, RefusalsOfTheCompile) {
+  enum eEdit { kNone, kNoDefaults, kFamily5 };
+  struct tCase {
+    const char* what;
+    eEdit edit;
+    std::int32_t timing;  // 4935
+    std::int32_t acquisition;
+    std::int64_t buffer;     // -1: left alone
+    std::int32_t mechanism;  // 0: left alone
+    std::int32_t waitMode;   // 0: left alone
+    std::uint64_t onboard;   // 0: left alone
+    bool onboardOnly, set6287, set10895;
+    std::int32_t code;
+  } cases[] = {
+      {"programmed I/O with a sample clock", kNone, 10388, 10123, 1000, 10264, 0, 0, false, false, false, -201026},
+      {"no transfer defaults", kNoDefaults, 10388, 10123, 1000, 0, 0, 0, false, false, false, -50150},
+      {"buffer above the onboard buffer", kNone, 10388, 10123, 1000, 0, 0, 0, true, false, false, -200341},
+      {"onboard size of the user", kNone, 10388, 10123, 1000, 0, 0, 100, false, false, false, -200077},
+      {"wait mode on demand", kNone, 10390, 10123, -1, 0, 12524, 0, false, false, false, -200923},
+      {"waiting for interrupts", kNone, 10388, 10123, 1000, 0, 12523, 0, false, false, false, -200691},
+      {"buffered programmed I/O", kFamily5, 10388, 10123, 1000, 10264, 0, 0, false, false, false, -200767},
+      {"6287 on a buffered task", kNone, 10388, 10123, 1000, 0, 0, 0, false, true, false, -200169},
+      {"DMA without a buffer", kNone, 10390, 10123, 0, 12590, 0, 0, false, false, false, -200768},
+      {"DMA on single point", kNone, 10388, 12522, 1000, 12590, 0, 0, false, false, false, -200769},
+      {"buffer on single point", kNone, 10388, 12522, 1000, 0, 0, 0, false, false, false, -200690},
+      {"buffer beyond 64 bits", kNone, 10388, 10123, static_cast<std::int64_t>(1ull << 62), 0, 0, 0, false, false,
+       false, nHolvar100::kCountTooLargeFor32Bits},
+      {"10895 on another family", kFamily5, 10388, 10123, 1000, 0, 0, 0, false, false, true,
+       nHolvar100::kAttributeNotForThisDeviceFamily},
+  };
+  for (const tCase& k : cases) {
+    use(28);
+    nHolvar100::tDeviceFamilyDescription family{5, 2, 1, 0, 0};
+    if (k.edit == kNoDefaults) ao.transferDefaults = nullptr;
+    if (k.edit == kFamily5) record.family = &family;
+    twoChannels(-1.0, 1.0);
+    tStatus2 status;
+    auto& timing = *expert->timingExpert();
+    tAttributeAccess::forceDesired(timing.sampleTimingType, k.timing, 1);
+    timing.sampleTimingType.setCoercedValue(k.timing, status);
+    tAttributeAccess::forceDesired(timing.acquisitionType, k.acquisition, 1);
+    timing.acquisitionType.setCoercedValue(k.acquisition, status);
+    if (k.buffer >= 0) {
+      tAttributeAccess::forceDesired(expert->bufferSize, static_cast<std::uint64_t>(k.buffer), 1);
+      expert->bufferSize.setCoercedValue(static_cast<std::uint64_t>(k.buffer), status);
+    }
+    if (k.waitMode != 0) {
+      tAttributeAccess::forceDesired(expert->waitMode, k.waitMode, 1);
+      expert->waitMode.setCoercedValue(k.waitMode, status);
+    }
+    if (k.onboard != 0) tAttributeAccess::forceDesired(expert->onboardBufferSize, k.onboard, 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+      tAORefactorChannelExpert& c = *expert->channel(i);
+      if (k.mechanism != 0) {
+        tAttributeAccess::forceDesired(c.transferMechanism, k.mechanism, 1);
+        c.transferMechanism.setCoercedValue(k.mechanism, status);
+      }
+      if (k.onboardOnly) c.onboardOnly.setCoercedValue(1, status);
+      if (k.set6287) tAttributeAccess::forceDesired(c.attribute6287, 1u, 1);
+      if (k.set10895) tAttributeAccess::forceDesired(c.familyTransfer10895, 5u, 1);
+    }
+    ASSERT_EQ(status.getCode(), 0) << k.what;
+    EXPECT_EQ(compile(), k.code) << k.what;
+    expert.reset();
+  }
+}
+
+}  // namespace
