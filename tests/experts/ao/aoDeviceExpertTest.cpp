@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "covauControl/dma.h"
 #include "experts/ao/aoDeviceExpert.h"
@@ -501,6 +502,40 @@ TEST_F(AOCompile, RefusalsOfTheCompile) {
     EXPECT_EQ(compile(), k.code) << k.what;
     expert.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AOCompile, FailedAllocationsAndAddsAreRecoveredByTheNextCompile) {
+  for (bool buffered : {false, true}) {
+    int failures = 0;
+    for (std::uint64_t n = 1; n < 400; ++n) {
+      use(28);
+      twoChannels(-1.0, 1.0);
+      tStatus2 status;
+      if (buffered) {
+        tAttributeAccess::hostSet(expert->timingExpert()->sampleTimingType, kSampleTimingSampleClock, status);
+        tAttributeAccess::hostSet(expert->bufferSize, std::uint64_t{1000}, status);
+      }
+      boskuControl::failAllocationAt(n);
+      const std::int32_t first = compile();
+      boskuControl::failAllocationAt(0);
+      if (first == 0) break;
+      ++failures;
+      EXPECT_EQ(first, nHolvar100::kOutOfMemory) << n << (buffered ? " buffered" : "");
+      EXPECT_EQ(compile(), 0) << n << (buffered ? " buffered" : "");
+      expert.reset();
+    }
+    EXPECT_GT(failures, 0);
+  }
+  use(28);
+  twoChannels(-1.0, 1.0);
+  facade.failCall(halmuControl::tFacadeSlot::kAddSettings, 1, -50150);
+  EXPECT_EQ(compile(), -50150);
+  EXPECT_EQ(compile(), 0);
+  EXPECT_NE(facade.findRecord(expert->dacPrimitiveID(), nPavo100::tEnvironmentID(2, 0, "")), nullptr);
 }
 
 }  // namespace

@@ -286,3 +286,27 @@ TEST_F(AOTiming, InvalidTimingDataAndTheRefusedModeOfFIFORecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AOTiming, ARateChangedAtRunTimeReachesTheTimingController) {
+  use(kUSBK415);
+  ao.runTimeRateFlag = 1;  // no record of the table sets it
+  ASSERT_EQ(make().getCode(), 0);
+  clocked(1000.0);
+  ASSERT_EQ(compile(1, 1000).code, 0);
+  facade.clearJournal();
+  tStatus2 status;
+  tAttributeAccess::hostSet(expert->sampleClockRate(), 2000.0, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const auto controls = facade.callsOf(halmuControl::tFacadeSlot::kExecuteControlOperation);
+  ASSERT_EQ(controls.size(), 1u);
+  EXPECT_EQ(controls[0].operation, (nPavo100::tControlOperation{expert->timingPrimitiveID(), 257}));
+  ASSERT_GE(controls[0].inBytes.size(), 4u);
+  const std::uint32_t divisor = controls[0].inBytes[0] | (controls[0].inBytes[1] << 8) |
+                                (controls[0].inBytes[2] << 16) |
+                                (static_cast<std::uint32_t>(controls[0].inBytes[3]) << 24);
+  EXPECT_EQ(divisor, 6000u);
+}
+
+}  // namespace
