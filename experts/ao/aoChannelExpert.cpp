@@ -20,6 +20,12 @@ void refresh(A& attribute, tStatus2& status) {
   if (attribute.retrievalStrategy() != nullptr) attribute.refresh(status);
 }
 
+// One hash serves every output channel.
+const tAORefactorChannelExpertAttributeHash& hash() {
+  static const tAORefactorChannelExpertAttributeHash instance;
+  return instance;
+}
+
 bool restrictedMechanism(std::int32_t mechanism) {
   return mechanism == kTransferInterrupts || mechanism == kTransferDMA || mechanism == kTransferUSBBulk;
 }
@@ -86,7 +92,7 @@ void tAORefactorChannelExpert::construct(nArbo200::iTaskFacade& task, tAORefacto
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
-  _attributes.initialize(&task, _hash, status);
+  _attributes.initialize(&task, hash(), status);
   iAttribute* const first[] = {
       &onboardOnly,   &option307,           &dacRangeHigh,      &dacRangeLow,         &terminalConfiguration,
       &channelType,   &outputType,          &voltageUnits,      &outputMaximum,       &outputMinimum,

@@ -177,7 +177,6 @@ class tAORefactorChannelExpert final : public tScalingChannelExpert, public virt
   nTrell100::tGUID _deviceGUID{};
   nRilo220::iTerminalUtilities* _terminalUtilities = nullptr;
   tPlexAttributeMap _attributes;
-  tAORefactorChannelExpertAttributeHash _hash;
 
   nCaddo200::tOutputLinearScaleExpression _codeOffsetExpression;
   nCaddo200::tOutputDataSpecification _dataSpecification;

@@ -11,8 +11,8 @@
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/deviceExperts.h"
-#include "nArbo200/timingExperts.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
+#include "nArbo200/timingExperts.h"
 #include "nTrell100/class.h"
 #include "win32/loader.h"
 

@@ -303,9 +303,8 @@ TEST_F(AOTiming, ARateChangedAtRunTimeReachesTheTimingController) {
   ASSERT_EQ(controls.size(), 1u);
   EXPECT_EQ(controls[0].operation, (nPavo100::tControlOperation{expert->timingPrimitiveID(), 257}));
   ASSERT_GE(controls[0].inBytes.size(), 4u);
-  const std::uint32_t divisor = controls[0].inBytes[0] | (controls[0].inBytes[1] << 8) |
-                                (controls[0].inBytes[2] << 16) |
-                                (static_cast<std::uint32_t>(controls[0].inBytes[3]) << 24);
+  std::uint32_t divisor = 0;
+  for (int b = 3; b >= 0; --b) divisor = (divisor << 8) | controls[0].inBytes[static_cast<std::size_t>(b)];
   EXPECT_EQ(divisor, 6000u);
 }
 
