@@ -164,6 +164,7 @@ class tAORefactorChannelExpert final : public tScalingChannelExpert, public virt
   tStringAttribute physicalChannelNameAttribute;
 
  private:
+  friend struct tOutputRangeRun;
   void construct(nArbo200::iTaskFacade& task, tAORefactorChannelExpert* firstChannel,
                  const nArbo200::tString& physicalChannelName, const nArbo200::tString& deviceName,
                  nWenda100::tStatus2& status);

@@ -63,12 +63,6 @@ void setCoerced(A& attribute, const T& value, tStatus2& status) {
   if (status.isNotFatal() && !(attribute.coerced() == value)) attribute.setCoercedValue(value, status);
 }
 
-std::int32_t timingEnum(tAORefactorTimingExpert& timing, nArbo200::tAttributeEnum<nZundra100::tSampleTimingType>& a,
-                        tStatus2& status) {
-  (void)timing;
-  return a.getCoercedValue(status);
-}
-
 }  // namespace
 
 std::uint32_t tAORefactorDeviceExpert::channelCount32(tStatus2& status) {
@@ -81,17 +75,9 @@ bool tAORefactorDeviceExpert::dmaMode() const noexcept {
          _dmaSettings.isRegistered() != 0;
 }
 
-void tAORefactorDeviceExpert::compile(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_device == nullptr || _channels.empty() || _timingExpert == nullptr) {
-    raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
-    return;
-  }
-  const nPavo100::tEnvironmentID environment(2, 0, "");
-  tAORefactorTimingExpert& timing = *_timingExpert;
+// Steps 2 and 3: the reference-to-ground attribute of every channel commits at once from now on.
+void tAORefactorDeviceExpert::installGroundStrategy(tStatus2& status) {
   _groundStrategy.groundReferenceEnabled = _summary.groundReference;
-
-  // 3. The reference-to-ground attribute of every channel commits at once from now on.
   for (tAORefactorChannelExpert* channel : _channels) {
     auto* grounded = nTrell100::cast<nArbo200::tAttribute<std::uint32_t>>(
         channel->queryChannelAttributePtr(kAttrAOReferenceGrounded, status));
@@ -111,8 +97,11 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
     }
     grounded->setCommittalStrategy(&_groundStrategy);
   }
+}
 
-  // 4. 6287 left alone by the user is 0 on every channel.
+// Steps 4 to 8: what the task's transfer starts from.
+void tAORefactorDeviceExpert::settleTransfer(tStatus2& status) {
+  tAORefactorTimingExpert& timing = *_timingExpert;
   if (_summary.anySet6287 == 0) {
     _summary.value6287 = 0;
     for (tAORefactorChannelExpert* channel : _channels) {
@@ -120,10 +109,9 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
       channel->attribute6287.setStatusWord(1);
     }
   }
-
-  const std::int32_t sampleTiming = timingEnum(timing, timing.sampleTimingType, status);
+  const std::int32_t sampleTiming = timing.sampleTimingType.getCoercedValue(status);
   const std::int32_t acquisition = timing.acquisitionType.getCoercedValue(status);
-  // 5. On demand: a buffer size the user did not ask for goes back to its default.
+  // On demand: a buffer size the user did not ask for goes back to its default.
   if (sampleTiming == kSampleTimingOnDemand || acquisition == kAcquisitionHardwareTimedSinglePoint) {
     const std::uint64_t size = bufferSize.getCoercedValue(status);
     if (size != 0 && !bufferSize.isUserSet() && _summary.anySetTransferMode == 0) {
@@ -140,17 +128,17 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
     raiseStatus(status, kProgrammedIOWithSampleClock, kSource, __LINE__);
     return;
   }
-  if (family4) {
-    if (_device->ao->transferDefaults == nullptr) {
-      raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
-      return;
-    }
-    if (_summary.anySet10895 == 0) _summary.value10895 = 32768;
-    if (_summary.anySet12289 == 0) _summary.value12289 = _device->ao->transferDefaults->defaultBlockCount;
+  if (!family4) return;
+  if (_device->ao->transferDefaults == nullptr) {
+    raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
+    return;
   }
-  verifyOnboardBufferSize(status);
-  if (status.isFatal()) return;
-  const std::uint32_t n = channelCount32(status);
+  if (_summary.anySet10895 == 0) _summary.value10895 = 32768;
+  if (_summary.anySet12289 == 0) _summary.value12289 = _device->ao->transferDefaults->defaultBlockCount;
+}
+
+// Steps 10 and 11.
+void tAORefactorDeviceExpert::checkBufferSizes(std::uint32_t n, tStatus2& status) {
   if (_hwTimedSinglePoint == 0 && _clockWithoutBuffer == 0 && _summary.onboardOnly != 0) {
     const std::uint64_t size = bufferSize.getCoercedValue(status);
     const std::uint64_t onboard = onboardBufferSize.getCoercedValue(status);
@@ -166,6 +154,22 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
       _summary.anySetTransferMode != 0) {
     setCoerced(bufferSize, std::uint64_t{1000}, status);
   }
+}
+
+void tAORefactorDeviceExpert::compile(tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_device == nullptr || _channels.empty() || _timingExpert == nullptr) {
+    raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
+    return;
+  }
+  const nPavo100::tEnvironmentID environment(2, 0, "");
+  tAORefactorTimingExpert& timing = *_timingExpert;
+  installGroundStrategy(status);
+  settleTransfer(status);
+  verifyOnboardBufferSize(status);
+  const std::uint32_t n = channelCount32(status);
+  checkBufferSizes(n, status);
+  if (status.isFatal()) return;
 
   // 12. The timing expert sizes its part for the whole buffer.
   std::uint64_t total = 0;
@@ -186,20 +190,9 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
       raiseStatus(status, kBufferWithoutSampleClock, kSource, __LINE__, &description);
       return;
     }
-    if (_summary.anySetTransferMode == 0) {
-      switch (_device->ao->defaultTransferSelector) {
-        case 0:
-          _summary.transferMode = kTransferDMA;
-          break;
-        case 1:
-          _summary.transferMode = kTransferInterrupts;
-          break;
-        case 2:
-          _summary.transferMode = kTransferUSBBulk;
-          break;
-        default:
-          break;
-      }
+    constexpr std::int32_t kByDefaultSelector[] = {kTransferDMA, kTransferInterrupts, kTransferUSBBulk};
+    if (_summary.anySetTransferMode == 0 && _device->ao->defaultTransferSelector <= 2) {
+      _summary.transferMode = kByDefaultSelector[_device->ao->defaultTransferSelector];
     }
     configureWaitMode(sampleClock, status);
     commitBufferedTransfer(status);
@@ -210,6 +203,7 @@ void tAORefactorDeviceExpert::compile(tStatus2& status) {
   if (status.isFatal()) return;
 
   // 15. The channels carry what the task settled.
+  const bool family4 = _device->family != nullptr && _device->family->familyCode == nHolvar100::kFamilyUSBDevice;
   for (tAORefactorChannelExpert* channel : _channels) {
     setCoerced(channel->transferMechanism, _summary.transferMode, status);
     setCoerced(channel->transferCondition, _summary.transferCondition, status);
@@ -299,31 +293,8 @@ void tAORefactorDeviceExpert::configureWaitMode(std::uint32_t sampleClock, tStat
   }
 }
 
-void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
-  if (status.isFatal()) return;
-  tAORefactorTimingExpert& timing = *_timingExpert;
-  if (_summary.transferMode == kTransferProgrammedIO) {
-    tConflictingAttributesStatusDescription description;
-    description.addAttributeU64(kAttrAOBufferSize, bufferSize.coerced());
-    description.addAttributeEnum(kAttrAOTransferMechanism, _summary.transferMode);
-    raiseStatus(status, kBufferedWithProgrammedIO, kSource, __LINE__, &description);
-    return;
-  }
-  const bool capable = _device->family != nullptr && _device->family->familyFlagB != 0;
-  if (_summary.anySet6287 == 0 && capable) {
-    auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(_taskFacade);
-    _summary.value6287 = manager == nullptr || manager->getTaskNumber(status) == 0 ? 1 : 0;
-  }
-  if (_summary.value6287 != 0 && !capable) {
-    tConflictingAttributesStatusDescription description;
-    description.addAttributeU32(kAttrAO6287, _summary.value6287);
-    description.addAttributeEnum(kAttrAOTransferMechanism, _summary.transferMode);
-    raiseStatus(status, kTransferMechanismExcludedBy6287, kSource, __LINE__, &description);
-    return;
-  }
-  if (_immediateSettings.isRegistered() != 0) _immediateSettings.remove(status);
-
-  // 4. One DAC record per task channel, then the device's other DACs at their defaults.
+// Step 4: one DAC record per task channel, then the device's other DACs at their defaults.
+void tAORefactorDeviceExpert::rebuildBufferedDACRecords(tStatus2& status) {
   nHolvar100::tAORefactorDACSettings& dac = _dacSettings.getSettings();
   dac.channels.clear();
   for (tAORefactorChannelExpert* channel : _channels) {
@@ -345,45 +316,62 @@ void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
   dac.listRebuilt();
   dac.collectStatus(status);
   _dacSettings.commit(status);
-  if (status.isFatal()) return;
+}
 
-  // 5. The transfer condition's code.
+// Step 5: the transfer condition's code.
+std::uint32_t tAORefactorDeviceExpert::transferConditionCode(tStatus2& status) {
   const std::uint64_t onboard = onboardBufferSize.getCoercedValue(status);
-  if (tooLarge(onboard, status, __LINE__) || tooLarge(2 * onboard, status, __LINE__)) return;
-  std::uint32_t conditionCode = 0xFFFFFFFFu;
+  if (tooLarge(onboard, status, __LINE__) || tooLarge(2 * onboard, status, __LINE__)) return 0xFFFFFFFFu;
   switch (_summary.transferCondition) {
     case kTransferConditionEmpty:
-      conditionCode = 0;
-      break;
+      return 0;
     case kTransferConditionHalfFull:
-      conditionCode = 1;
-      break;
+      return 1;
     case kTransferConditionNotFull: {
-      conditionCode = 2;
       std::uint64_t all = 0;
       if (!multiply(onboard, _channels.size(), all) || tooLarge(all, status, __LINE__)) {
         if (status.isNotFatal()) raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
-        return;
       }
-      break;
+      return 2;
     }
     default:
-      break;
+      return 0xFFFFFFFFu;
   }
-  const std::uint32_t n = channelCount32(status);
-  std::uint32_t dataPrimitiveID = 0;
-  bool haveData = false;
-  if (_summary.transferMode == kTransferDMA || _summary.transferMode == kTransferUSBBulk) {
-    dataPrimitiveID = configureDMATransfer(n, status);
-    haveData = true;
-  }
+}
+
+void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
   if (status.isFatal()) return;
-  if (!haveData) {
+  if (_summary.transferMode == kTransferProgrammedIO) {
+    tConflictingAttributesStatusDescription description;
+    description.addAttributeU64(kAttrAOBufferSize, bufferSize.coerced());
+    description.addAttributeEnum(kAttrAOTransferMechanism, _summary.transferMode);
+    raiseStatus(status, kBufferedWithProgrammedIO, kSource, __LINE__, &description);
+    return;
+  }
+  const bool capable = _device->family != nullptr && _device->family->familyFlagB != 0;
+  if (_summary.anySet6287 == 0 && capable) {
+    auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(_taskFacade);
+    _summary.value6287 = manager == nullptr || manager->getTaskNumber(status) == 0 ? 1 : 0;
+  }
+  if (_summary.value6287 != 0 && !capable) {
+    tConflictingAttributesStatusDescription description;
+    description.addAttributeU32(kAttrAO6287, _summary.value6287);
+    description.addAttributeEnum(kAttrAOTransferMechanism, _summary.transferMode);
+    raiseStatus(status, kTransferMechanismExcludedBy6287, kSource, __LINE__, &description);
+    return;
+  }
+  if (_immediateSettings.isRegistered() != 0) _immediateSettings.remove(status);
+  rebuildBufferedDACRecords(status);
+  const std::uint32_t conditionCode = transferConditionCode(status);
+  if (status.isFatal()) return;
+  if (_summary.transferMode != kTransferDMA && _summary.transferMode != kTransferUSBBulk) {
     // A buffered mechanism without DMA has no primitive to carry the data.
     raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, __LINE__);
     return;
   }
-  nHolvar100::tOutputTimingControllerSettings& record = timing.timingSettings().getSettings();
+  const std::uint32_t dataPrimitiveID = configureDMATransfer(channelCount32(status), status);
+  if (status.isFatal()) return;
+  nHolvar100::tOutputTimingControllerSettings& record = _timingExpert->timingSettings().getSettings();
   record.samplesFromBuffer = 1;
   record.transferConditionCode = static_cast<std::int32_t>(conditionCode);
   record.onboardOnlyFlag = _summary.onboardOnly;
@@ -401,60 +389,71 @@ void tAORefactorDeviceExpert::commitBufferedTransfer(tStatus2& status) {
   }
 }
 
-std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tStatus2& status) {
-  if (status.isFatal() || _dmaExpert == nullptr) return 0;
+// Step 1: sizes that the device's sample multiple must divide.
+bool tAORefactorDeviceExpert::checkSampleMultiples(std::uint32_t n, tStatus2& status) {
   tAORefactorTimingExpert& timing = *_timingExpert;
-  nCovaDX100::iOutputDMADataTransferExpert& dma = *_dmaExpert;
-  const nHolvar100::tAODescription& ao = *_device->ao;
-  const std::int32_t acquisition = timing.acquisitionType.getCoercedValue(status);
-  const std::uint64_t samples = timing.samplesPerChannel.getCoercedValue(status);
-  const std::uint64_t block = timing.blockSize.getCoercedValue(status);
+  const std::uint64_t multiple = _device->ao->sampleMultiple;
+  if (timing.acquisitionType.coerced() == kAcquisitionContinuous || multiple <= 1) return true;
+  auto refuse = [&](std::int32_t code, nArbo200::tAttributeID id, std::uint64_t value) {
+    tGenericStatusDescription description;
+    description.addPropertyIDItem(43, id);
+    description.addU64Item(83, value);
+    description.addPropertyIDItem(43, 8577);
+    description.addIntegerItem(83, n);
+    raiseStatus(status, code, kSource, __LINE__, &description);
+    return false;
+  };
+  std::uint64_t product = 0;
+  const std::uint64_t samples = timing.samplesPerChannel.coerced();
+  if (!multiply(samples, n, product))
+    return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOSamplesPerChannel, samples);
+  if (product % multiple != 0) return refuse(kSamplesNotMultiple, kAttrAOSamplesPerChannel, samples);
   const std::uint64_t size = bufferSize.coerced();
-  const std::uint64_t multiple = ao.sampleMultiple;
-
-  // 1. Sizes that the device's sample multiple must divide.
-  if (acquisition != kAcquisitionContinuous && multiple > 1) {
-    std::uint64_t product = 0;
-    auto refuse = [&](std::int32_t code, nArbo200::tAttributeID id, std::uint64_t value) {
-      tGenericStatusDescription description;
-      description.addPropertyIDItem(43, id);
-      description.addU64Item(83, value);
-      description.addPropertyIDItem(43, 8577);
-      description.addIntegerItem(83, n);
-      raiseStatus(status, code, kSource, __LINE__, &description);
-    };
-    if (!multiply(samples, n, product))
-      return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOSamplesPerChannel, samples), 0;
-    if (product % multiple != 0) return refuse(kSamplesNotMultiple, kAttrAOSamplesPerChannel, samples), 0;
-    if (!multiply(size, n, product)) return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOBufferSize, size), 0;
-    if (product % multiple != 0) return refuse(kBufferNotMultiple, kAttrAOBufferSize, size), 0;
-    const std::uint64_t width = ao.resolutionBits <= 16 ? 2 : 0;
-    if (((block & 3u) * (n & 3u) * width) % 4 != 0) {
-      tGenericStatusDescription description;
-      description.addPropertyIDItem(166, kAttrAOBlockSize);
-      description.addU64Item(36, block);
-      raiseStatus(status, kBlockBytesNotMultiple, kSource, __LINE__, &description);
-      return 0;
-    }
+  if (!multiply(size, n, product)) return refuse(nHolvar100::kCountTooLargeFor32Bits, kAttrAOBufferSize, size);
+  if (product % multiple != 0) return refuse(kBufferNotMultiple, kAttrAOBufferSize, size);
+  const std::uint64_t width = _device->ao->resolutionBits <= 16 ? 2 : 0;
+  const std::uint64_t block = timing.blockSize.coerced();
+  if (((block & 3u) * (n & 3u) * width) % 4 != 0) {
+    tGenericStatusDescription description;
+    description.addPropertyIDItem(166, kAttrAOBlockSize);
+    description.addU64Item(36, block);
+    raiseStatus(status, kBlockBytesNotMultiple, kSource, __LINE__, &description);
+    return false;
   }
-  // 2. The block size.
+  return true;
+}
+
+// Step 2: the block size.
+void tAORefactorDeviceExpert::configureDMABlock(tStatus2& status) {
+  nCovaDX100::iOutputDMADataTransferExpert& dma = *_dmaExpert;
+  const std::uint64_t block = _timingExpert->blockSize.coerced();
+  const std::uint64_t size = bufferSize.coerced();
   if (block == 0) {
     dma.slot22(0, status);
     dma.slot28(0, status);
-  } else {
-    if (size % block != 0) {
-      tGenericStatusDescription description;
-      description.addPropertyIDItem(166, kAttrAOBlockSize);
-      description.addU64Item(36, block);
-      description.addU64Item(84, size);
-      raiseStatus(status, kBufferNotMultipleOfBlock, kSource, __LINE__, &description);
-      return 0;
-    }
-    if (tooLarge(block, status, __LINE__)) return 0;
-    dma.slot22(static_cast<std::uint32_t>(block), status);
-    dma.slot28(1, status);
+    return;
   }
-  // 3. The configuration block and the transfer's shape.
+  if (size % block != 0) {
+    tGenericStatusDescription description;
+    description.addPropertyIDItem(166, kAttrAOBlockSize);
+    description.addU64Item(36, block);
+    description.addU64Item(84, size);
+    raiseStatus(status, kBufferNotMultipleOfBlock, kSource, __LINE__, &description);
+    return;
+  }
+  if (tooLarge(block, status, __LINE__)) return;
+  dma.slot22(static_cast<std::uint32_t>(block), status);
+  dma.slot28(1, status);
+}
+
+// Steps 3 to 8: the configuration block and the transfer's shape.
+void tAORefactorDeviceExpert::configureDMAShape(std::uint32_t n, tStatus2& status) {
+  if (status.isFatal()) return;
+  tAORefactorTimingExpert& timing = *_timingExpert;
+  nCovaDX100::iOutputDMADataTransferExpert& dma = *_dmaExpert;
+  const nHolvar100::tAODescription& ao = *_device->ao;
+  const bool continuous = timing.acquisitionType.coerced() == kAcquisitionContinuous;
+  const std::uint64_t size = bufferSize.coerced();
   _dmaConfig.clear();
   _dmaConfig.set(0x10003, _summary.transferCondition == kTransferConditionEmpty ? 0x1000d : 0x1000c);
   _dmaConfig.set(3, 4);
@@ -465,27 +464,22 @@ std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tSt
   dma.slot10(2 * n, status);
   dma.slot48(_summary.regenerationAllowed, status);
   dma.slot53(_summary.onboardOnly, status);
-  if (_summary.onboardOnly == 0) {
-    dma.slot12(acquisition == kAcquisitionContinuous ? 1 : 0, status);
-    dma.slot14(samples, status);
-  } else {
-    dma.slot12(0, status);
-    dma.slot14(size, status);
-  }
+  dma.slot12(_summary.onboardOnly == 0 && continuous ? 1 : 0, status);
+  dma.slot14(_summary.onboardOnly == 0 ? timing.samplesPerChannel.coerced() : size, status);
   dma.slot16(timing.sampleClockRate().coerced(), status);
-  if (tooLarge(size, status, __LINE__)) return 0;
+  if (tooLarge(size, status, __LINE__)) return;
   dma.slot17(static_cast<std::uint32_t>(size), status);
   dma.slot19(0, status);
   if (_summary.onboardOnly == 0) {
-    dma.slot50(acquisition == kAcquisitionContinuous ? 0xFFFFFFFFu : timing.timingPrimitiveID(), status);
+    dma.slot50(continuous ? 0xFFFFFFFFu : timing.timingPrimitiveID(), status);
     dma.slot52(258, status);
   }
   dma.slot55(0, status);
   std::uint64_t bytes = 0;
-  const std::uint64_t onboard = onboardBufferSize.coerced();
-  if (!multiply(onboard, _sampleWidth, bytes) || !multiply(bytes, n, bytes) || tooLarge(bytes, status, __LINE__)) {
+  if (!multiply(onboardBufferSize.coerced(), _sampleWidth, bytes) || !multiply(bytes, n, bytes) ||
+      tooLarge(bytes, status, __LINE__)) {
     if (status.isNotFatal()) raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
-    return 0;
+    return;
   }
   if (_summary.transferCondition == kTransferConditionHalfFull) {
     const std::uint64_t half = bytes / 2;
@@ -496,6 +490,12 @@ std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tSt
   dma.slot60(1, status);
   dma.slot61(static_cast<std::uint32_t>(bytes), status);
   dma.slot62(2 * ao.sampleMultiple, status);
+}
+
+// Steps 9 and 10: the family-4 words and attributes.
+void tAORefactorDeviceExpert::configureDMAFamily(tStatus2& status) {
+  if (status.isFatal()) return;
+  nCovaDX100::iOutputDMADataTransferExpert& dma = *_dmaExpert;
   const bool family4 = _device->family != nullptr && _device->family->familyCode == nHolvar100::kFamilyUSBDevice;
   if (family4) {
     // No record carries the transfer-descriptor byte yet: 0.
@@ -504,20 +504,19 @@ std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tSt
     dma.slot67(_sampleWidth, status);
     if (_device->family->secondWord <= 2) dma.slot68(_device->family->secondWord, status);
   }
-  // 10. The family-4 transfer attributes.
   const tAORefactorChannelExpert& first = *_channels[0];
-  struct {
+  const struct {
     nArbo200::tAttributeID id;
     bool userSet;
-  } const familyAttributes[] = {{kAttrAOFamilyTransfer10895, first.familyTransfer10895.isUserSet()},
-                                {kAttrAOFamilyTransfer12289, first.familyTransfer12289.isUserSet()}};
+  } familyAttributes[] = {{kAttrAOFamilyTransfer10895, first.familyTransfer10895.isUserSet()},
+                          {kAttrAOFamilyTransfer12289, first.familyTransfer12289.isUserSet()}};
   for (const auto& a : familyAttributes) {
     if (!a.userSet || status.isFatal()) continue;
     tGenericStatusDescription description;
     description.addPropertyIDItem(43, a.id);
     if (!family4) {
       raiseStatus(status, nHolvar100::kAttributeNotForThisDeviceFamily, kSource, __LINE__, &description);
-    } else if (size == 0) {
+    } else if (bufferSize.coerced() == 0) {
       raiseStatus(status, kFamilyAttributeWithoutBuffer, kSource, __LINE__, &description);
     }
   }
@@ -525,9 +524,19 @@ std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tSt
     dma.slot65(_summary.value10895, status);
     dma.slot66(_summary.value12289, status);
   }
+}
+
+std::uint32_t tAORefactorDeviceExpert::configureDMATransfer(std::uint32_t n, tStatus2& status) {
+  if (status.isFatal() || _dmaExpert == nullptr) return 0;
+  if (!checkSampleMultiples(n, status)) return 0;
+  configureDMABlock(status);
+  configureDMAShape(n, status);
+  configureDMAFamily(status);
+  if (status.isFatal()) return 0;
+  nCovaDX100::iOutputDMADataTransferExpert& dma = *_dmaExpert;
   dma.slot45(status);
   nHolvar100::tOutputDMATransferSettings& record = _dmaSettings.getSettings();
-  record.continuousFlag = acquisition == kAcquisitionContinuous ? 1 : 0;
+  record.continuousFlag = _timingExpert->acquisitionType.coerced() == kAcquisitionContinuous ? 1 : 0;
   record.onboardOnlyFlag = _summary.onboardOnly;
   record.expertWord43 = dma.slot43(status);
   record.expertWord42 = dma.slot42(status);
