@@ -39,52 +39,40 @@ struct tReader {
 constexpr const char* kNamePool[] = {"EXTREF", "APFI0", "APFI1", "ao0", "ao1", "ao2", "ao3", "AOGND", "PFI0", ""};
 constexpr std::size_t kPoolSize = sizeof(kNamePool) / sizeof(kNamePool[0]);
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static holvaruTest::tSimulatedTerminals terminals;
-  tReader in{data, size};
-  const auto recordIndex = in.take<std::uint8_t>();
-  const std::size_t records[] = {4, 5, 28, 30, 32};
-  nHolvar100::tDeviceDescription record = *nHolvar100::kDeviceDescriptions[records[recordIndex % 5]];
-  nHolvar100::tAODescription ao = *record.ao;
-  record.ao = &ao;
-
-  // Allowed names picked from the pool by bits; each list ends with null.
-  const auto referenceBits = in.take<std::uint16_t>();
-  const auto offsetBits = in.take<std::uint16_t>();
+// An output record of the table, with allowed-name lists and external
+// ranges from the input.
+struct tFuzzedRecord {
+  nHolvar100::tDeviceDescription record;
+  nHolvar100::tAODescription ao;
   std::vector<const char*> referenceNames;
   std::vector<const char*> offsetNames;
-  for (std::size_t i = 0; i < kPoolSize; ++i) {
-    if ((referenceBits >> i) & 1u) referenceNames.push_back(kNamePool[i]);
-    if ((offsetBits >> i) & 1u) offsetNames.push_back(kNamePool[i]);
+
+  explicit tFuzzedRecord(tReader& in) {
+    const std::size_t records[] = {4, 5, 28, 30, 32};
+    record = *nHolvar100::kDeviceDescriptions[records[in.take<std::uint8_t>() % 5]];
+    ao = *record.ao;
+    record.ao = &ao;
+    const auto referenceBits = in.take<std::uint16_t>();
+    const auto offsetBits = in.take<std::uint16_t>();
+    for (std::size_t i = 0; i < kPoolSize; ++i) {
+      if ((referenceBits >> i) & 1u) referenceNames.push_back(kNamePool[i]);
+      if ((offsetBits >> i) & 1u) offsetNames.push_back(kNamePool[i]);
+    }
+    referenceNames.push_back(nullptr);
+    offsetNames.push_back(nullptr);
+    if (referenceBits & 0x8000u) ao.referenceSourceNames = referenceNames.data();
+    if (offsetBits & 0x8000u) ao.offsetSourceNames = offsetNames.data();
+    ao.externalReferenceLow = in.take<double>();
+    ao.externalReferenceHigh = in.take<double>();
+    ao.externalOffsetLow = ao.externalReferenceLow;
+    ao.externalOffsetHigh = ao.externalReferenceHigh;
   }
-  referenceNames.push_back(nullptr);
-  offsetNames.push_back(nullptr);
-  if (referenceBits & 0x8000u) ao.referenceSourceNames = referenceNames.data();
-  if (offsetBits & 0x8000u) ao.offsetSourceNames = offsetNames.data();
-  ao.externalReferenceLow = in.take<double>();
-  ao.externalReferenceHigh = in.take<double>();
-  ao.externalOffsetLow = ao.externalReferenceLow;
-  ao.externalOffsetHigh = ao.externalReferenceHigh;
+};
 
-  const auto flags = in.take<std::uint16_t>();
-  const auto channelIndex = in.take<std::uint8_t>() % 4u;
-  double values[6];
-  for (double& v : values) v = in.take<double>();
-  std::u16string name(in.size / 2, u'\0');
-  if (!name.empty()) std::memcpy(name.data(), in.data, name.size() * 2);
-
-  halmuControl::tFakeTaskFacade facade;
-  nHoldex100::tDummyAOCalibrationDataRetriever retriever;
+// The doubles, flags and sources of the request, past ranges and strategies.
+void request(tAORefactorChannelExpert& channel, std::uint16_t flags, const double (&values)[6],
+             const std::u16string& name) {
   nWenda100::tStatus2 status;
-  const char16_t* physical[] = {u"ao0", u"ao1", u"ao2", u"ao3"};
-  tAORefactorChannelExpert channel(facade, &record, terminals.dev1, nullptr, nullptr, nArbo200::tString(u"fuzzed"),
-                                   nArbo200::tString(physical[channelIndex]), channelIndex, &retriever,
-                                   terminals.utilities.get(), nArbo200::tString(u"Dev1"), status);
-  if (status.isFatal()) __builtin_trap();
-  facade.setTaskChannel(u"fuzzed", &channel);
-
   nArbo200::tAttribute<double>* doubles[] = {&channel.outputMinimum, &channel.outputMaximum, &channel.referenceValue,
                                              &channel.dacRangeHigh,  &channel.dacRangeLow,   &channel.offsetValue};
   for (std::size_t i = 0; i < 6; ++i) {
@@ -101,6 +89,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const nArbo200::tString sourceName{std::u16string_view(name)};
   tAttributeAccess::forceDesired(channel.referenceSourceName, sourceName, 1);
   tAttributeAccess::forceDesired(channel.offsetSourceName, sourceName, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static holvaruTest::tSimulatedTerminals terminals;
+  tReader in{data, size};
+  tFuzzedRecord fuzzed(in);
+  const auto flags = in.take<std::uint16_t>();
+  const auto channelIndex = in.take<std::uint8_t>() % 4u;
+  double values[6];
+  for (double& v : values) v = in.take<double>();
+  std::u16string name(in.size / 2, u'\0');
+  if (!name.empty()) std::memcpy(name.data(), in.data, name.size() * 2);
+
+  halmuControl::tFakeTaskFacade facade;
+  nHoldex100::tDummyAOCalibrationDataRetriever retriever;
+  nWenda100::tStatus2 status;
+  const char16_t* physical[] = {u"ao0", u"ao1", u"ao2", u"ao3"};
+  tAORefactorChannelExpert channel(facade, &fuzzed.record, terminals.dev1, nullptr, nullptr,
+                                   nArbo200::tString(u"fuzzed"), nArbo200::tString(physical[channelIndex]),
+                                   channelIndex, &retriever, terminals.utilities.get(), nArbo200::tString(u"Dev1"),
+                                   status);
+  if (status.isFatal()) __builtin_trap();
+  facade.setTaskChannel(u"fuzzed", &channel);
+  request(channel, flags, values, name);
 
   channel.verifyChannel(status);
   if (status.isFatal()) {

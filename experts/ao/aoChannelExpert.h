@@ -169,6 +169,8 @@ class tAORefactorChannelExpert final : public tScalingChannelExpert, public virt
                  const nArbo200::tString& physicalChannelName, const nArbo200::tString& deviceName,
                  nWenda100::tStatus2& status);
   void verifyExternalSource(std::uint32_t selector, nWenda100::tStatus2& status);
+  bool acceptSource(const nArbo200::tString& desired, std::uint32_t selector, std::uint32_t& code,
+                    nArbo200::tString& acceptedName, nWenda100::tStatus2& status);
   std::uint32_t terminalCode(const nArbo200::tString& name, std::uint32_t selector, nWenda100::tStatus2& status);
   const char* const* sourceNames(std::uint32_t selector) const noexcept;
   double dacStep(nWenda100::tStatus2& status);

@@ -125,16 +125,8 @@ void tAORefactorDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro10
   attach(facade, record, status);
 }
 
-void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolvar100::tDeviceDescription* record,
-                                     tStatus2& status) {
-  if (status.isFatal()) return;
-  _device = record;
-  if (_device == nullptr || _device->ao == nullptr || _device->ao->sampleWidth == 0) {
-    raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
-    return;
-  }
-
-  // 3. The device's GUID, name and simulated flag.
+// Step 3: the device's GUID, name and simulated flag.
+void tAORefactorDeviceExpert::readDevice(tStatus2& status) {
   if (storeConfigurationResult(_configuration->GetGUID(&_deviceIdentifier), status)) return;
   ItessaStorageEZPtr storage;
   if (storeConfigurationResult(_configuration->GetStorage(storage.receive()), status)) return;
@@ -145,9 +137,11 @@ void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolva
       std::u16string_view(_hardwareConfiguration->getDeviceConfiguration().getDeviceName(_deviceIdentifier, status)));
   if (_deviceName.allocationFailed()) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
   _simulated = getObjectPropertyU32(_configuration, kPropertySimulated, status.statusWord()) != 0 ? 1 : 0;
-  if (status.isFatal()) return;
+}
 
-  // 4. Terminal utilities of the task's host.
+// Step 4: terminal utilities of the task's host.
+void tAORefactorDeviceExpert::makeTerminalUtilities(nArbo200::iTaskFacade& facade, tStatus2& status) {
+  if (status.isFatal()) return;
   auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(&facade);
   if (manager == nullptr) {
     raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
@@ -158,14 +152,11 @@ void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolva
   const std::uint32_t task = manager->getTaskNumber(status);
   if (status.isFatal()) return;
   _terminalUtilities = nRilo220::tTerminalUtilitiesFactory::create(task, hostName, status);
+}
+
+// Steps 6 to 9: the nine attributes.
+void tAORefactorDeviceExpert::registerAttributes(nArbo200::iTaskFacade& facade, tStatus2& status) {
   if (status.isFatal()) return;
-
-  // 5. Onboard samples (the width is not 0, checked above).
-  const nHolvar100::tAODescription& ao = *_device->ao;
-  _sampleWidth = ao.sampleWidth;
-  _onboardSamples = ao.fifoSize * _sampleWidth / _sampleWidth;
-
-  // 6-9. The nine attributes.
   _attributes.initialize(&facade, hash(), status);
   _attributes.addAttribute(bufferSize, status);
   _attributes.addAttribute(onboardBufferSize, status);
@@ -186,10 +177,12 @@ void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolva
   replies259.setRetrievalStrategy(this);
   names260.setRetrievalStrategy(this);
   replies260.setRetrievalStrategy(this);
+}
 
-  // 10. The timing expert the record names.
-  const char* timingClass = classNameAt(_device, nHolvar100::kAOClassTimingExpert);
-  const nTrell100::tClass* cls = nTrell100::tClass::forName(timingClass);
+// Step 10: the timing expert the record names.
+void tAORefactorDeviceExpert::makeTimingExpert(nArbo200::iTaskFacade& facade, tStatus2& status) {
+  if (status.isFatal()) return;
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(classNameAt(_device, nHolvar100::kAOClassTimingExpert));
   if (cls == nullptr) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
@@ -205,13 +198,11 @@ void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolva
     return;
   }
   _timingExpert->initialize(facade, _configuration, _terminalUtilities, _deviceIdentifier, _device, status);
+}
 
-  // 11. The DMA side.
-  _dmaExpert = nCovaDX100::tDMAExpertFactory::createOutputExpert(status, 0);
-  if (_dmaExpert != nullptr) _dmaExpert->slot44(facade, status);
+// Step 12: the device's three records.
+void tAORefactorDeviceExpert::makeRecords(nArbo200::iTaskFacade& facade, tStatus2& status) {
   if (status.isFatal()) return;
-
-  // 12. The device's three records.
   const nPavo100::tEnvironmentID environment(2, 0, "");
   nPavo100::tPlatformString name;
   name.assign(classNameAt(_device, nHolvar100::kAOClassDACSupervisor));
@@ -225,7 +216,30 @@ void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolva
   if (status.isFatal()) return;
   _immediateSettings.getSettings().dacPrimitiveID = _dacSettings.getPrimitiveID();
   _dmaSettings.getSettings().timingPrimitiveID = _timingExpert->timingPrimitiveID();
+}
 
+void tAORefactorDeviceExpert::attach(nArbo200::iTaskFacade& facade, const nHolvar100::tDeviceDescription* record,
+                                     tStatus2& status) {
+  if (status.isFatal()) return;
+  _device = record;
+  if (_device == nullptr || _device->ao == nullptr || _device->ao->sampleWidth == 0) {
+    raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
+    return;
+  }
+  readDevice(status);
+  makeTerminalUtilities(facade, status);
+  if (status.isFatal()) return;
+  // 5. Onboard samples (the width is not 0, checked above).
+  _sampleWidth = _device->ao->sampleWidth;
+  _onboardSamples = _device->ao->fifoSize * _sampleWidth / _sampleWidth;
+  registerAttributes(facade, status);
+  makeTimingExpert(facade, status);
+  if (status.isFatal()) return;
+  // 11. The DMA side.
+  _dmaExpert = nCovaDX100::tDMAExpertFactory::createOutputExpert(status, 0);
+  if (_dmaExpert != nullptr) _dmaExpert->slot44(facade, status);
+  makeRecords(facade, status);
+  if (status.isFatal()) return;
   // 13. Stream flavors; 14. no record has an export route.
   _outputStreamFlavor = nCaddo200::tStreamFlavorFactory::createOutputStreamFlavor(status);
   _bufferOutputStreamFlavor = nCaddo200::tStreamFlavorFactory::createBufferOutputStreamFlavor(status);

@@ -157,6 +157,43 @@ void tAORefactorChannelExpert::verifyExternalOffsetSource(tStatus2& status) {
   verifyExternalSource(kSelectorOffset, status);
 }
 
+bool tAORefactorChannelExpert::acceptSource(const nArbo200::tString& desired, std::uint32_t selector,
+                                            std::uint32_t& code, nArbo200::tString& acceptedName, tStatus2& status) {
+  tSplitHolder split(desired, status);
+  if (status.isFatal()) return false;
+  if (split.split == nullptr) {
+    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+    return false;
+  }
+  if (isInPhysicalChannelLists(split.split, _device, status)) {
+    const nArbo200::tString& terminal = *split.split->first;
+    if (split.split->second == nullptr) {
+      if (!isAllowedSourceName(terminal, selector, status)) return false;
+      code = terminalCode(terminal, selector, status);
+      acceptedName = getResolvedDeviceName(split.split, _deviceGUID, _terminalUtilities, status);
+      return true;
+    }
+    if (!isNameOnDevice(split.split, _deviceGUID, _terminalUtilities, status) ||
+        !isAllowedSourceName(terminal, selector, status)) {
+      return false;
+    }
+    code = terminalCode(terminal, selector, status);
+    acceptedName = desired;
+    return true;
+  }
+  if (status.isFatal()) return false;
+  nTrell100::tGUID resolvedDevice{};
+  std::string local;
+  tStatus2 resolveStatus;
+  _terminalUtilities->parseTerminalNameOnDevice(desired, _deviceGUID, resolvedDevice, local, resolveStatus);
+  if (resolveStatus.isFatal() || !(resolvedDevice == _deviceGUID)) return false;
+  const nArbo200::tString terminal = widened(local.c_str(), status);
+  if (!isAllowedSourceName(terminal, selector, status)) return false;
+  code = terminalCode(terminal, selector, status);
+  _terminalUtilities->composeTerminalName(_deviceGUID, local, acceptedName, status);
+  return true;
+}
+
 void tAORefactorChannelExpert::verifyExternalSource(std::uint32_t selector, tStatus2& status) {
   if (status.isFatal()) return;
   const bool reference = selector == kSelectorReference;
@@ -178,42 +215,8 @@ void tAORefactorChannelExpert::verifyExternalSource(std::uint32_t selector, tSta
     return;
   }
   const nArbo200::tString& desired = sourceName.getDesiredValue();
-  tSplitHolder split(desired, status);
-  if (status.isFatal()) return;
-  if (split.split == nullptr) {
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-    return;
-  }
-  bool accepted = false;
   nArbo200::tString acceptedName;
-  if (isInPhysicalChannelLists(split.split, _device, status)) {
-    const nArbo200::tString& terminal = *split.split->first;
-    if (split.split->second == nullptr) {
-      if (isAllowedSourceName(terminal, selector, status)) {
-        code = terminalCode(terminal, selector, status);
-        acceptedName = getResolvedDeviceName(split.split, _deviceGUID, _terminalUtilities, status);
-        accepted = true;
-      }
-    } else if (isNameOnDevice(split.split, _deviceGUID, _terminalUtilities, status) &&
-               isAllowedSourceName(terminal, selector, status)) {
-      code = terminalCode(terminal, selector, status);
-      acceptedName = desired;
-      accepted = true;
-    }
-  } else if (status.isNotFatal()) {
-    nTrell100::tGUID resolvedDevice{};
-    std::string local;
-    tStatus2 resolveStatus;
-    _terminalUtilities->parseTerminalNameOnDevice(desired, _deviceGUID, resolvedDevice, local, resolveStatus);
-    if (resolveStatus.isNotFatal() && resolvedDevice == _deviceGUID) {
-      const nArbo200::tString terminal = widened(local.c_str(), status);
-      if (isAllowedSourceName(terminal, selector, status)) {
-        code = terminalCode(terminal, selector, status);
-        _terminalUtilities->composeTerminalName(_deviceGUID, local, acceptedName, status);
-        accepted = true;
-      }
-    }
-  }
+  const bool accepted = acceptSource(desired, selector, code, acceptedName, status);
   if (status.isFatal()) return;
   if (accepted) {
     if (acceptedName.allocationFailed()) {

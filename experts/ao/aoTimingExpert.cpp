@@ -143,17 +143,7 @@ void tAORefactorTimingExpert::compileForBuffer(std::uint32_t channelCount, std::
     raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
     return;
   }
-  const double master = _record->timebase->masterFrequency;
-
-  // 2. The rate cannot go below what the largest divisors give.
-  const double lowest = std::floor(
-      master / (static_cast<double>(ao.maximumDivisor) * static_cast<double>(lastDivisorOf(*_record->timebase))));
-  if (lowest > sampleClockRate().coerced()) {
-    sampleClockRate().setCoercedValue(lowest, status);
-    if (ao.chunkCountField != 0 && status.getCode() == 0) {
-      raiseStatus(status, nHolvar100::kRateCoercedToMinimum, kSource, __LINE__);
-    }
-  }
+  applyLowestRate(status);
 
   // 3. On demand or clocked.
   const std::int32_t timing = sampleTimingType.getCoercedValue(status);
@@ -210,6 +200,19 @@ void tAORefactorTimingExpert::compileForBuffer(std::uint32_t channelCount, std::
     writeBufferFields(totalSamples, status);
   } else {
     _timingSettings.remove(status);
+  }
+}
+
+// The rate cannot go below what the largest divisors give.
+void tAORefactorTimingExpert::applyLowestRate(tStatus2& status) {
+  const nHolvar100::tAODescription& ao = *_record->ao;
+  const double master = _record->timebase->masterFrequency;
+  const double lowest = std::floor(
+      master / (static_cast<double>(ao.maximumDivisor) * static_cast<double>(lastDivisorOf(*_record->timebase))));
+  if (lowest <= sampleClockRate().coerced()) return;
+  sampleClockRate().setCoercedValue(lowest, status);
+  if (ao.chunkCountField != 0 && status.getCode() == 0) {
+    raiseStatus(status, nHolvar100::kRateCoercedToMinimum, kSource, __LINE__);
   }
 }
 

@@ -83,6 +83,7 @@ class tAORefactorTimingExpert final : public tTimingExpert {
   nArbo200::tAttribute<std::uint32_t> attribute12540;
 
  private:
+  void applyLowestRate(nWenda100::tStatus2& status);
   void checkRateLimits(std::uint32_t channelCount, nWenda100::tStatus2& status);
   void compileTriggers(nWenda100::tStatus2& status);
   void routeSampleClockTimebase(nWenda100::tStatus2& status);

@@ -42,16 +42,16 @@ using nWenda100::tStatus2;
 class tFlakyRetriever final : public iCalibrationDataRetriever {
  public:
   HOLVARU_BROKER_CLASS(tFlakyRetriever, iCalibrationDataRetriever, nTrell100::tObject);
-  void initialize(ItessaObjectEZPtr, const nHolvar100::tDeviceDescription*, tStatus2&) override { ++made; }
+  void initialize(ItessaObjectEZPtr, const nHolvar100::tDeviceDescription*, tStatus2&) override { ++gMade; }
   void loadCalibrationData(tStatus2& status) override {
-    if (made == 1) nHolvar100::raiseStatus(status, -50150, "test", 1);
+    if (gMade == 1) nHolvar100::raiseStatus(status, -50150, "test", 1);
   }
   void getScalingCoefficients(nArbo200::tVector<double>& c, nArbo200::iChannelExpert*, tStatus2&) override {
     c.push_back(0.0);
     c.push_back(1.0);
   }
   void getInfoBlock(nArbo200::tVector<std::uint8_t>&, tStatus2&) override {}
-  static inline int made = 0;
+  static inline int gMade = 0;
 };
 HOLVARU_DEFINE_BROKER_CLASS(tFlakyRetriever, "holvaruTest::tFlakyAORetriever");
 
@@ -183,11 +183,11 @@ TEST_F(AODevice, AFailedRetrieverIsMadeAgain) {
   calibration.aoRetrieverClass = "holvaruTest::tFlakyAORetriever";
   ASSERT_EQ(make().getCode(), 0);
   record.calibration = &calibration;
-  tFlakyRetriever::made = 0;
+  tFlakyRetriever::gMade = 0;
   EXPECT_EQ(add(u"a", u"ao0").getCode(), -50150);
   EXPECT_EQ(expert->calibrationRetriever(), nullptr);
   EXPECT_EQ(add(u"a", u"ao0").getCode(), 0);
-  EXPECT_EQ(tFlakyRetriever::made, 2);
+  EXPECT_EQ(tFlakyRetriever::gMade, 2);
   EXPECT_NE(expert->calibrationRetriever(), nullptr);
 }
 

@@ -89,7 +89,7 @@ TEST_F(AOChannel, CalibratedValuesReachTheFramesWithinLimits) {
   const auto frames = halmuControl::pushBlock(*head, {2.5, -5.0}, 4, status);
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(codeAt(frames, 2), 40972);
-  EXPECT_EQ(codeAt(frames, 6), static_cast<std::uint16_t>(32780.0 - 5.0 * 3276.8 + 0.5));
+  EXPECT_EQ(codeAt(frames, 6), 16396);
   halmuControl::pushBlock(*head, {6.0}, 4, status);
   EXPECT_EQ(status.getCode(), nCaddo200::kOutputValueBeyondLimits);
 
