@@ -11,6 +11,7 @@ terminal-configuration and usage lists and the candidate intervals. The run
 fails loudly when a count does not come out as the documents state it.
 """
 
+import importlib.util
 import os
 import re
 import sys
@@ -225,6 +226,8 @@ CHOICES = {
     "maximum voltage option": ("unspecified", "no current-only table states one"),
     "conditional options": ("none", "no table states one"),
     "cold-junction list": (None, "no record offers 10760"),
+    "transfer capabilities": ("nullptr", "fields 4 to 9 come with the device's transfer; until then every field "
+                              "reads 0, so no record offers 8972"),
 }
 
 
@@ -415,6 +418,58 @@ def ao_expert_fields(E, words, names, group, name_key, channels, row):
 # are 0 in every record: the fourth (also the reflector's 9020 answer) and
 # the fifth (familyFlagB, the 6287-capability flag): see the family blocks
 # in main, whose fourth and fifth words are 0.
+
+def ai_timing_ranges(docs):
+    """Per product number: the continuous ranges (lo, hi) of attributes 4917
+    and 6379 that the product's AI timing initializer sets (None without a
+    row), read by the initializer generator's own parser."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    spec = importlib.util.spec_from_file_location("genInitializers", os.path.join(here, "gen-initializers.py"))
+    gen = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(gen)
+    bodies, products = {}, {}
+    for fn in (gen.first_share_ai, gen.second_share):
+        b, p = fn([docs])
+        bodies.update(b)
+        for num, roles in p.items():
+            products.setdefault(num, {}).update(roles)
+    ranges = {}
+    for num, roles in products.items():
+        if "AITiming" not in roles:
+            continue
+        found = {}
+        for step in bodies[roles["AITiming"]]:
+            if step.id in (4917, 6379):
+                if step.range is None or step.range[0] != "continuous":
+                    sys.exit("product 0x%X: attribute %d has no continuous range" % (num, step.id))
+                found[step.id] = (int(step.range[1]), int(step.range[2]))
+        ranges[num] = (found.get(4917), found.get(6379))
+    return ranges
+
+
+def timing_limit_words(docs):
+    """The sixteen words of the example timing limits."""
+    text = [t for t in sections(docs, "Services of Runtime core") if "`tAITimingLimits` (u32 words" in t]
+    if len(text) != 1:
+        sys.exit("timing limits: %d descriptions" % len(text))
+    m = re.search(r"`tAITimingLimits` \(u32 words in order\):.*?Example for a 24 MHz USB device: ([\d, ]+)\.", text[0])
+    words = [int(x) for x in m.group(1).split(",")]
+    if len(words) != 16:
+        sys.exit("timing limits example: %d words" % len(words))
+    return words
+
+
+def sample_level_values(docs):
+    """Rows of the sample-level expert's table of record values: product
+    numbers, fastest / slowest conversion ticks, sample-clock divisor limits."""
+    sec = section(docs, "Sample-level AI timing expert")
+    out = {}
+    for r in table_after(sec, "| products | T | fastest / slowest conversion ticks |"):
+        ticks = tuple(int(x) for x in r[2].split(" / "))
+        divs = tuple(int(x) for x in r[3].split(" / "))
+        for num in r[0].split(", "):
+            out[int(num, 16)] = (ticks, divs)
+    return out
 
 
 def main():
@@ -887,6 +942,18 @@ def main():
         for x in record_list(rl):
             kind_special[x] = n
 
+    # ---- calibration fields of the AI description (read by the calibration data retrievers)
+    # The front end's first record begins with a word that is the same on every Lxxx record (its
+    # double is the stride of their differential calibration entries); its third word stays what
+    # the reflector answers for the scan-list capacity.
+    lxxx_front_end_word = int(re.search(r"whose record begins with a u32 that is (\d+) in every Lxxx record",
+                                        docs).group(1))
+
+    def ai_bipolar(vmin):
+        # The documents name no bipolar flag per record; a converter whose input range reaches
+        # below zero delivers codes from both sides of it (0x70A4: -10 to 10, bipolar).
+        return 1 if vmin < 0 else 0
+
     # ---- channel-side AI data of the analog-input experts
     services = [t for t in sections(docs, "Services of Runtime core") if "tAIExcitationOption" in t]
     assert len(services) == 1, len(services)
@@ -1045,6 +1112,12 @@ def main():
             return ai_count // 2
         return 8 if ai_count <= 4 else ai_count
 
+    # Timing limits: the convert and sample-clock divisor limits are the
+    # product's 4917 and 6379 ranges, every other word the example's.
+    timing_ranges = ai_timing_ranges(docs)
+    limit_words = timing_limit_words(docs)
+    sample_level = sample_level_values(docs)
+    limits_checked = set()
     ai_desc = {}
     for r in ai_rows:
         for i in record_list(r[0]):
@@ -1082,6 +1155,7 @@ def main():
             adc = E.obj("kADCDescription", "tADCDescription", "{%s, %s, %s, 1u, %du, %s, %du, %s, %s}" % (
                 u32(w9025), u32(w10638), pair_list, CHOICES["one-resolution flag"][0], u32(w9025),
                 extra_samples.get(i, 0), u32(fast), u32(slow)))
+            extra = extra_samples.get(i, 0)
             cur = "nullptr"
             res = "nullptr"
             if i in current_recs:
@@ -1089,11 +1163,11 @@ def main():
                     f64(shunt), f64(cur_max), f64(cur_min)))
                 res = "&" + E.obj("kResistanceBlock", "tAIResistanceBlock", "{%s, %s, {%s, %s}}" % (
                     f64(res_max), f64(res_min), wire_lists[0], wire_lists[1]))
-            scan = E.obj("kScanBlock", "tAIScanBlock", "{0u, 0u, %du, %du}" % (
-                CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
+            scan = E.obj("kScanBlock", "tAIScanBlock", "{%s, 0u, %du, %du}" % (
+                u32(lxxx_front_end_word if rec["family"] == "Lxxx" else 0), CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
             scale, enable = CHOICES["coefficient scale"][0]
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
-                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u}" % (
+                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u, nullptr, 0u, nullptr}" % (
                            scan, f64(vmax), f64(vmin), cur, res, icd[i], 1 if conv_count == 1 else 0, f64(scale),
                            enable, ptr(bridge.get(i)), u32(flags_word.get(i, 0)), ptr(excitation.get(i)),
                            source_table if i in bridge else "nullptr"))
@@ -1105,16 +1179,35 @@ def main():
                 names = [q[0], q[1], q[2], q[3], "", "", "", "", scan, q[6], timing_ctrl, "", "",
                          experts[rec["timing_expert"]], q[9]]
                 classes = E.array("kAIClassSet", "const char*", [cstr(x) for x in names])
+            limits = "nullptr"
+            convert_range, sample_range = timing_ranges.get(rec["number"], (None, None))
+            if sample_range is not None:
+                words = list(limit_words)
+                words[3:5] = convert_range if convert_range is not None else (0, 0)
+                words[8:10] = sample_range
+                if rec["name"] == "USB-L502" and words != limit_words:
+                    sys.exit("timing limits of USB-L502: %s, the example %s" % (words, limit_words))
+                if rec["number"] in sample_level:
+                    table_ticks, divs = sample_level[rec["number"]]
+                    if (fast, slow) != table_ticks or tuple(words[8:10]) != divs or extra != 0:
+                        sys.exit("record 0x%X: conversion ticks %s, divisors %s" % (rec["number"], (fast, slow),
+                                                                                     words[8:10]))
+                    limits_checked.add(rec["number"])
+                limits = "&" + E.obj("kAITimingLimits", "tAITimingLimits",
+                                     "{%s, %s}" % (", ".join(u32(w) for w in words), dset))
             assert adc_kind.get(i) == (None if r[6] == "-" else int(r[6])), (i, adc_kind.get(i), r[6])
             bytes_per_sample = 2 if w9025 < container_limit else 4
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
-                                   CHOICES["unsigned-data word"][0]))
+                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits,
+                                   CHOICES["transfer capabilities"][0]))
+    if limits_checked != set(sample_level):
+        sys.exit("sample-level records without timing limits: %s" % sorted(set(sample_level) - limits_checked))
     # The class-set names, in the order the text gives them.
     assert q[4] == "nHolvar100::tAIScanningFrontEndSupervisor" and q[9] == "nHoldex100::tEmbeddedSampleOutputRouteExpert", q
 
@@ -1374,7 +1467,7 @@ def main():
         assert ("T" in p) == (i in timing_recs), i
         fam = 5 if rec["family"] == "Brnd" else 4
         init_ = ("{%s, %s, %s, %s, %s, %du, %du, %s, %s, %s, %s, %s, %s, %s, %s, %s, nullptr, nullptr, %s, %du, %s, %du, "
-                 "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du, 0u}") % (
+                 "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du, 0u, nullptr, nullptr}") % (
             cstr(rec["name"]), u32(rec["number"]), tag("udaq"), tag("  em"), tag(rec["family"]), rec["flag1"], rec["word2"],
             cstr(help_key(rec)), ptr(timing if i in timing_recs else None), ptr(ai_desc.get(i)), ptr(ao_desc.get(i)),
             ptr(digital.get(i)), ptr(eeprom.get(i)), ptr(calibration.get(i)), ptr(channel_desc.get(i)),

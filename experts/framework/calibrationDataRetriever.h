@@ -49,6 +49,10 @@ class iK405CalibrationDataRetriever : public virtual iHardwareCalibrationDataRet
 class iAICalibrationDataRetriever : public virtual iCalibrationDataRetriever {
  public:
   HOLVARU_BROKER_CLASS(iAICalibrationDataRetriever, iCalibrationDataRetriever, nTrell100::tObject);
+  // Appends the retriever's own coefficient pair; the by-value object is
+  // released whatever the status.
+  virtual void getCoefficients(nArbo200::tVector<double>& coefficients, std::uint32_t first, std::uint32_t second,
+                               ItessaObjectEZPtr object, nWenda100::tStatus2& status) = 0;
 };
 
 // The nominal AO retriever's own interface; nothing calls through it.

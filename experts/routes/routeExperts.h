@@ -10,12 +10,8 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nArbo200/tAttribute.h"
 #include "nRilo230/terminalOperationSpecifier.h"
+#include "nZundra100/aiTiming.h"
 #include "nZundra100/triggers.h"
-
-namespace nZundra100 {
-// Enumerated kind of the export routes' polarity attribute.
-enum class tPolarity : std::int32_t {};
-}  // namespace nZundra100
 
 namespace nHoldex100 {
 

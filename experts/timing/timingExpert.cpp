@@ -165,6 +165,8 @@ void tTimingExpert::makeRouteHandler(nArbo200::iTaskFacade& taskFacade, tStatus2
   } else {
     _block = new (std::nothrow) tRilxRouteSpecifierStrategyParamBlock();
   }
+  // Every route of the expert goes through the block: none is made without it.
+  if (_block == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
 }
 
 void tTimingExpert::makeSubExpert(nArbo200::iTaskFacade& taskFacade, tStatus2& status) {
@@ -190,6 +192,16 @@ void tTimingExpert::makeClockExport(nArbo200::iTaskFacade& taskFacade, tStatus2&
   _clockExportRoute = new (std::nothrow) tOutputRouteExpert();
   if (_clockExportRoute == nullptr) return;
   _clockExportRoute->initialize(&taskFacade, _utilities, _device, exportID, _block, _map, status);
+}
+
+void tTimingExpert::exportClock(tStatus2& status) {
+  if (status.isFatal() || _clockExportRoute == nullptr || _clockExportSignal == nullptr) return;
+  const tRouteString signal(_clockExportSignal);
+  if (signal.allocationFailed()) {
+    storeStatus(status, nHolvar100::kOutOfMemory);
+    return;
+  }
+  _clockExportRoute->exportToTerminals(signal, 0, status, nullptr);
 }
 
 // ------------------------------------------------------------------ control operations

@@ -81,6 +81,8 @@ class tTimingExpert : public virtual nArbo200::iTimingExpert {
   // recompile does not refuse the pins its own earlier compile took; each
   // clock computation calls it before it routes.
   void clearRouteHandlerUsage(nWenda100::tStatus2& status);
+  // Exports the timebase's export signal when the expert made its route.
+  void exportClock(nWenda100::tStatus2& status);
 
   nArbo200::tAttribute<double>& sampleClockRate() noexcept { return _rate; }
   nArbo200::tAttribute<std::uint32_t>& sampleClockDivisor() noexcept { return _divisor; }

@@ -11,6 +11,8 @@
 #include "bosku/version.h"
 #include "boskuControl/control.h"
 #include "eeprom/manufacturingEEPROMAccess.h"
+#include "experts/ai/aiTimingExpert.h"
+#include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
 #include "ferrouControl/channelInformation.h"
@@ -21,6 +23,7 @@
 #include "halmuControl/control.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/storage.h"
+#include "halmuControl/task.h"
 #include "halmuControl/taskFacade.h"
 #include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
@@ -34,11 +37,13 @@
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nTepa100/storageSession.h"
+#include "nTosk100/bridgeNullCalibration.h"
 #include "nTosk100/calibration.h"
 #include "nTrell100/objectStream.h"
 #include "qbayImageBuilder.h"
 #include "rilo2uControl/topography.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/settings/aiAcquisitionSettings.h"
 #include "trelluControl/control.h"
 #include "win32/loader.h"
 #include "win32Control/hid.h"
@@ -506,6 +511,191 @@ void runDigitalOutputTask(std::uint32_t productNumber) {
   ferrouControl::clearSimulatedDevices();
 }
 
+// The module's object by its class's identity: the host links no module class.
+void* castByClassName(nTrell100::tObject* object, const char* className) {
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  return object != nullptr && cls != nullptr ? object->___KeshDynamicCast(cls->getClassID()) : nullptr;
+}
+
+// The timing expert's and the record's type information stays inside the
+// module, so the sanitizer cannot check these calls' dynamic type.
+__attribute__((no_sanitize("vptr"))) void printTimingRecord(const halmuControl::tFakeTaskFacade& facade,
+                                                            nHoldex100::tAITimingExpert& expert, const char* what,
+                                                            std::int32_t code) {
+  const nHolvar100::tAITimingControllerSettings* record = nullptr;
+  for (const halmuControl::tStoredRecord& stored : facade.storedRecords())
+    if (stored.primitiveID == expert.getTimingSettingsHandle())
+      record = static_cast<const nHolvar100::tAITimingControllerSettings*>(
+          castByClassName(stored.record->___VlkGetTObject(), "nHolvar100::tAITimingControllerSettings"));
+  nWenda100::tStatus2 status;
+  auto* rate = nTrell100::cast<nArbo200::tAttribute<double>>(expert.getAttributePtr(4932, status));
+  std::printf("  %s compile (status %d): actual rate %g Hz", what, code, rate != nullptr ? rate->coerced() : 0.0);
+  if (record != nullptr)
+    std::printf(
+        ", AITimingController {timingMode %d, onDemand %u, convertDivisor %u, convertDelayTicks %u, "
+        "sampleClockDivisor %u, sampleClockDivisorIndex %u, sampleQuantityKind %d, timeoutCode 0x%X}",
+        record->timingMode, record->onDemand, record->convertDivisor, record->convertDelayTicks,
+        record->sampleClockDivisor, record->sampleClockDivisorIndex, record->sampleQuantityKind, record->timeoutCode);
+  std::printf("\n");
+}
+
+// The AI device expert's calls on its timing expert: a sample-clock compile at
+// the default rate, then at the maximum rate it reports.
+__attribute__((no_sanitize("vptr"))) void runAITiming(std::uint32_t productNumber) {
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  if (device == nullptr || device->ai == nullptr || device->ai->classSet == nullptr) return;
+  const char* className = device->ai->classSet[nHolvar100::kAIClassTimingExpert];
+  std::printf("AI timing expert of device %u: %s\n", productNumber, className);
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(status.statusWord()) : nullptr;
+  auto* expert = static_cast<nHoldex100::tAITimingExpert*>(castByClassName(object, "nHoldex100::tAITimingExpert"));
+  if (expert == nullptr) return;
+  ferrouControl::tSimulatedDevice simulated;
+  simulated.guid.data1 = 0xA1;
+  simulated.name = u"Dev1";
+  simulated.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(simulated);
+  nFerro100::ItessaObject* configuration =
+      ferrouControl::addConfigurationObject({simulated.guid, {{0x58C00010u, productNumber}, {0x58C00025u, 1}}, {}});
+  nRilo220::iTerminalUtilities* utilities =
+      nRilo220::tTerminalUtilitiesFactory::create(1, nRilo220::tString(u"localhost"), status);
+  {
+    halmuControl::tFakeTaskFacade facade;
+    expert->initializeTiming(facade, nHoldex100::ItessaObjectEZPtr(configuration), utilities, simulated.guid, device,
+                             status);
+    if (auto* type = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(expert->getAttributePtr(4935, status)))
+      type->setDesiredValue(10388, status);
+    for (const char* what : {"default", "maximum-rate"}) {
+      nHoldex100::f64k rate, convertDelay, convertRate;
+      double maximum = 0.0;
+      std::uint32_t type = 0, mode = 0, continuous = 0, reserved = 0, single = 0, code = 0, parameter = 0, kind = 0;
+      std::uint64_t pre = 0, samples = 0, value = 0;
+      nWenda100::tStatus2 compile;
+      expert->verifyTiming(rate, maximum, type, mode, 1, compile);
+      if (std::strcmp(what, "default") != 0) {
+        if (auto* r = nTrell100::cast<nArbo200::tAttribute<double>>(expert->getAttributePtr(4932, compile)))
+          r->setDesiredValue(maximum, compile);
+        expert->verifyTiming(rate, maximum, type, mode, 1, compile);
+      }
+      expert->computeClocks(0, 0, 1, 0, 0.0, 0.0, 0.0, 0, 1, 1, convertDelay, convertRate, type, rate, maximum,
+                            continuous, reserved, single, pre, samples, code, parameter, kind, value, compile);
+      expert->commitTimingSettings(1, 0, compile);
+      printTimingRecord(facade, *expert, what, compile.getCode());
+    }
+    std::int32_t word = 0;
+    cls->deleteInstance(object, word);
+  }
+  nRilo220::tTerminalUtilitiesFactory::destroy(utilities);
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
+// Reads ai0's coefficients of a calibrated module (not simulated) through the
+// retriever its record names, over a configuration object whose EEPROM
+// capability holds a seeded image: offset item 1000 and gain item 2000000000.
+// The interface's type information stays inside the module, so the sanitizer
+// cannot check these calls' dynamic type.
+__attribute__((no_sanitize("vptr"))) void printRetrievedCoefficients(std::uint32_t productNumber) {
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  const char* className =
+      device != nullptr && device->calibration != nullptr ? device->calibration->aiRetrieverClass : "";
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  const nTrell100::tClass* retrieverInterface = nTrell100::tClass::forName("nHoldex100::iCalibrationDataRetriever");
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* retriever = object != nullptr && retrieverInterface != nullptr
+                        ? static_cast<nHoldex100::iCalibrationDataRetriever*>(
+                              object->___KeshDynamicCast(retrieverInterface->getClassID()))
+                        : nullptr;
+  if (retriever == nullptr) {
+    std::printf("no calibration data retriever for product %u\n", productNumber);
+    if (object != nullptr) cls->deleteInstance(object, word);
+    return;
+  }
+  nHolvaruTest::tQBayImageBuilder image;
+  image.product = static_cast<std::uint16_t>(productNumber);
+  const std::uint32_t pair = image.layout.coefficients(1);  // ai0's pair in the self area
+  image.putBytes(pair, {0x00, 0x00, 0x03, 0xE8, 0x77, 0x35, 0x94, 0x00});
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::tObjectSeed seed;
+  seed.guid.data1 = productNumber;
+  seed.u32Properties = {{0x58C00023u, 1}, {0x58C00025u, 0}, {0x5AC00024u, 0}};
+  nFerro100::ItessaObject* configuration = ferrouControl::addConfigurationObject(seed);
+  ferrouControl::tEEPROMCapabilitySeed capability;
+  capability.contents = image.image();
+  ferrouControl::setEEPROMCapability(configuration, capability);
+
+  retriever->initialize(nHoldex100::ItessaObjectEZPtr(configuration), device, status);
+  retriever->loadCalibrationData(status);
+  halmuControl::tAttributeChannelExpert channel;
+  channel.setF64(6166, -10.0);
+  channel.setF64(6165, 10.0);
+  channel.setWideString(6389, u"Dev1/ai0");
+  nArbo200::tVector<double> coefficients;
+  retriever->getScalingCoefficients(coefficients, &channel.expert(), status);
+  std::printf("ai0 of %s through %s:", device->productName, className);
+  for (double c : coefficients) std::printf(" %.12g", c);
+  std::printf(" (status %d)\n", status.getCode());
+  cls->deleteInstance(object, word);
+  std::printf("  configuration references balanced: %s\n",
+              ferrouControl::unbalancedReferences().empty() ? "yes" : "no");
+  ferrouControl::clearConfigurationObjects();
+}
+
+// The calibration layer nulls the quarter bridges of a two-channel K408 task
+// with the class the channels name.
+void runBridgeNull() {
+  const char* name = "nHoldex100::tSoftwareQuarterBridgeCompletionBridgeNullCalibration";
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(name);
+  std::int32_t word = 0;
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+  auto* calibration = nTrell100::cast<nTosk100::iBridgeNullCalibration>(object);
+  if (calibration == nullptr) {
+    std::printf("bridge null: %s not available\n", name);
+    return;
+  }
+  halmuControl::resetTasks();
+  nKalta100::tTask* task = halmuControl::newScriptedTask();
+  const char16_t* channels[] = {u"K408Mod/ai0", u"K408Mod/ai1"};
+  const std::vector<std::uint32_t> codes[] = {{874u, 876u}, {0xFFFFFFFEu, 0u}};
+  nArbo200::tVector<nArbo200::tString> names;
+  for (int i = 0; i < 2; ++i) {
+    halmuControl::addChannel(*task, channels[i]);
+    halmuControl::addI32(*task, channels[i], 10745, 10195);
+    halmuControl::addI32(*task, channels[i], 135, 10270);
+    halmuControl::addF64(*task, channels[i], 6125, 0.0);
+    halmuControl::addI32(*task, channels[i], 6132, 10200);
+    halmuControl::addF64(*task, channels[i], 6133, 2.5);
+    halmuControl::addF64(*task, channels[i], 6275, 2.5, nArbo200::kValueStateDefault);
+    halmuControl::addF64(*task, channels[i], 6124, 350.0);
+    halmuControl::addF64List(*task, channels[i], 6448, {0.0, 1.0});
+    halmuControl::addF64(*task, channels[i], 6166, -10.0);
+    halmuControl::addI32(*task, channels[i], 10681, 14662);
+    halmuControl::setRawCodes(channels[i], codes[i]);
+    names.push_back(nArbo200::tString(channels[i]));
+  }
+  nWenda100::tStatus2 status;
+  calibration->performBridgeNull(*task, names, status);
+  std::printf("bridge null of a two-channel K408 quarter-bridge task (status %d):\n", status.getCode());
+  // The user's task gets each mean first, then the corrected value.
+  for (const char16_t* channel : channels) {
+    std::string narrowName;
+    for (const char16_t* unit = channel; *unit != 0; ++unit) narrowName.push_back(static_cast<char>(*unit));
+    std::vector<std::string> values;
+    const std::string prefix = "set 1 " + narrowName + " 6125 = ";
+    for (const std::string& line : halmuControl::taskJournal())
+      if (line.rfind(prefix, 0) == 0) values.push_back(line.substr(prefix.size()));
+    std::printf("  %s: mean %s, corrected 6125 %s\n", narrowName.c_str(), values.empty() ? "?" : values.front().c_str(),
+                values.size() < 2 ? "?" : values.back().c_str());
+  }
+  std::printf("  temporary tasks left: %u\n", halmuControl::liveCreatedTasks());
+  halmuControl::deleteScriptedTask(task);
+  halmuControl::resetTasks();
+  cls->deleteInstance(object, word);
+}
+
 // Attaches a calibrated device (not simulated) with stored calibration items
 // and reads them through the manager its driver client hands out.
 void runCalibratedDevice(std::uint32_t productNumber) {
@@ -581,11 +771,14 @@ int main(int argc, char** argv) {
   printInitializers(productNumber);
   runThermocoupleDevice();
   runCalibratedDevice(29146u);
+  printRetrievedCoefficients(29146u);
 
   runEEPROMFunctions(module);
   runDigitalOutputTask(29051u);
+  runAITiming(productNumber);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
+  runBridgeNull();
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);

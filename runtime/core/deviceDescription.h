@@ -310,12 +310,20 @@ struct tAIRangeRecordBlock {
   const tAIRangeRecord* const* records;  // null-ended
 };
 
-// Block whose third word the reflector answers for attribute 9047.
+// Block whose third word the reflector answers for attribute 9047; the
+// first word, doubled, is the stride of the Lxxx differential calibration.
 struct tAIScanBlock {
   std::uint32_t word1;
   std::uint32_t word2;
   std::uint32_t scanListCapacity;
   std::uint32_t differentialPairOffset;
+};
+
+// An internal channel of a front end and the key pair that names it.
+struct tAIInternalChannel {
+  const char16_t* name;
+  std::uint32_t keyA;
+  std::uint32_t keyB;
 };
 
 struct tAIFrontEndDescription {
@@ -338,6 +346,10 @@ struct tAIFrontEndDescription {
   const tAIExcitationDescription* excitation = nullptr;
   const tAIInputSource* inputSources = nullptr;
   std::uint32_t channelSortFlag = 0;
+  const double* settlingRate = nullptr;  // hertz; null without one
+  std::uint32_t settlingKind = 0;        // must be 1 when a settling rate is given
+  // Ended by an entry with a null name; null in the table.
+  const tAIInternalChannel* internalChannels = nullptr;
 
   constexpr double upperInputLimit() const noexcept { return voltageMaximum; }
   constexpr double lowerInputLimit() const noexcept { return voltageMinimum; }
@@ -360,6 +372,28 @@ struct tAIDivisorSet {
   std::uint32_t count;
   const std::uint32_t* divisors;
 };
+// Limits of the AI timing, in master-timebase ticks where they are ticks;
+// the allowed sample-clock divisors are the divisor set's.
+struct tAITimingLimits {
+  std::uint32_t minimumConvertDelayTicks;
+  std::uint32_t maximumConvertDelayTicks;
+  std::uint32_t word3;
+  std::uint32_t minimumConvertDivisor;
+  std::uint32_t maximumConvertDivisor;
+  std::uint32_t minimumStartTriggerDelayTicks;
+  std::uint32_t maximumStartTriggerDelayTicks;
+  std::uint32_t word8;
+  std::uint32_t minimumSampleClockDivisor;
+  std::uint32_t maximumSampleClockDivisor;
+  std::uint32_t minimumPretriggerSamples;
+  std::uint32_t maximumPretriggerSamples;
+  std::uint32_t minimumSamplesPerChannel;
+  std::uint32_t maximumPostTriggerCount;
+  std::uint32_t word15;
+  std::uint32_t perChannelRateFlag;   // 1: conversions spread evenly over the sample period
+  const tAIDivisorSet* divisorSteps;  // null without a set
+};
+
 struct tAITimingBlock {
   std::uint32_t divisor;
   const tAIDivisorSet* divisorSet;  // null without a set
@@ -388,6 +422,17 @@ struct tAISampleFormatBlock {
   std::uint32_t leftJustifiedFlag;
 };
 
+// Fields 4 to 9 of the AI transfer capabilities; fields 1 to 3 are the three
+// capability words. Field 9 non-zero makes channel attribute 8972 apply.
+struct tAITransferCapabilities {
+  std::uint32_t capField4;
+  std::uint32_t capField5;
+  std::uint32_t capField6;
+  std::uint32_t perSampleWidth;  // bytes
+  std::uint32_t capField8;
+  std::uint32_t capField9;  // the FIFO threshold
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -404,6 +449,12 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
+  std::uint32_t bipolarFlag = 0;                                  // codes lie on both sides of zero
+  const tAITimingLimits* timingLimits = nullptr;                  // null without timing limits
+  const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
+  // The runtime class of the analog-trigger primitive (the K403's PWM
+  // calibration reference); null in the table.
+  const char* analogTriggerSupervisor = nullptr;
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }
@@ -739,6 +790,8 @@ struct tDeviceDescription {
   const char* displayName;
   std::uint32_t flag9;
   std::uint32_t manufacturingReadWord;       // tested by the exported EEPROM read on "  xs" devices
+  const std::uint32_t* syncStrategyFlag;     // null in this table
+  const std::uint32_t* attributeHidingFlag;  // null in this table
   const tOutputFIFODescription* outputFIFO;  // null in every record
   const std::uint32_t* exportRoute;          // null in every record
 };

@@ -66,10 +66,13 @@ TEST_F(AnalogOutputTasks, TheDeviceExpertAttachesByNameAndMakesItsRetrieverByThe
     EXPECT_NE(expert->queryExpertInterface(nArbo200::iTimingExpert::classID(), status), nullptr);
     halmuControl::tPhysicalChannelChain chain;
     chain.add(halmuControl::tPhysicalChannelChain::make(u"ao0"));
-    // The output retrievers the records name are not registered in this build.
+    // The record's retriever is made by name and loads from the device's
+    // EEPROM, which this configuration does not have: the channel is refused
+    // by the load, not by a missing class, and nothing is kept.
     nWenda100::tStatus2 channel;
     EXPECT_EQ(expert->createChannel(nArbo200::tString(u"out"), chain.top(), channel), nullptr);
-    EXPECT_EQ(channel.getCode(), kNullPointer);
+    EXPECT_LT(channel.getCode(), 0);
+    EXPECT_NE(channel.getCode(), kNullPointer);
     cls->deleteInstance(made, word);
     EXPECT_EQ(word, 0);
     EXPECT_TRUE(facade.storedRecords().empty());

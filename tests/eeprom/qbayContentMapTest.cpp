@@ -257,6 +257,7 @@ TEST(QBayContentMap, K408IndexesAgreeThroughBothEntryPoints) {
     tStatus2 failed;
     EXPECT_EQ(call(failed), -1);
     EXPECT_EQ(failed.getCode(), -50150);
+    EXPECT_EQ(failed.getLine(), 172u);
   }
   tStatus2 context;
   EXPECT_EQ(m.map.k408CalibrationIndex(k408Context(10301, 0, 505, 2, 0), context), 0u);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ferrouControl/configurationObjects.h"
+#include "nFerro100/hwConfiguration.h"
 #include "storage.h"
 
 namespace {
@@ -80,10 +81,44 @@ HRESULT enter(tAudited& a, std::uint32_t slot, std::uint32_t argument) {
 
 void settle(tAudited& a, HRESULT result) { a.calls.back().result = result; }
 
+class tSeededObject;
+
+// The EEPROM interface of a seeded object's capability.
+class tEEPROMInterface final : public nFerro100::IEEPROMCapability {
+ public:
+  HRESULT QueryInterface(const IID&, void** object) noexcept override {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  DWORD AddRef() noexcept override { return addReference(audited); }
+  DWORD Release() noexcept override { return releaseReference(audited); }
+  HRESULT Read(std::uint32_t count, std::uint8_t* buffer, std::uint32_t* read) noexcept override;
+
+  tSeededObject* owner = nullptr;
+  tAudited audited;
+};
+
+class tCapability final : public nFerro100::IHWCapability {
+ public:
+  HRESULT QueryInterface(const IID&, void** object) noexcept override {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  DWORD AddRef() noexcept override { return addReference(audited); }
+  DWORD Release() noexcept override { return releaseReference(audited); }
+  HRESULT QueryCapabilityInterface(std::uint32_t id, IUnknown** object) noexcept override;
+
+  tSeededObject* owner = nullptr;
+  tAudited audited;
+};
+
 class tSeededObject final : public ItessaObject {
  public:
   explicit tSeededObject(const ferrouControl::tObjectSeed& seeded) : seed(seeded) {
     audited.label = "object " + guidText(seeded.guid);
+    capability.owner = eeprom.owner = this;
+    capability.audited.label = "capability of " + audited.label;
+    eeprom.audited.label = "EEPROM interface of " + audited.label;
   }
 
   HRESULT QueryInterface(const IID&, void** object) noexcept override {
@@ -135,6 +170,11 @@ class tSeededObject final : public ItessaObject {
   std::map<std::uint32_t, std::vector<tSeededObject*>> listProperties;
   std::map<std::uint32_t, std::int32_t> listCountSkew;
   tAudited audited;
+  bool hasCapability = false;
+  ferrouControl::tEEPROMCapabilitySeed capabilitySeed;
+  ferrouControl::tCapabilityCalls capabilityCalls;
+  tCapability capability;
+  tEEPROMInterface eeprom;
 };
 
 class tStorage final : public nFerro100::ItessaStorage {
@@ -243,6 +283,49 @@ HRESULT tStorage::GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** o
   return ferrouControl::kNoSuchObject;
 }
 
+HRESULT tCapability::QueryCapabilityInterface(std::uint32_t id, IUnknown** object) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, 3, id);
+  ++owner->capabilityCalls.queries;
+  if (r == S_OK && object == nullptr) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  *object = nullptr;
+  const auto& seed = owner->capabilitySeed;
+  if (seed.queryResult < 0) {
+    settle(audited, seed.queryResult);
+    return seed.queryResult;
+  }
+  if (id != nFerro100::kEEPROMCapabilityInterface) {
+    settle(audited, E_NOINTERFACE);
+    return E_NOINTERFACE;
+  }
+  if (seed.noInterface) return S_OK;
+  if (owner->eeprom.audited.references <= 0)
+    audit().push_back("released " + owner->eeprom.audited.label + " handed out");
+  ++owner->eeprom.audited.references;
+  *object = &owner->eeprom;
+  return S_OK;
+}
+
+HRESULT tEEPROMInterface::Read(std::uint32_t count, std::uint8_t* buffer, std::uint32_t* read) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, 3, count);
+  const auto& seed = owner->capabilitySeed;
+  ++(count == 0 && buffer == nullptr ? owner->capabilityCalls.sizeReads : owner->capabilityCalls.reads);
+  if (r == S_OK && (read == nullptr || (count != 0 && buffer == nullptr))) settle(audited, r = E_POINTER);
+  if (r == S_OK && seed.readResult < 0) settle(audited, r = seed.readResult);
+  if (r != S_OK) return r;
+  const auto size = static_cast<std::uint32_t>(seed.contents.size());
+  if (count == 0 && buffer == nullptr) {
+    *read = seed.reportedSize != 0 ? seed.reportedSize : size;
+    return S_OK;
+  }
+  const std::uint32_t n = std::min(count, size);
+  std::copy(seed.contents.begin(), seed.contents.begin() + n, buffer);
+  *read = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{n} + seed.countSkew));
+  return S_OK;
+}
+
 void addFault(tAudited& a, std::uint32_t slot, HRESULT result, std::uint32_t times,
               std::uint32_t argument = kAnyArgument) {
   a.faults.push_back({slot, argument, result, times});
@@ -306,6 +389,20 @@ void skewListCount(nFerro100::ItessaObject* object, std::uint32_t property, std:
   if (auto* o = find(object)) o->listCountSkew[property] = delta;
 }
 
+void setEEPROMCapability(nFerro100::ItessaObject* object, const tEEPROMCapabilitySeed& seed) {
+  std::lock_guard guard(lock());
+  if (auto* o = find(object)) {
+    o->hasCapability = true;
+    o->capabilitySeed = seed;
+  }
+}
+
+tCapabilityCalls capabilityCalls(const nFerro100::ItessaObject* object) {
+  std::lock_guard guard(lock());
+  auto* o = find(object);
+  return o != nullptr ? o->capabilityCalls : tCapabilityCalls{};
+}
+
 std::vector<tObjectCall> objectCalls(const nFerro100::ItessaObject* object) {
   std::lock_guard guard(lock());
   auto* o = find(object);
@@ -340,7 +437,11 @@ std::vector<std::string> unbalancedReferences() {
     if (a.references != 1)
       problems.push_back(a.label + " holds " + std::to_string(a.references) + " references, the fixture's 1");
   };
-  for (auto& o : objects().objects) check(o->audited);
+  for (auto& o : objects().objects) {
+    check(o->audited);
+    check(o->capability.audited);
+    check(o->eeprom.audited);
+  }
   check(objects().storage.audited);
   return problems;
 }
@@ -356,6 +457,33 @@ void clearConfigurationObjects() {
 }
 
 }  // namespace ferrouControl
+
+namespace nFerro100 {
+
+bool tMHWConfiguration::getCapabilityByCLSID(ItessaObject* object, const nTrell100::tGUID& classID,
+                                             IHWCapability** capability, nWenda100::tStatus2& status) noexcept {
+  static constexpr nTrell100::tGUID kEEPROMCapabilityClass{
+      0xD516205Eu, 0x2FE4, 0x3803, {0x11, 0x5B, 0x8B, 0xEF, 0x28, 0x87, 0x5D, 0x96}};
+  if (capability != nullptr) *capability = nullptr;
+  if (status.isFatal()) return false;
+  if (object == nullptr || capability == nullptr) {
+    status._allocateImplementationObject(-50004, "ferrou", "tMHWConfiguration", __LINE__, nullptr);
+    return false;
+  }
+  std::lock_guard guard(lock());
+  auto* o = find(object);
+  if (o == nullptr || !o->hasCapability) return false;
+  ++o->capabilityCalls.lookups;
+  if (!(classID == kEEPROMCapabilityClass) || !o->capabilitySeed.found) return false;
+  if (o->capabilitySeed.nullCapability) return true;
+  if (o->capability.audited.references <= 0)
+    audit().push_back("released " + o->capability.audited.label + " handed out");
+  ++o->capability.audited.references;
+  *capability = &o->capability;
+  return true;
+}
+
+}  // namespace nFerro100
 
 namespace nFerro100::ferrouDetail {
 ItessaStorage* configurationStorage() noexcept { return &objects().storage; }

@@ -127,3 +127,66 @@ nArbo200::tPhysicalChannelConfiguration tPhysicalChannelChain::make(const std::u
 }
 
 }  // namespace halmuControl
+
+namespace halmuControl {
+
+struct tAttributeChannelExpert::tHeld {
+  std::unique_ptr<nArbo200::iAttribute> attribute;
+  std::int32_t refreshCode = 0;
+  std::uint32_t refreshes = 0;
+  std::unique_ptr<tScriptedRetrievalStrategy> strategy;
+};
+
+tAttributeChannelExpert::tAttributeChannelExpert() = default;
+tAttributeChannelExpert::~tAttributeChannelExpert() = default;
+
+tAttributeChannelExpert::tHeld& tAttributeChannelExpert::hold(nArbo200::tAttributeID id,
+                                                              std::unique_ptr<nArbo200::iAttribute> attribute) {
+  remove(id);
+  auto held = std::make_unique<tHeld>();
+  tHeld* h = held.get();
+  held->strategy =
+      std::make_unique<tScriptedRetrievalStrategy>([h](nArbo200::iAttribute&, nWenda100::tStatus2& status) {
+        ++h->refreshes;
+        if (h->refreshCode != 0) raise(status, h->refreshCode, "halmu", "tAttributeChannelExpert", 0);
+      });
+  held->attribute = std::move(attribute);
+  held->attribute->setRetrievalStrategy(held->strategy.get());
+  _expert.addAttribute(*held->attribute);
+  return *(_held[id] = std::move(held));
+}
+
+namespace {
+template <class T>
+std::unique_ptr<nArbo200::iAttribute> attributeWith(nArbo200::tAttributeID id, const T& value) {
+  auto attribute = std::make_unique<nArbo200::tAttribute<T>>(id);
+  nWenda100::tStatus2 status;
+  attribute->setDefaultValue(value, status);
+  return attribute;
+}
+}  // namespace
+
+void tAttributeChannelExpert::setF64(nArbo200::tAttributeID id, double value) { hold(id, attributeWith(id, value)); }
+void tAttributeChannelExpert::setWideString(nArbo200::tAttributeID id, const std::u16string& value) {
+  hold(id, attributeWith(id, nArbo200::tString(std::u16string_view(value))));
+}
+void tAttributeChannelExpert::setI32(nArbo200::tAttributeID id, std::int32_t value) {
+  hold(id, attributeWith(id, value));
+}
+void tAttributeChannelExpert::setU32(nArbo200::tAttributeID id, std::uint32_t value) {
+  hold(id, attributeWith(id, value));
+}
+void tAttributeChannelExpert::setOtherKind(nArbo200::tAttributeID id) { hold(id, attributeWith(id, std::uint64_t{1})); }
+void tAttributeChannelExpert::remove(nArbo200::tAttributeID id) {
+  _expert.removeAttribute(id);
+  _held.erase(id);
+}
+void tAttributeChannelExpert::failRefresh(nArbo200::tAttributeID id, std::int32_t code) {
+  if (auto found = _held.find(id); found != _held.end()) found->second->refreshCode = code;
+}
+std::uint32_t tAttributeChannelExpert::refreshes(nArbo200::tAttributeID id) const {
+  const auto found = _held.find(id);
+  return found != _held.end() ? found->second->refreshes : 0;
+}
+
+}  // namespace halmuControl

@@ -1,6 +1,7 @@
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/outputProvider.h"
 #include "nCaddo200/terminal.h"
+#include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nQuill100/tedsCommunicator.h"
@@ -11,6 +12,8 @@
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iOutputProviderExpert, "nCaddo200::iOutputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iTerminalProviderExpert, "nCaddo200::iTerminalProviderExpert");
+TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
+TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClientFactory, "nQuill100::iDeviceClientFactory");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClient, "nQuill100::iDeviceClient");

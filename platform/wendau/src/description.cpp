@@ -76,7 +76,7 @@ std::string tStatus2Description::toString() const {
       continue;
     }
     if (item.kind == tReportKind::kHeader) {
-      text += "[" + std::to_string(item.tag) + "]";
+      text.append("[").append(std::to_string(item.tag)).append("]");
       continue;
     }
     std::snprintf(buffer, sizeof buffer, "[%d:", item.tag);

@@ -1,6 +1,6 @@
 #pragma once
 // Test controls of the platform abstraction stand-in: fail the n-th allocation, count live allocations,
-// read the package and event logs, fail lock opening. Never included by the module.
+// read the package and event logs, fail lock opening, fix the process ID. Never included by the module.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,5 +43,9 @@ void clearEventLogs();
 void failSyncOpen(bool fail);
 // Every lock wait fails with code until it is set to 0 again.
 void failSyncWait(std::int32_t code);
+
+// tProcessUtility::getCurrentProcessId answers id from now on, so journals
+// compare; 0 gives the real process ID back.
+void fixProcessId(std::uint64_t id);
 
 }  // namespace boskuControl

@@ -34,6 +34,25 @@ void setObjectProperty(nFerro100::ItessaObject* object, std::uint32_t property, 
 void setObjectListProperty(nFerro100::ItessaObject* object, std::uint32_t property,
                            const std::vector<nFerro100::ItessaObject*>& targets);
 
+// The EEPROM capability of an object (class d516205e-2fe4-3803-115b-8bef28875d96),
+// its interface and their faults. The capability and the interface are
+// audited like the objects: each holds the fixture's one reference.
+struct tEEPROMCapabilitySeed {
+  std::vector<std::uint8_t> contents;
+  bool found = true;               // false: the lookup answers false
+  bool nullCapability = false;     // the lookup answers true and hands out null
+  bool noInterface = false;        // the query succeeds and hands out null
+  HRESULT queryResult = 0;         // a failing query hands out null
+  HRESULT readResult = 0;          // every read fails with it
+  std::int64_t countSkew = 0;      // a filling read reports its count plus this
+  std::uint32_t reportedSize = 0;  // non-zero: the size answer, whatever the contents
+};
+void setEEPROMCapability(nFerro100::ItessaObject* object, const tEEPROMCapabilitySeed& seed);
+struct tCapabilityCalls {
+  std::uint32_t lookups = 0, queries = 0, sizeReads = 0, reads = 0;
+};
+tCapabilityCalls capabilityCalls(const nFerro100::ItessaObject* object);
+
 // Slots as the objects number them (3 identity, 5 identifier query, 24, 29,
 // 35 properties, 42 storage; 22 of the storage).
 inline constexpr std::uint32_t kSlotGUID = 3;

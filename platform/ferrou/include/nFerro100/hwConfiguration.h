@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "nFerro100/capability.h"
 #include "nFerro100/configurationObject.h"
 #include "nFerro100/deviceConfiguration.h"
 #include "nWenda100/status.h"
@@ -34,6 +35,11 @@ class tMHWConfiguration {
   static void finalize(tMHWConfiguration* configuration, nWenda100::tStatus2& status) noexcept;
 
   const std::u16string& getHostName() const noexcept { return _hostName; }
+
+  // The object's capability of that class, with a reference, or false (a
+  // true answer may still hand out null). A null object gives -50004.
+  static bool getCapabilityByCLSID(ItessaObject* object, const nTrell100::tGUID& classID, IHWCapability** capability,
+                                   nWenda100::tStatus2& status) noexcept;
 
   // The configuration's storage, without a reference for the caller (a
   // holder adds its own).

@@ -12,6 +12,7 @@
 #include "nArbo200/channelExperts.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/iAttribute.h"
+#include "nArbo200/tAttribute.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
 
 namespace halmuControl {
@@ -31,6 +32,7 @@ class tFakeChannelExpert final : public nArbo200::iChannelExpert {
   void exportChannelAttributes(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) override;
 
   void addAttribute(nArbo200::iAttribute& attribute) { _attributes[attribute.getID()] = &attribute; }
+  void removeAttribute(nArbo200::tAttributeID id) { _attributes.erase(id); }
   // The object answers casts for the interface.
   void addInterface(nTrell100::tObject& object) { _interfaces.push_back(&object); }
   void setParent(nArbo200::iChannelExpert* parent) noexcept { _parent = parent; }
@@ -42,6 +44,35 @@ class tFakeChannelExpert final : public nArbo200::iChannelExpert {
   std::vector<nTrell100::tObject*> _interfaces;
   nArbo200::iChannelExpert* _parent = nullptr;
   nArbo200::iChannelExpert* _child = nullptr;
+};
+
+// A channel expert owning its attributes (f64, wide string, i32, u32), each
+// with a retrieval strategy that counts refreshes; an attribute can be left
+// out or answered as another kind (a u64 of the same ID).
+class tAttributeChannelExpert {
+ public:
+  tAttributeChannelExpert();
+  ~tAttributeChannelExpert();
+  tAttributeChannelExpert(const tAttributeChannelExpert&) = delete;
+  tAttributeChannelExpert& operator=(const tAttributeChannelExpert&) = delete;
+
+  void setF64(nArbo200::tAttributeID id, double value);
+  void setWideString(nArbo200::tAttributeID id, const std::u16string& value);
+  void setI32(nArbo200::tAttributeID id, std::int32_t value);
+  void setU32(nArbo200::tAttributeID id, std::uint32_t value);
+  void setOtherKind(nArbo200::tAttributeID id);
+  void remove(nArbo200::tAttributeID id);
+  // The attribute's refreshes raise code from now on (0: succeed again).
+  void failRefresh(nArbo200::tAttributeID id, std::int32_t code);
+  std::uint32_t refreshes(nArbo200::tAttributeID id) const;
+
+  nArbo200::iChannelExpert& expert() noexcept { return _expert; }
+
+ private:
+  struct tHeld;
+  tHeld& hold(nArbo200::tAttributeID id, std::unique_ptr<nArbo200::iAttribute> attribute);
+  std::map<nArbo200::tAttributeID, std::unique_ptr<tHeld>> _held;
+  tFakeChannelExpert _expert;
 };
 
 // A chain of physical-channel configurations; the first link added is the

@@ -1,0 +1,82 @@
+#include "experts/ai/aiTimingExpert.h"
+
+#include <cmath>
+
+#include "nTrell100/class.h"
+#include "runtime/core/saturatingConversions.h"
+#include "runtime/core/status.h"
+#include "runtime/core/statusCodes.h"
+#include "runtime/core/statusDescriptions.h"
+
+namespace nHoldex100 {
+
+namespace {
+constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
+constexpr std::int32_t kOnDemandSinglePoint = -200997;
+constexpr std::int32_t kTagSourceAttribute = 166;
+const nHolvar100::tAITimingLimits kNoLimits{};
+}  // namespace
+
+tRouteString terminalName(const char16_t* text, nWenda100::tStatus2& status) {
+  tRouteString name(text);
+  if (name.allocationFailed()) nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, "aiTimingExpert", __LINE__);
+  return name;
+}
+
+const nHolvar100::tAITimingLimits& timingLimitsOf(const nHolvar100::tDeviceDescription& device) noexcept {
+  return device.ai != nullptr && device.ai->timingLimits != nullptr ? *device.ai->timingLimits : kNoLimits;
+}
+
+tOutputRouteExpert* newOutputRouteExpert(const char* className, const char* source, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  if (className == nullptr || nTrell100::tClass::forName(className) == nullptr) {
+    nHolvar100::raiseStatus(status, nHolvar100::kWrongObjectClass, source, __LINE__);
+    return nullptr;
+  }
+  tOutputRouteExpert* route = nHolvar100::createByName<tOutputRouteExpert>(className, status.statusWord());
+  if (route == nullptr && status.isNotFatal())
+    nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, source, __LINE__);
+  return route;
+}
+
+std::uint32_t timeoutCodeOf(double seconds) noexcept {
+  const double ms = std::floor(seconds * 1000.0);
+  const std::uint32_t count = std::isnan(ms) ? 0xFFFFFFFFu : saturateToU32(ms);
+  return (count & 0x3FFFFFFFu) + 0x80000000u;
+}
+
+std::uint32_t signalKindOf(std::uint32_t signalParameter, std::int32_t signal) noexcept {
+  if (signalParameter == kNoSignalParameter) return 0;
+  return signal == 12487 ? 1u : signal == 12530 ? 2u : 0u;
+}
+
+void raiseOnDemandSinglePoint(nWenda100::tStatus2& status, const char* source, std::uint32_t line) {
+  using nHolvar100::nQVGarrow_1_0::kTagAttributeValue;
+  nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
+  description.addPropertyIDItem(kTagSourceAttribute, 4935);
+  description.addEnumItem(kTagAttributeValue, 4935, 10390);
+  description.addPropertyIDItem(kTagSourceAttribute, 4864);
+  description.addEnumItem(kTagAttributeValue, 4864, 12522);
+  nHolvar100::raiseStatus(status, kOnDemandSinglePoint, source, line, &description);
+}
+
+void raiseWarning(nWenda100::tStatus2& status, std::int32_t code, const char* source, std::uint32_t line) {
+  if (status.getCode() == 0) nHolvar100::raiseStatus(status, code, source, line);
+}
+
+HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(tAITimingExpert, "nHoldex100::tAITimingExpert");
+
+// The copy of the configuration reference is this call's own, given back on
+// return.
+void tAITimingExpert::initialize(nArbo200::iTaskFacade& taskFacade, ItessaObjectEZPtr configuration,
+                                 nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
+                                 const nHolvar100::tDeviceDescription* description, const iAttributeHash& hash,
+                                 const tRouteString& signalName, nWenda100::tStatus2& status) {
+  tTimingExpert::initialize(taskFacade, ItessaObjectEZPtr(configuration), utilities, device, description, hash,
+                            signalName, status);
+}
+
+void tAITimingExpert::verifyTiming(f64k&, double&, std::uint32_t&, std::uint32_t&, std::uint32_t,
+                                   nWenda100::tStatus2&) {}
+
+}  // namespace nHoldex100
