@@ -1,4 +1,6 @@
 #include "nCaddo200/inputProvider.h"
+#include "nCaddo200/outputProvider.h"
+#include "nCaddo200/terminal.h"
 #include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
@@ -8,6 +10,8 @@
 #include "nTrell100/interfaceClass.h"
 
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
+TRELL_DEFINE_INTERFACE(nCaddo200::iOutputProviderExpert, "nCaddo200::iOutputProviderExpert");
+TRELL_DEFINE_INTERFACE(nCaddo200::iTerminalProviderExpert, "nCaddo200::iTerminalProviderExpert");
 TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
 TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");

@@ -501,7 +501,7 @@ class DriverClientNetwork : public DriverClient {
     ferrouControl::resetConfiguration();
     DriverClient::TearDown();
   }
-  static constexpr tDeviceFamilyDescription kFamily{kFamilyNetworkCarrier, 2, 1, 0};
+  static constexpr tDeviceFamilyDescription kFamily{kFamilyNetworkCarrier, 2, 1, 0, 0};
   static constexpr tFirmwareFileEntry kFile{"carrier.bin"};
   static constexpr tFirmwareDescription kFirmware{nullptr, &kFile};
   std::unique_ptr<holvaruTest::tTempInstallFolder> _folder;

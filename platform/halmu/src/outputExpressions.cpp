@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <new>
+
+#include "arbo200Status.h"
+#include "halmuControl/outputScaling.h"
+#include "nCaddo200/outputExpression.h"
+#include "nCaddo200/streamFlavor.h"
+
+namespace nCaddo200 {
+
+namespace {
+
+void raise(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line) {
+  nArbo200::nDetail::raise(status, code, "halmu", "tOutputScaleExpression", line);
+}
+
+void forward(const iOutputExpression* output, double* values, std::size_t count, tOutputFrames& frames,
+             nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  if (output == nullptr) {
+    raise(status, -50004, 22);
+    return;
+  }
+  output->write(values, count, frames, status);
+}
+
+std::atomic<int> gLiveFlavors{0};
+std::atomic<int> gFlavorFailures{0};
+
+class tFlavor final : public iStreamFlavor {
+ public:
+  explicit tFlavor(tStreamFlavorKind k) noexcept : _kind(k) { ++gLiveFlavors; }
+  ~tFlavor() override { --gLiveFlavors; }
+  tStreamFlavorKind kind() const noexcept override { return _kind; }
+
+ private:
+  tStreamFlavorKind _kind;
+};
+
+iStreamFlavor* makeFlavor(tStreamFlavorKind kind, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  int pending = gFlavorFailures.load();
+  while (pending > 0 && !gFlavorFailures.compare_exchange_weak(pending, pending - 1)) {
+  }
+  iStreamFlavor* flavor = pending > 0 ? nullptr : new (std::nothrow) tFlavor(kind);
+  if (flavor == nullptr) raise(status, -50352, 48);
+  return flavor;
+}
+
+}  // namespace
+
+void tOutputLimitVerifyingExpression::write(double* values, std::size_t count, tOutputFrames& frames,
+                                            nWenda100::tStatus2& status) const {
+  if (status.isFatal()) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = values[i];
+    if (!(v >= _scaledLow && v <= _scaledHigh)) {
+      raise(status, kOutputValueBeyondLimits, 72);
+      return;
+    }
+    values[i] = std::clamp(v, _coercedLow, _coercedHigh);
+  }
+  forward(_output, values, count, frames, status);
+}
+void tOutputLimitVerifyingExpression::setScaledLimits(double low, double high, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  _scaledLow = low;
+  _scaledHigh = high;
+}
+void tOutputLimitVerifyingExpression::setCoercedScaledLimits(double low, double high, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  _coercedLow = low;
+  _coercedHigh = high;
+}
+void tOutputLimitVerifyingExpression::setOutputPtr(const iOutputExpression* output, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _output = output;
+}
+
+void tOutputLinearScaleExpression::write(double* values, std::size_t count, tOutputFrames& frames,
+                                         nWenda100::tStatus2& status) const {
+  if (status.isFatal()) return;
+  for (std::size_t i = 0; i < count; ++i) values[i] = _slope * values[i] + _offset;
+  forward(_output, values, count, frames, status);
+}
+void tOutputLinearScaleExpression::setScalingValues(double slope, double offset, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  _slope = slope;
+  _offset = offset;
+}
+void tOutputLinearScaleExpression::setOutputPtr(const iOutputExpression* output, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _output = output;
+}
+
+void tOutputDataSpecification::write(double* values, std::size_t count, tOutputFrames& frames,
+                                     nWenda100::tStatus2& status) const {
+  if (status.isFatal()) return;
+  if (count > frames.frameCount || frames.bytes == nullptr || _byteOffset + 2u > frames.frameSize) {
+    raise(status, -50150, 108);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const double rounded = std::nearbyint(values[i]);
+    const auto code = static_cast<std::uint16_t>(!(rounded > 0.0) ? 0.0 : rounded >= 65535.0 ? 65535.0 : rounded);
+    std::uint8_t* at = frames.bytes + i * frames.frameSize + _byteOffset;
+    at[0] = static_cast<std::uint8_t>(code & 0xFFu);
+    at[1] = static_cast<std::uint8_t>(code >> 8);
+  }
+}
+void tOutputDataSpecification::setPrimitiveID(std::uint32_t id, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _primitiveID = id;
+}
+void tOutputDataSpecification::setByteOffset(std::uint32_t offset, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _byteOffset = offset;
+}
+void tOutputDataSpecification::setFormatCode(std::uint32_t formatCode, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _formatCode = formatCode;
+}
+
+iStreamFlavor* tStreamFlavorFactory::createOutputStreamFlavor(nWenda100::tStatus2& status) {
+  return makeFlavor(tStreamFlavorKind::kOutput, status);
+}
+iStreamFlavor* tStreamFlavorFactory::createBufferOutputStreamFlavor(nWenda100::tStatus2& status) {
+  return makeFlavor(tStreamFlavorKind::kBufferOutput, status);
+}
+void tStreamFlavorFactory::destroyStreamFlavor(iStreamFlavor* flavor, nWenda100::tStatus2&) { delete flavor; }
+
+}  // namespace nCaddo200
+
+namespace halmuControl {
+
+int liveStreamFlavors() noexcept { return nCaddo200::gLiveFlavors.load(); }
+void failStreamFlavors(int count) noexcept { nCaddo200::gFlavorFailures.store(count); }
+
+std::vector<std::uint8_t> pushBlock(const nCaddo200::iOutputExpression& head, const std::vector<double>& values,
+                                    std::size_t frameSize, nWenda100::tStatus2& status) {
+  std::vector<std::uint8_t> bytes(values.size() * frameSize, 0);
+  std::vector<double> copy(values);
+  nCaddo200::tOutputFrames frames{bytes.data(), frameSize, values.size()};
+  head.write(copy.data(), copy.size(), frames, status);
+  return bytes;
+}
+
+}  // namespace halmuControl
