@@ -37,7 +37,7 @@ using tEnum = nArbo200::tAttributeEnum<E>;
     members(HOLVARU_C8051_MATCH_ATTRIBUTE, HOLVARU_C8051_SKIP_MEMBER) return nullptr; \
   }
 #define HOLVARU_C8051_MATCH_ATTRIBUTE(type, name, id) \
-  if ((id) != 0 && wanted == (id)) return &name;
+  if ((id) != 0 && wanted == (id)) return &(name);
 #define HOLVARU_C8051_SKIP_MEMBER(type, name)
 
 class tDeviceAttributes : public tAttributeMap {
