@@ -107,7 +107,12 @@ TEST_F(BrindleInputStream, FailuresKeepTheSamplesReadBeforeThem) {
        4,
        kReadTimedOut},
       {"a time-out of 0", tBrindleInputStream::kColdJunction, true, {}, 0, 0, kReadTimedOut},
-      {"a device error", tBrindleInputStream::kThermocouple, true, {{tHIDFaultKind::kNoReply, 0, 2, 0}}, 1000, 1,
+      {"a device error",
+       tBrindleInputStream::kThermocouple,
+       true,
+       {{tHIDFaultKind::kNoReply, 0, 2, 0}},
+       1000,
+       1,
        -225509},
   };
   for (const auto& c : cases) {
@@ -121,8 +126,8 @@ TEST_F(BrindleInputStream, FailuresKeepTheSamplesReadBeforeThem) {
     stream.setDevice(c.hasDevice ? &device : nullptr);
     EXPECT_EQ(stream.read(10, c.timeout, samples, nullptr, nullptr, readStatus), c.read);
     EXPECT_EQ(readStatus.getCode(), c.code);
-    EXPECT_STREQ(readStatus.getFile(), c.code == -50150 || c.code == kReadTimedOut ? "tBrindleInputStream"
-                                                                                  : "tPlexBrindleDevice");
+    EXPECT_STREQ(readStatus.getFile(),
+                 c.code == -50150 || c.code == kReadTimedOut ? "tBrindleInputStream" : "tPlexBrindleDevice");
   }
   simulated.present = true;
 }
