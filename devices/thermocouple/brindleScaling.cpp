@@ -45,8 +45,7 @@ tBrindleScaling coldJunctionScaling(std::uint32_t coldJunctionOffsetBits, nWenda
   return {kColdJunctionGain, static_cast<double>(0.0f - c)};
 }
 
-tBrindleScaling deviceScaling(nHolvar100::tPlexBrindleDevice& device, bool thermocouple,
-                              nWenda100::tStatus2& status) {
+tBrindleScaling deviceScaling(nHolvar100::tPlexBrindleDevice& device, bool thermocouple, nWenda100::tStatus2& status) {
   std::uint32_t coldJunctionBits = 0;
   device.readInfoBlock(coldJunctionBits, status);
   if (status.isFatal()) return {};

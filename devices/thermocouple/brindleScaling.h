@@ -33,8 +33,7 @@ tBrindleScaling thermocoupleScaling(std::uint32_t gainCorrectionBits, std::uint3
 // The cold-junction channel: 0.0625 per count less the block's offset c.
 tBrindleScaling coldJunctionScaling(std::uint32_t coldJunctionOffsetBits, nWenda100::tStatus2& status);
 // Either, from the device's block, read first when it is not cached.
-tBrindleScaling deviceScaling(nHolvar100::tPlexBrindleDevice& device, bool thermocouple,
-                              nWenda100::tStatus2& status);
+tBrindleScaling deviceScaling(nHolvar100::tPlexBrindleDevice& device, bool thermocouple, nWenda100::tStatus2& status);
 
 // A channel's chain of expressions. The host holds the output expression
 // from one fetch to the next, so the chain keeps its address while set up

@@ -126,8 +126,7 @@ TEST_F(BrindleInputScaling, ThePreScaleStandsBetweenTheCodesAndTheScale) {
   chain.placeRawData(1, 0, 20, 4, false, status);
   chain.setPreScale(2.0, status);
   chain.setScale({0.5, 1.0}, status);
-  EXPECT_EQ(chain.scaleExpression().input() != static_cast<const nCaddo200::iInputExpression*>(&chain.rawData()),
-            true);
+  EXPECT_EQ(chain.scaleExpression().input() != static_cast<const nCaddo200::iInputExpression*>(&chain.rawData()), true);
   EXPECT_EQ(scaled(std::vector<std::uint32_t>{3, 10}), (std::vector<double>{4.0, 11.0}));
   // Placed again without it, the scale reads the codes.
   chain.placeRawData(1, 0, 20, 4, false, status);
