@@ -68,8 +68,8 @@ bool transfer(HANDLE handle, bool reading, std::uint8_t* report, DWORD length) {
 
 void plainLoop(benchmark::State& state) {
   auto& simulated = benchDevice();
-  HANDLE handle = CreateFileA(kPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                              nullptr);
+  HANDLE handle =
+      CreateFileA(kPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   std::uint8_t request[65] = {0, 0xD5, 0, 12, 0, 0x42, 0, 0, 0};
   std::uint8_t reply[65];
   const double gain = static_cast<double>((std::bit_cast<float>(0x3615C28Fu) * 0.0625f) * 1.0f);
