@@ -95,4 +95,36 @@ const nCaddo200::iInputExpression* tBrindleInputScaling::fetch(std::uint32_t& ch
   return _output;
 }
 
+bool setUpChannelScaling(tBrindleInputScaling& chain, const tBrindleChannelScalingInputs& inputs,
+                         std::uint32_t streamIdentifier, std::uint32_t& sampleOffset, tBrindleScaling& scaling,
+                         nWenda100::tStatus2& status) {
+  if (status.isFatal()) return false;
+  if (!chain.isPlacedAt(streamIdentifier, sampleOffset) || !inputs.attributesVerified) chain.markDirty();
+  if (!chain.isDirty()) {
+    sampleOffset += inputs.bytesPerSample;
+    return false;
+  }
+  chain.beginSetUp();
+  chain.placeRawData(streamIdentifier, sampleOffset, inputs.resolutionBits, inputs.bytesPerSample, inputs.signedData,
+                     status);
+  if (inputs.preScale) chain.setPreScale(inputs.preScaleSlope, status);
+  tBrindleScaling computed;
+  if (inputs.simulated) {
+    computed =
+        inputs.thermocouple ? tBrindleScaling{inputs.simulatedGain, 0.0} : tBrindleScaling{kColdJunctionGain, 0.0};
+  } else if (inputs.sharedDevice == nullptr) {
+    nHolvar100::raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
+  } else if (status.isNotFatal()) {
+    const tSharedDeviceUse use(*inputs.sharedDevice, status);
+    if (use.device() == nullptr && status.isNotFatal())
+      nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
+    if (use.device() != nullptr) computed = deviceScaling(*use.device(), inputs.thermocouple, status);
+  }
+  chain.setScale(computed, status);
+  if (status.isFatal()) return false;
+  sampleOffset += inputs.bytesPerSample;
+  scaling = computed;
+  return true;
+}
+
 }  // namespace nHoldex100

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/thermocouple/brindleSharedDevice.h"
 #include "devices/thermocouple/plexBrindleDevice.h"
 #include "nCaddo200/inputExpression.h"
 #include "nWenda100/status.h"
@@ -73,5 +74,27 @@ class tBrindleInputScaling {
   bool _usePreScale = false;
   bool _dirty = true;
 };
+
+// What a channel's set-up of its input scaling takes from the channel.
+struct tBrindleChannelScalingInputs {
+  bool thermocouple = true;  // physical channel "ai0"
+  bool simulated = false;
+  double simulatedGain = 0.0;  // the gain compile kept, for a simulated "ai0"
+  std::uint32_t resolutionBits = 20;
+  std::uint32_t bytesPerSample = 4;
+  bool signedData = false;
+  bool preScale = false;  // with preScaleSlope between codes and scale
+  double preScaleSlope = 0.0;
+  bool attributesVerified = true;                // 6430 marked verified
+  tBrindleSharedDevice* sharedDevice = nullptr;  // null: -89000 for a real device
+};
+
+// The channel's set-up: nothing but the offset's advance while the chain is
+// clean and placed there; else the chain rebuilt at the offset with the
+// device's scaling (a use of the shared device held only for it). Gives
+// whether it was rebuilt; scaling gets {gain, offset} then.
+bool setUpChannelScaling(tBrindleInputScaling& chain, const tBrindleChannelScalingInputs& inputs,
+                         std::uint32_t streamIdentifier, std::uint32_t& sampleOffset, tBrindleScaling& scaling,
+                         nWenda100::tStatus2& status);
 
 }  // namespace nHoldex100

@@ -171,3 +171,125 @@ TEST_F(BrindleInputScaling, AFetchReportsAChangeOnceAndAFailedSetUpKeepsNoOutput
 
 }  // namespace
 }  // namespace nHoldex100
+
+namespace nHoldex100 {
+namespace {
+
+class BrindleChannelScaling : public ::testing::Test {
+ protected:
+  BrindleChannelScaling() {
+    putBigEndian(&simulated.infoBlock[64], 1.0f);
+    putBigEndian(&simulated.infoBlock[322], 0.5f);
+    const std::string narrow = holvaruTest::kHIDPath;
+    shared.setPath(std::u16string(narrow.begin(), narrow.end()));
+    inputs.sharedDevice = &shared;
+  }
+  bool setUp(std::uint32_t stream, std::uint32_t& offset, tStatus2& s) {
+    return setUpChannelScaling(chain, inputs, stream, offset, scaling, s);
+  }
+  win32Control::tSimulatedHIDDevice& simulated = holvaruTest::freshHIDDevice();
+  tBrindleSharedDevice shared;
+  tBrindleChannelScalingInputs inputs;
+  tBrindleInputScaling chain;
+  tBrindleScaling scaling;
+  tStatus2 status;
+};
+
+TEST_F(BrindleChannelScaling, ARealDeviceIsOpenedForTheSetUpOnlyAndAnUnchangedOneOpensNothing) {
+  std::uint32_t offset = 0;
+  EXPECT_TRUE(setUp(5, offset, status));
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(offset, 4u);
+  EXPECT_EQ(scaling.gain, 1.3947486365850637e-07);
+  EXPECT_EQ(simulated.opens.size(), 1u);
+  EXPECT_EQ(simulated.closes, 1u);
+  std::uint32_t changed = 0;
+  EXPECT_EQ(chain.fetch(changed, status), &chain.scaleExpression());
+  EXPECT_EQ(changed, 1u);
+
+  offset = 0;
+  changed = 0;
+  EXPECT_FALSE(setUp(5, offset, status));
+  EXPECT_EQ(offset, 4u);
+  EXPECT_EQ(simulated.opens.size(), 1u);
+  chain.fetch(changed, status);
+  EXPECT_EQ(changed, 0u);
+  // A verification lost, or another place, rebuilds.
+  inputs.attributesVerified = false;
+  offset = 0;
+  EXPECT_TRUE(setUp(5, offset, status));
+  inputs.attributesVerified = true;
+  offset = 4;
+  EXPECT_TRUE(setUp(5, offset, status));
+  EXPECT_EQ(chain.rawData().getDataPosition(), 4u);
+  EXPECT_EQ(simulated.opens.size(), 3u);
+  EXPECT_EQ(win32Control::openDeviceHandles(), 0);
+}
+
+TEST_F(BrindleChannelScaling, AHeldDeviceKeepsItsCountWhateverTheSetUpDoes) {
+  ASSERT_NE(shared.open(status), nullptr);
+  std::uint32_t offset = 0;
+  inputs.thermocouple = false;
+  EXPECT_TRUE(setUp(2, offset, status));
+  EXPECT_EQ(scaling.offset, -0.5);
+  EXPECT_EQ(shared.useCount(), 1u);
+  tStatus2 failing(-1);
+  offset = 8;
+  EXPECT_FALSE(setUp(2, offset, failing));
+  EXPECT_EQ(shared.useCount(), 1u);
+  EXPECT_EQ(simulated.opens.size(), 1u);
+  EXPECT_EQ(simulated.closes, 0u);
+  shared.release();
+}
+
+TEST_F(BrindleChannelScaling, ASimulatedDeviceIsNeverOpened) {
+  inputs.simulated = true;
+  inputs.simulatedGain = 0.16 / (1048576.0 - 2.0);
+  inputs.sharedDevice = nullptr;
+  std::uint32_t offset = 0;
+  EXPECT_TRUE(setUp(1, offset, status));
+  EXPECT_EQ(scaling.gain, 0.16 / (1048576.0 - 2.0));
+  EXPECT_EQ(scaling.offset, 0.0);
+  inputs.thermocouple = false;
+  EXPECT_TRUE(setUp(2, offset, status));
+  EXPECT_EQ(scaling.gain, 0.0625);
+  EXPECT_EQ(offset, 8u);
+  EXPECT_TRUE(simulated.opens.empty());
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+TEST_F(BrindleChannelScaling, FailuresLeaveNoOutputNoOffsetAdvanceAndNothingOpen) {
+  struct tCase {
+    const char* what;
+    bool noSharedDevice;
+    std::uint32_t firmware;
+    bool erased;
+    std::int32_t code;
+  } cases[] = {
+      {"no Brindle device expert", true, 0x0110C001u, false, -89000},
+      {"the gate refuses", false, 0x01000000u, false, -201168},
+      {"an erased block", false, 0x0110C001u, true, -50150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& device = holvaruTest::freshHIDDevice();
+    device.firmwareVersion = c.firmware;
+    if (c.erased) device.infoBlock.fill(0xFF);
+    inputs.sharedDevice = c.noSharedDevice ? nullptr : &shared;
+    tBrindleInputScaling fresh;
+    std::uint32_t offset = 0;
+    tStatus2 s;
+    scaling = {7.0, 7.0};
+    EXPECT_FALSE(setUpChannelScaling(fresh, inputs, 1, offset, scaling, s));
+    EXPECT_EQ(s.getCode(), c.code);
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(fresh.output(), nullptr);
+    EXPECT_EQ(fresh.scaleExpression().slope(), 1.0);
+    EXPECT_EQ(scaling.gain, 7.0);
+    EXPECT_EQ(shared.useCount(), 0u);
+    EXPECT_EQ(win32Control::openDeviceHandles(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace nHoldex100

@@ -13,8 +13,8 @@ TEST(BrindleTimingExpert, MadeByNameItHoldsItsThreeAttributesWithTheProductsDefa
   tStatus2 status;
   const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(29879, status);
   ASSERT_NE(device, nullptr);
-  auto* expert = nHolvar100::createByName<nArbo200::iTimingExpert>("nHoldex100::tBrindleTimingExpert",
-                                                                     status.statusWord());
+  auto* expert =
+      nHolvar100::createByName<nArbo200::iTimingExpert>("nHoldex100::tBrindleTimingExpert", status.statusWord());
   auto* timing = nTrell100::cast<tBrindleTimingExpert>(expert);
   ASSERT_NE(timing, nullptr);
   halmuControl::tFakeTaskFacade facade;
