@@ -1,6 +1,7 @@
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/stream.h"
 #include "nFluv100/inputStream.h"
+#include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nQuill100/tedsCommunicator.h"
@@ -12,6 +13,8 @@ TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProvid
 TRELL_DEFINE_INTERFACE(nCaddo200::iStreamWithProperties, "nCaddo200::iStreamWithProperties");
 TRELL_DEFINE_INTERFACE(nCaddo200::iStreamProvider, "nCaddo200::iStreamProvider");
 TRELL_DEFINE_INTERFACE(nFluv100::iInputStream, "nFluv100::iInputStream");
+TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
+TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClientFactory, "nQuill100::iDeviceClientFactory");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClient, "nQuill100::iDeviceClient");
