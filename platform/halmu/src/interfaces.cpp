@@ -1,6 +1,8 @@
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/outputProvider.h"
 #include "nCaddo200/terminal.h"
+#include "nCaddo200/stream.h"
+#include "nFluv100/inputStream.h"
 #include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
@@ -12,6 +14,9 @@
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iOutputProviderExpert, "nCaddo200::iOutputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iTerminalProviderExpert, "nCaddo200::iTerminalProviderExpert");
+TRELL_DEFINE_INTERFACE(nCaddo200::iStreamWithProperties, "nCaddo200::iStreamWithProperties");
+TRELL_DEFINE_INTERFACE(nCaddo200::iStreamProvider, "nCaddo200::iStreamProvider");
+TRELL_DEFINE_INTERFACE(nFluv100::iInputStream, "nFluv100::iInputStream");
 TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
 TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
