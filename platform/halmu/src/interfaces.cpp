@@ -1,3 +1,4 @@
+#include "nArbo200/channelExperts.h"
 #include "nCaddo200/inputProvider.h"
 #include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
@@ -7,6 +8,7 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 
+TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
 TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
