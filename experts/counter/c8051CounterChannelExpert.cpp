@@ -118,6 +118,7 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
 void tC8051CounterChannelExpert::exportChannelAttributes(nTrell100::iObjectWriter& writer, tStatus2& status) {
   if (status.isFatal() || _group == nullptr) return;
   _group->exportAll(writer, status);
+  if (_application != nullptr) _application->forEachAttribute(writer, status);
   addChannelNameToStatus(status);
 }
 

@@ -321,8 +321,7 @@ nArbo200::iAttribute* tC8051CounterDeviceExpert::queryDeviceAttributePtr(nArbo20
                                                                          const nArbo200::tString&, tStatus2&) {
   return nullptr;
 }
-nArbo200::iAttribute* tC8051CounterDeviceExpert::queryDeviceAttributePtr(nArbo200::tAttributeID id,
-                                                                         tStatus2& status) {
+nArbo200::iAttribute* tC8051CounterDeviceExpert::queryDeviceAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   return getAttributePtr(id, status);
 }
 nArbo200::iAttribute* tC8051CounterDeviceExpert::getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,

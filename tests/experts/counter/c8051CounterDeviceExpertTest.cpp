@@ -49,8 +49,8 @@ class C8051CounterDeviceExpert : public tConfigurationObjectTest {
   nArbo200::iChannelExpert* create(const char16_t* name, const char16_t* physical, tStatus2& s) {
     links.push_back(std::make_unique<nArbo200::tPhysicalChannelConfigurationLink>());
     links.back()->configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
-    return expert->createChannel(nArbo200::tString(name), nArbo200::tPhysicalChannelConfigurationItr(links.back().get()),
-                                 s);
+    return expert->createChannel(nArbo200::tString(name),
+                                 nArbo200::tPhysicalChannelConfigurationItr(links.back().get()), s);
   }
   nC8051CounterAttributeManager::tCtrChannelAttributes* group(nArbo200::iChannelExpert* channel) {
     return static_cast<tC8051CounterChannelExpert*>(channel)->channelGroup();
@@ -282,9 +282,15 @@ TEST(C8051CounterIndex, TrailingDigits) {
     std::uint32_t index;
   };
   const tCase cases[] = {
-      {u"ctr0", 0},          {u"_ctr1", 1},          {u"ctr12", 12},
-      {u"ctr", 4294967295u}, {u"", 4294967295u},     {u"ctr4294967294", 4294967294u},
-      {u"ctr4294967296", 4294967294u}, {u"ctr99999999999", 4294967294u}, {u"ctr00000000000001", 1},
+      {u"ctr0", 0},
+      {u"_ctr1", 1},
+      {u"ctr12", 12},
+      {u"ctr", 4294967295u},
+      {u"", 4294967295u},
+      {u"ctr4294967294", 4294967294u},
+      {u"ctr4294967296", 4294967294u},
+      {u"ctr99999999999", 4294967294u},
+      {u"ctr00000000000001", 1},
   };
   for (const tCase& c : cases) {
     tStatus2 s;

@@ -1,5 +1,6 @@
 #pragma once
-// Test controls of nCaddo200's stream-flavor factory: count what it made and freed, fail the next creation.
+// Test controls of nCaddo200's stream-flavor factory: count what it made and freed, and fail the next
+// creation.
 #include <cstdint>
 
 namespace halmuControl {
