@@ -28,8 +28,7 @@ nHolvar100::tC8051CounterSettings::tTerminal& pair(nHolvar100::tC8051CounterSett
 // The supervisor of the counter as the device record names it; null when
 // it names none for that index.
 const char* counterSupervisor(const nHolvar100::tDeviceDescription* record, std::uint32_t counter) {
-  if (record == nullptr || record->digital == nullptr || record->digital->counterSupervisors == nullptr)
-    return nullptr;
+  if (record == nullptr || record->digital == nullptr || record->digital->counterSupervisors == nullptr) return nullptr;
   const char* const* names = record->digital->counterSupervisors;
   for (std::uint32_t i = 0; names[i] != nullptr; ++i) {
     if (i == counter) return names[i];
@@ -153,7 +152,7 @@ void tC8051BaseApplicationExpert::verifyPauseTrigger(tStatus2& status) {
   tStatus2 local;
   const std::vector<long> allowed{kPauseNone};
   const nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<long> description(type.getDesiredValue(), 4966,
-                                                                                     allowed, local);
+                                                                                    allowed, local);
   raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__, local.isFatal() ? nullptr : &description);
 }
 

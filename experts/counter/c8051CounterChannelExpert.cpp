@@ -1,5 +1,8 @@
 #include "experts/counter/c8051CounterChannelExpert.h"
 
+#include <new>
+
+#include "experts/counter/c8051EventCountingExpert.h"
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/terminal.h"
 #include "nTrell100/interfaces.h"
@@ -23,6 +26,7 @@ constexpr tMeasurementKind kMeasurementKinds[] = {
 };
 constexpr std::int32_t kOutputTypes[] = {10119, 10268, 10269};
 constexpr std::uint32_t kKindPulseGeneration = 8;
+constexpr std::int32_t kEventCounting = 10125;
 
 }  // namespace
 
@@ -97,22 +101,49 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
     nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
     return nullptr;
   }
+  tC8051ApplicationConstruction block;
+  block.channelName = &getChannelName();
+  block.counter = _counter;
+  block.physical = &_physical;
+  block.record = _record;
+  block.utilities = _utilities;
+  block.facade = getTaskFacade();
+  block.configuration = _configuration.get();
+  block.parent = getParentChannelExpert();
+  block.child = getChildChannelExpert();
+  block.timebase = _timebase;
+  block.manager = _manager;
+  block.initializers = _initializers;
+  tC8051BaseApplicationExpert* created = nullptr;
+  bool known = false;
   if (outputSet) {
     const std::int32_t type = _group->outputType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;
-    bool known = false;
     for (std::int32_t t : kOutputTypes) known = known || t == type;
     if (known) _group->applicationKind = kKindPulseGeneration;
+    // Pulse generation has no expert here yet.
+    known = false;
   } else {
     const std::int32_t type = _group->measurementType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;
     for (const tMeasurementKind& m : kMeasurementKinds) {
       if (m.type == type) _group->applicationKind = m.kind;
     }
+    if (type == kEventCounting) {
+      known = true;
+      created = new (std::nothrow) tC8051EventCountingExpert(block, status);
+    }
   }
-  // No mode has its expert here yet: every type is refused like an unknown one.
-  nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
-  return nullptr;
+  if (!known) {
+    nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
+    return nullptr;
+  }
+  if (created == nullptr) {
+    nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+    return nullptr;
+  }
+  created->initializeApplication(status);
+  return created;
 }
 
 void tC8051CounterChannelExpert::exportChannelAttributes(nTrell100::iObjectWriter& writer, tStatus2& status) {

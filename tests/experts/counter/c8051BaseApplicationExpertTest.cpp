@@ -91,9 +91,9 @@ TEST(C8051BaseApplicationExpert, TheCounterRecordIsAddedUpdatedAndRemoved) {
   const auto& settings = application->counterSettings();
   EXPECT_EQ(settings.counterIndex, 1u);
   EXPECT_EQ(settings.deviceGUID, f.terminals.dev1);
-  EXPECT_EQ((std::vector<std::uint32_t>{settings.field3, settings.field4, settings.field5, settings.field6,
-                                        settings.field7}),
-            (std::vector<std::uint32_t>{0, 0, 1, 1, 0}));
+  EXPECT_EQ(
+      (std::vector<std::uint32_t>{settings.field3, settings.field4, settings.field5, settings.field6, settings.field7}),
+      (std::vector<std::uint32_t>{0, 0, 1, 1, 0}));
   std::vector<std::pair<int, int>> pairs;
   for (const auto& t : settings.terminals) pairs.emplace_back(t.line, t.flag);
   EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{255, 0}, {255, 0}, {255, 0}, {255, 0}, {255, 1}}));
@@ -141,19 +141,25 @@ TEST(C8051BaseApplicationExpert, OutputTerminalAndPauseTriggerChecks) {
        [](tC8051CounterAttributeManager& m, tStatus2&) {
          tAttributeAccess::forceDesired(m.timing().outputPolarity, 10095, nArbo200::kValueStateUserSet);
        },
-       0, {}, 0},
+       0,
+       {},
+       0},
       {"pause type 10152",
        [](tC8051CounterAttributeManager& m, tStatus2& s) {
          tAttributeAccess::hostSet(m.timing().pauseTriggerType, 10152, s);
        },
-       -200077, {}, 1},
+       -200077,
+       {},
+       1},
       {"output terminals set",
        [](tC8051CounterAttributeManager& m, tStatus2& s) {
          nArbo200::tVector<nArbo200::tString> terminals;
          terminals.push_back(nArbo200::tString(u"PFI3"));
          tAttributeAccess::hostSet(m.timing().outputTerminals, terminals, s);
        },
-       -200375, {43}, 1},
+       -200375,
+       {43},
+       1},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
