@@ -47,6 +47,8 @@ tC8051CounterChannelExpert::tC8051CounterChannelExpert(const tC8051CounterChanne
 
 tC8051CounterChannelExpert::~tC8051CounterChannelExpert() {
   if (_group != nullptr) _group->inUse = 0;
+  _inputAdaptor.setExpert(nullptr);
+  _outputAdaptor.setExpert(nullptr);
   delete _application;
   _application = nullptr;
   _configuration.reset();
@@ -131,7 +133,9 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
     }
     if (type == kEventCounting) {
       known = true;
-      created = new (std::nothrow) tC8051EventCountingExpert(block, status);
+      auto* counting = new (std::nothrow) tC8051EventCountingExpert(block, status);
+      _inputAdaptor.setExpert(counting);
+      created = counting;
     }
   }
   if (!known) {
@@ -157,10 +161,12 @@ nTrell100::tObject* tC8051CounterChannelExpert::queryChannelExpertInterface(cons
                                                                             tStatus2& status) {
   if (status.isFatal()) return nullptr;
   nTrell100::tObject* found = nullptr;
-  if (&wanted == &nCaddo200::iInputProviderExpert::classID() ||
-      &wanted == &nCaddo200::iTerminalProviderExpert::classID() ||
-      &wanted == &nCaddo200::iOutputProviderExpert::classID()) {
-    // The adaptors answer only once their expert is set.
+  if (&wanted == &nCaddo200::iInputProviderExpert::classID()) {
+    if (_inputAdaptor.expert() != nullptr) found = static_cast<nCaddo200::iInputProviderExpert*>(&_inputAdaptor);
+  } else if (&wanted == &nCaddo200::iTerminalProviderExpert::classID()) {
+    if (_inputAdaptor.expert() != nullptr) found = static_cast<nCaddo200::iTerminalProviderExpert*>(&_inputAdaptor);
+  } else if (&wanted == &nCaddo200::iOutputProviderExpert::classID()) {
+    if (_outputAdaptor.expert() != nullptr) found = static_cast<nCaddo200::iOutputProviderExpert*>(&_outputAdaptor);
   } else if (_application != nullptr) {
     found = _application->queryExpertInterface(wanted, status);
   } else if (&wanted != &nArbo200::iAttributeTransaction::classID()) {

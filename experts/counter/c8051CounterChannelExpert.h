@@ -5,6 +5,7 @@
 
 #include "experts/counter/c8051BaseApplicationExpert.h"
 #include "experts/counter/c8051CounterAttributeManager.h"
+#include "experts/counter/c8051ProviderAdaptors.h"
 #include "experts/counter/c8051TimebaseSubExpert.h"
 #include "experts/framework/channelExpert.h"
 #include "experts/framework/configurationObject.h"
@@ -69,6 +70,8 @@ class tC8051CounterChannelExpert final : public tChannelExpert, public virtual n
   tC8051CounterAttributeManager* _manager;
   const tC8051CounterInitializerEntry* _initializers;
   tC8051BaseApplicationExpert* _application = nullptr;
+  tC8051TerminalInputProviderAdaptor _inputAdaptor;
+  tC8051OutputProviderAdaptor _outputAdaptor;
   nC8051CounterAttributeManager::tCtrChannelAttributes* _group = nullptr;
   nRilo220::iTerminalUtilities* _utilities;
 };

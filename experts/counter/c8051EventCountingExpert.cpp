@@ -68,7 +68,7 @@ void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
     tStatus2 local;
     const std::vector<long> allowed{kPauseNone};
     const nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<long> description(type.getDesiredValue(), 4966,
-                                                                                       allowed, local);
+                                                                                      allowed, local);
     raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__,
                 local.isFatal() ? nullptr : &description);
     return;

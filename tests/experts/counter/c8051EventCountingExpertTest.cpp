@@ -12,6 +12,7 @@
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
+#include "nTrell100/class.h"
 #include "nWenda100/description.h"
 #include "simulatedTerminals.h"
 
@@ -45,8 +46,8 @@ class C8051EventCounting : public tConfigurationObjectTest {
   tC8051EventCountingExpert* counting(const char16_t* physical) {
     link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
     link.configuration.setComponentGUID(terminals.dev1);
-    channel = expert->createChannel(nArbo200::tString(u"count"), nArbo200::tPhysicalChannelConfigurationItr(&link),
-                                    status);
+    channel =
+        expert->createChannel(nArbo200::tString(u"count"), nArbo200::tPhysicalChannelConfigurationItr(&link), status);
     if (channel == nullptr) return nullptr;
     auto* type = dynamic_cast<nArbo200::tAttributeEnum<nZundra100::tUsageTypeCI>*>(
         channel->queryChannelAttributePtr(6304, status));
@@ -85,9 +86,9 @@ TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {
   EXPECT_EQ(facade.storedRecords().size(), 1u) << "no resolver record";
   const auto& settings = counts->counterSettings();
   EXPECT_EQ(settings.counterIndex, 1u);
-  EXPECT_EQ((std::vector<std::uint32_t>{settings.field3, settings.field4, settings.field5, settings.field6,
-                                        settings.field7}),
-            (std::vector<std::uint32_t>{0, 0, 1, 1, 100}));
+  EXPECT_EQ(
+      (std::vector<std::uint32_t>{settings.field3, settings.field4, settings.field5, settings.field6, settings.field7}),
+      (std::vector<std::uint32_t>{0, 0, 1, 1, 100}));
   EXPECT_EQ(pairsOf(settings), (std::vector<std::pair<int, int>>{{255, 0}, {1, 0}, {255, 0}, {255, 0}, {255, 1}}));
   EXPECT_EQ(counts->inputTerminal().getPrimitiveID(), id);
   EXPECT_EQ(counts->inputTerminal().getRawDataWidth(), 4u);
@@ -152,6 +153,113 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     EXPECT_EQ(std::make_pair(int{settings.terminals[2].line}, int{settings.terminals[2].flag}), c.third);
     EXPECT_EQ(settings.field4, c.word);
   }
+}
+
+TEST_F(C8051EventCounting, TheInputTaskTerminalAndExpressionComeFromTheChannel) {
+  tC8051EventCountingExpert* counts = counting(u"ctr0");
+  ASSERT_NE(counts, nullptr);
+  expert->compile(status);
+  ASSERT_EQ(status.getCode(), 0);
+  auto* provider = nTrell100::cast<nCaddo200::iTerminalProviderExpert>(
+      expert->queryExpertInterface(nCaddo200::iTerminalProviderExpert::classID(), status));
+  ASSERT_NE(provider, nullptr);
+  EXPECT_NE(static_cast<void*>(provider), static_cast<void*>(expert.get()));
+  struct tTerminals : nArbo200::iItemAdder<nCaddo200::tTerminal*> {
+    void addItem(nCaddo200::tTerminal* const& t, tStatus2&) override { items.push_back(t); }
+    std::vector<nCaddo200::tTerminal*> items;
+  } terminalsAdded;
+  std::uint32_t provided = 0;
+  provider->addTerminals(terminalsAdded, provided, status);
+  EXPECT_EQ(provided, 1u);
+  EXPECT_EQ(terminalsAdded.items, std::vector<nCaddo200::tTerminal*>{&counts->inputTerminal()});
+
+  auto* input = nTrell100::cast<nCaddo200::iInputProviderExpert>(
+      channel->queryChannelExpertInterfaceChainToParent(nCaddo200::iInputProviderExpert::classID(), status));
+  ASSERT_NE(input, nullptr);
+  std::uint32_t changed = 0;
+  EXPECT_EQ(input->getScaledInputExpression(changed, status), counts->currentScaleExpression());
+  EXPECT_EQ(changed, 1u);
+  EXPECT_EQ(channel->queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status),
+            nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+class C8051ApplicationSelection : public C8051EventCounting {
+ protected:
+  nArbo200::iChannelExpert* plain(const char16_t* physical) {
+    link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
+    return expert->createChannel(nArbo200::tString(u"c"), nArbo200::tPhysicalChannelConfigurationItr(&link), status);
+  }
+  nC8051CounterAttributeManager::tCtrChannelAttributes& group(nArbo200::iChannelExpert* c) {
+    return *static_cast<tC8051CounterChannelExpert*>(c)->channelGroup();
+  }
+};
+
+TEST_F(C8051ApplicationSelection, NothingIsCreatedBeforeATypeIsSet) {
+  nArbo200::iChannelExpert* c = plain(u"ctr0");
+  ASSERT_NE(c, nullptr);
+  for (nArbo200::tAttributeID own : {6271u, 6304u, 6325u, 6438u})
+    EXPECT_NE(c->queryChannelAttributePtr(own, status), nullptr);
+  EXPECT_EQ(c->queryChannelAttributePtr(1688, status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(c->queryChannelExpertInterfaceChainToParent(nArbo200::iAttributeTransaction::classID(), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+  tStatus2 s;
+  EXPECT_EQ(static_cast<tC8051CounterChannelExpert*>(c)->queryChannelExpertInterface(
+                nArbo200::iChannelExpertScaler::classID(), s),
+            nullptr);
+  EXPECT_EQ(s.getCode(), -50150);
+
+  tAttributeAccess::hostSet(group(c).measurementType, 10125, status);
+  auto* provider = static_cast<tC8051CounterChannelExpert*>(c);
+  EXPECT_EQ(provider->getAttributePtr(1688, status), nullptr) << "the initializers' lookup never creates";
+  EXPECT_EQ(provider->applicationExpert(), nullptr);
+  EXPECT_NE(c->queryChannelAttributePtr(1688, status), nullptr);
+  EXPECT_NE(provider->applicationExpert(), nullptr);
+  // Once made, the expert stays whatever the types say.
+  tAttributeAccess::hostSet(group(c).outputType, 10268, status);
+  EXPECT_NE(c->queryChannelAttributePtr(1687, status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+TEST_F(C8051ApplicationSelection, KindCodesByType) {
+  struct tCase {
+    bool output;
+    std::int32_t type;
+    std::uint32_t kind;
+    std::int32_t code;  // 0 where the mode's expert is made
+  };
+  const tCase cases[] = {
+      {false, 10125, 0, 0},      {false, 10256, 1, -50150}, {false, 10179, 1, -50150}, {false, 10359, 3, -50150},
+      {false, 10289, 4, -50150}, {false, 10267, 5, -50150}, {false, 10360, 6, -50150}, {false, 10361, 6, -50150},
+      {true, 10119, 8, -50150},  {true, 10268, 8, -50150},  {true, 10269, 8, -50150},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
+    tStatus2 s;
+    expert->initialize(facade, configuration, s);
+    nArbo200::iChannelExpert* channelExpert = plain(u"ctr0");
+    ASSERT_NE(channelExpert, nullptr);
+    auto& g = group(channelExpert);
+    if (c.output) {
+      tAttributeAccess::hostSet(g.outputType, c.type, s);
+    } else {
+      tAttributeAccess::hostSet(g.measurementType, c.type, s);
+    }
+    ASSERT_EQ(s.getCode(), 0);
+    channelExpert->queryChannelAttributePtr(1, s);
+    EXPECT_EQ(s.getCode(), c.code);
+    EXPECT_EQ(g.applicationKind, c.kind);
+  }
+  expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
+  tStatus2 s;
+  expert->initialize(facade, configuration, s);
+  nArbo200::iChannelExpert* both = plain(u"ctr0");
+  tAttributeAccess::hostSet(group(both).measurementType, 10125, s);
+  tAttributeAccess::hostSet(group(both).outputType, 10119, s);
+  EXPECT_EQ(both->queryChannelAttributePtr(1688, s), nullptr);
+  EXPECT_EQ(s.getCode(), -50150) << "both types set";
 }
 
 }  // namespace
