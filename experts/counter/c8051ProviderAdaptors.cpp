@@ -20,7 +20,7 @@ void tC8051TerminalInputProviderAdaptor::addTerminals(nArbo200::iItemAdder<nCadd
 }
 
 const nCaddo200::iOutputExpression* tC8051OutputProviderAdaptor::getScaledOutputExpression(std::uint32_t& live,
-                                                                                          nWenda100::tStatus2&) {
+                                                                                           nWenda100::tStatus2&) {
   live = 0;
   return nullptr;
 }
