@@ -1,7 +1,8 @@
+#include "nArbo200/channelExperts.h"
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/outputProvider.h"
-#include "nCaddo200/terminal.h"
 #include "nCaddo200/stream.h"
+#include "nCaddo200/terminal.h"
 #include "nFluv100/inputStream.h"
 #include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
@@ -11,6 +12,7 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 
+TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iOutputProviderExpert, "nCaddo200::iOutputProviderExpert");
 TRELL_DEFINE_INTERFACE(nCaddo200::iTerminalProviderExpert, "nCaddo200::iTerminalProviderExpert");
