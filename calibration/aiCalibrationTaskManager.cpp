@@ -80,7 +80,8 @@ void tAICalibrationTaskManager::destroyTask() {
 
 const char16_t* tAICalibrationTaskManager::channelByKeys(std::uint32_t keyA, std::uint32_t keyB) const noexcept {
   const tAIDescription* ai = _record != nullptr ? _record->ai : nullptr;
-  const tAIFrontEndDescription* frontEnd = ai != nullptr && ai->converter != nullptr ? ai->converter->frontEnd : nullptr;
+  const tAIFrontEndDescription* frontEnd =
+      ai != nullptr && ai->converter != nullptr ? ai->converter->frontEnd : nullptr;
   if (frontEnd != nullptr && frontEnd->internalChannels != nullptr) {
     for (const tAIInternalChannel* c = frontEnd->internalChannels; c->name != nullptr; ++c) {
       if (c->keyA == keyA && c->keyB == keyB) return c->name;
@@ -146,7 +147,8 @@ void tAICalibrationTaskManager::setAttributes(std::uint32_t keyA, std::uint32_t 
   }
   setTimingAttribute(*_task, taskWide, kAttrSampleTiming, kSampleTimingValue, status);
   setTimingAttribute(*_task, taskWide, kAttrSampleMode, kSampleModeValue, status);
-  const double frequency = _record != nullptr && _record->timebase != nullptr ? _record->timebase->masterFrequency : 0.0;
+  const double frequency =
+      _record != nullptr && _record->timebase != nullptr ? _record->timebase->masterFrequency : 0.0;
   setTimingAttribute(*_task, taskWide, kAttrTimebaseFrequency, frequency, status);
   setTimingAttribute(*_task, taskWide, kAttrTimingValue, timing, status);
   setTimingAttribute(*_task, taskWide, kAttrSamplesPerChannel, std::uint64_t{samplesPerChannel}, status);
@@ -180,8 +182,7 @@ void tAICalibrationTaskManager::configure(std::uint32_t keyA, std::uint32_t keyB
       setAttributes(keyA, keyB, range, timing, samplesPerChannel, inputMode, status);
       // The reader's buffer, for readScaled and getBuffer.
       const std::uint32_t bipolar = _record != nullptr && _record->ai != nullptr ? _record->ai->bipolarFlag : 0;
-      prepareBuffer(samplesPerChannel, static_cast<std::uint32_t>(_channelNames.size()), bipolar != 0 ? 1 : 0,
-                    status);
+      prepareBuffer(samplesPerChannel, static_cast<std::uint32_t>(_channelNames.size()), bipolar != 0 ? 1 : 0, status);
     }
   }
   if (_task != nullptr) _task->step2(status);

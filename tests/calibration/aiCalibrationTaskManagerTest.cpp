@@ -33,9 +33,7 @@ bool logged(const std::string& entry) {
   return std::find(taskJournal().begin(), taskJournal().end(), entry) != taskJournal().end();
 }
 
-std::string narrow(const char16_t* text) {
-  return std::string(text, text + std::char_traits<char16_t>::length(text));
-}
+std::string narrow(const char16_t* text) { return std::string(text, text + std::char_traits<char16_t>::length(text)); }
 
 // A one-converter record whose front end lists the internal channels, on a
 // simulated device named "Dev1".
@@ -93,20 +91,20 @@ TEST_F(AICalibrationTaskManager, ConfigureBuildsTheTaskAndReadRunsItsSteps) {
   ASSERT_EQ(status.getCode(), 0);
   char frequency[40];
   std::snprintf(frequency, sizeof frequency, "%.17g", _record.timebase->masterFrequency);
-  EXPECT_EQ(taskJournal(), (std::vector<std::string>{"create 1 on sim-host", "channel 1 Dev1/_pwm 10322 10100 0",
-                                                     "begin 1", "set 1 Dev1/_pwm 6165 = 10",
-                                                     "set 1 Dev1/_pwm 6166 = -10", "set 1 Dev1/_pwm 100 = 10050",
-                                                     "timing 1 4935 = 10388", "timing 1 4864 = 10178",
-                                                     std::string("timing 1 4867 = ") + frequency,
-                                                     "timing 1 6379 = 444", "timing 1 4880 = 5", "end 1", "slot 1 2"}));
+  EXPECT_EQ(taskJournal(),
+            (std::vector<std::string>{"create 1 on sim-host", "channel 1 Dev1/_pwm 10322 10100 0", "begin 1",
+                                      "set 1 Dev1/_pwm 6165 = 10", "set 1 Dev1/_pwm 6166 = -10",
+                                      "set 1 Dev1/_pwm 100 = 10050", "timing 1 4935 = 10388", "timing 1 4864 = 10178",
+                                      std::string("timing 1 4867 = ") + frequency, "timing 1 6379 = 444",
+                                      "timing 1 4880 = 5", "end 1", "slot 1 2"}));
   EXPECT_EQ(_manager->getSamplesPerChannel(), 5u);
   EXPECT_EQ(_manager->getChannelCount(), 1u);
   EXPECT_EQ(_manager->getSignedFlag(), 1u);
   const std::size_t configured = taskJournal().size();
   std::int16_t buffer[5];
   EXPECT_EQ(_manager->read(buffer, status), 5u);
-  EXPECT_EQ(since(configured), (std::vector<std::string>{"slot 1 4", "slot 1 5", "read timeout 1 10",
-                                                         "raw16 1 5 of 5", "slot 1 6", "slot 1 7"}));
+  EXPECT_EQ(since(configured), (std::vector<std::string>{"slot 1 4", "slot 1 5", "read timeout 1 10", "raw16 1 5 of 5",
+                                                         "slot 1 6", "slot 1 7"}));
   // The timeout is set once; a wider sample reads 32-bit codes.
   const std::size_t once = taskJournal().size();
   _manager->setSampleWidth(4, status);

@@ -1,5 +1,6 @@
 #pragma once
-// Test controls of the device identifier manager stand-in: the name each device GUID has.
+// Test controls of the device identifier manager stand-in: the name each device GUID has, as the host's
+// device identifiers would give it. Never included by the module.
 
 #include <cstdint>
 #include <string>
