@@ -105,15 +105,14 @@ double tLM50CalibrationTemperature::meanRawCode(tStatus2& status) {
   }
   const tAIFrontEndDescription& frontEnd = *converter->frontEnd;
   const tPhysicalInterval range{volts(frontEnd.voltageMinimum), volts(frontEnd.voltageMaximum)};
-  manager->configureAndStart(kSensorKeyA, kSensorKeyB, range, 1, converter->convertDivisor, kSampleCount, 0, 0,
-                             status);
+  manager->configureAndStart(kSensorKeyA, kSensorKeyB, range, 1, converter->convertDivisor, kSampleCount, 0, 0, status);
   std::int16_t narrow[kSampleCount];
   std::int32_t wide[kSampleCount];
   tStatus2 own;
   const bool narrowSamples = manager->getSampleWidth(own) <= 2;
   tStatus2 reading;
-  const std::uint32_t count = status.isFatal() ? 0 : manager->read(narrowSamples ? static_cast<void*>(narrow) : wide,
-                                                                   reading);
+  const std::uint32_t count =
+      status.isFatal() ? 0 : manager->read(narrowSamples ? static_cast<void*>(narrow) : wide, reading);
   double result = 0.0;
   // A short read is reported as this object's own failure; others pass on.
   if (reading.isFatal() && reading.getCode() != kSampleCountShort) {

@@ -133,6 +133,37 @@ TEST_F(AICalibrationTaskManager, FindsTheKeyPairsChannel) {
   EXPECT_TRUE(logged("channel 3 Dev1/" + narrow(ai1.name) + " 10322 10100 0"));
 }
 
+// The record's lists are searched second AI, internal AI, then AI.
+TEST_F(AICalibrationTaskManager, RecordListsAreSearchedInOrder) {
+  _frontEnd.internalChannels = nullptr;
+  tPhysicalChannelEntry inAI = *_record.channels->aiChannels[0];
+  inAI.name = u"inAI";
+  inAI.intervalConstraintKeys[0] = 900;
+  inAI.intervalConstraintKeys[1] = 901;
+  tPhysicalChannelEntry inInternal = inAI;
+  inInternal.name = u"inInternal";
+  tPhysicalChannelEntry inSecond = inAI;
+  inSecond.name = u"inSecond";
+  const tPhysicalChannelEntry* ai[] = {&inAI, nullptr};
+  const tPhysicalChannelEntry* internal[] = {&inInternal, nullptr};
+  const tPhysicalChannelEntry* second[] = {&inSecond, nullptr};
+  tChannelDescription lists = *_record.channels;
+  lists.aiChannels = ai;
+  lists.internalAIChannels = internal;
+  lists.secondAIChannels = second;
+  _record.channels = &lists;
+  tStatus2 status;
+  configure(900, 901, {0}, status);
+  lists.secondAIChannels = nullptr;
+  configure(900, 901, {0}, status);
+  lists.internalAIChannels = nullptr;
+  configure(900, 901, {0}, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_TRUE(logged("channel 1 Dev1/inSecond 10322 10100 0"));
+  EXPECT_TRUE(logged("channel 2 Dev1/inInternal 10322 10100 0"));
+  EXPECT_TRUE(logged("channel 3 Dev1/inAI 10322 10100 0"));
+}
+
 // With several converters the channels go by index, and the key pair's
 // internal channel is named in 8600.
 TEST_F(AICalibrationTaskManager, SeveralConvertersTakeChannelsByIndex) {
