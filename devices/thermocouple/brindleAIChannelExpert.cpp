@@ -60,8 +60,7 @@ tBrindleAIChannelExpert::tBrindleAIChannelExpert(
     nArbo200::iTaskFacade& taskFacade, iCommittedAttributeChangeHandler* digitizer, nArbo200::iChannelExpert* parent,
     tBrindleAIChannelExpert* firstChannel, const tString& channelName,
     const nArbo200::tPhysicalChannelConfiguration& configuration, const nHolvar100::tDeviceDescription* device,
-    std::uint32_t simulated, nTrell100::tObject* deviceAccessor, tBrindleSharedDevice* sharedDevice,
-    tStatus2& status)
+    std::uint32_t simulated, nTrell100::tObject* deviceAccessor, tBrindleSharedDevice* sharedDevice, tStatus2& status)
     : tBrindleAIChannelExpert() {
   _device = device;
   _simulated = simulated;
@@ -135,8 +134,7 @@ bool tBrindleAIChannelExpert::isThermocouple() const noexcept { return _terminal
 iAttribute* tBrindleAIChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeID id, const tString& channelName,
                                                               tStatus2& status) {
   nArbo200::iChannelExpert* parent = getParentChannelExpert();
-  return parent != nullptr && status.isNotFatal() ? parent->queryChannelAttributePtr(id, channelName, status)
-                                                  : nullptr;
+  return parent != nullptr && status.isNotFatal() ? parent->queryChannelAttributePtr(id, channelName, status) : nullptr;
 }
 
 iAttribute* tBrindleAIChannelExpert::queryChannelAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {

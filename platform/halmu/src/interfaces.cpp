@@ -1,7 +1,7 @@
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/outputProvider.h"
-#include "nCaddo200/terminal.h"
 #include "nCaddo200/stream.h"
+#include "nCaddo200/terminal.h"
 #include "nFluv100/inputStream.h"
 #include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"

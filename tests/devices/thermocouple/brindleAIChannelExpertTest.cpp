@@ -45,7 +45,8 @@ class BrindleAIChannelExpert : public ::testing::Test {
 TEST_F(BrindleAIChannelExpert, HoldsItsThirtyTwoAttributesWithTheCoefficientsEmpty) {
   tBrindleAIChannelExpert* expert = make(u"ai0", u"ai0", 0, nullptr, status);
   ASSERT_EQ(status.getCode(), 0);
-  for (const std::uint32_t* id = tBrindleAIChannelExpert::attributeHash().begin(); id != tBrindleAIChannelExpert::attributeHash().end(); ++id)
+  for (const std::uint32_t* id = tBrindleAIChannelExpert::attributeHash().begin();
+       id != tBrindleAIChannelExpert::attributeHash().end(); ++id)
     EXPECT_NE(expert->queryChannelAttributePtr(*id, status), nullptr) << *id;
   EXPECT_EQ(tBrindleAIChannelExpert::attributeHash().end() - tBrindleAIChannelExpert::attributeHash().begin(), 32);
   EXPECT_EQ(expert->deviceCoefficients().getDefaultValue().size(), 0u);
