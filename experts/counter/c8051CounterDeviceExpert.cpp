@@ -324,8 +324,11 @@ nTrell100::tObject* tC8051CounterDeviceExpert::queryExpertInterface(const nTrell
     if (firstChannelIsInput(status)) return _channels[0]->queryChannelExpertInterfaceChainToParent(wanted, status);
     return static_cast<nCaddo200::iTerminalProviderExpert*>(this);
   }
-  if (&wanted == &nArbo200::iTimingExpert::classID())
-    return _timing != nullptr ? static_cast<nArbo200::iTimingExpert*>(_timing) : nullptr;
+  if (&wanted == &nArbo200::iTimingExpert::classID()) {
+    if (_timing == nullptr) return nullptr;
+    nArbo200::iTimingExpert* timing = _timing;
+    return timing;
+  }
   return _parent != nullptr ? _parent->queryExpertInterface(wanted, status) : nullptr;
 }
 
