@@ -12,10 +12,13 @@
 #include "ferrouControl/deviceConfiguration.h"
 #include "gantuControl/simulatedDriver.h"
 #include "halmuControl/experts.h"
+#include "halmuControl/itemAdders.h"
+#include "halmuControl/outputScaling.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
 #include "nArbo200/timingExperts.h"
+#include "nCaddo200/outputExpression.h"
 #include "nTrell100/class.h"
 #include "qbayImageBuilder.h"
 #include "win32/loader.h"
@@ -159,13 +162,47 @@ TEST_F(AnalogOutputTasks, OnDemandChannelsScaleFromTheStoredCalibration) {
     std::uint32_t product;
     std::vector<std::uint8_t> image;
     double low, high, c0, c1;
+    double value;
+    std::uint16_t code;
+    double beyond;
+    std::vector<std::string> records;
   };
   // 4 / 819 V to 5 V above it: {-4, 819}; offset -3662112 and gain 305176
-  // nano-units: {12, 1e9 / 305176}, 32768 added for the bipolar codes.
+  // nano-units: {12, 1e9 / 305176}, 32768 added for the K415's bipolar codes.
   const float lxxxLow = 4.0f / 819.0f;
   const tCase cases[] = {
-      {29051u, lxxxImage(lxxxLow, lxxxLow + 5.0f), 0.0, 5.0, -4.0, 819.0},
-      {28839u, qbayImage(0x70A7, -3662112, 305176), -5.0, 5.0, 32780.0, 1e9 / 305176.0},
+      {29051u,
+       lxxxImage(lxxxLow, lxxxLow + 5.0f),
+       0.0,
+       5.0,
+       -4.0,
+       819.0,
+       2.0,
+       1634,
+       5.5,
+       {"nHolvar100::tAO_DACSupervisor", "nHolvar100::tAOImmedTransferSupervisor"}},
+      {28839u,
+       qbayImage(0x70A7, -3662112, 305176),
+       -5.0,
+       5.0,
+       32780.0,
+       1e9 / 305176.0,
+       2.5,
+       40972,
+       6.0,
+       {"nHolvar100::tAO_DACSupervisor", "nHolvar100::tAOImmedTransferSupervisor"}},
+      // Current outputs are unipolar, without a code offset, and keep their
+      // gain in pico-units: codes per ampere, 10 mA is 12 + 32767.98.
+      {28972u,
+       qbayImage(0x712C, -3662112, 305176),
+       0.004,
+       0.02,
+       12.0,
+       1e12 / 305176.0,
+       0.01,
+       32780,
+       0.03,
+       {"nHolvar100::tUSBK417AO_DACSupervisor", "nHolvar100::tAOImmedTransferSupervisor"}},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.product);
@@ -203,13 +240,46 @@ TEST_F(AnalogOutputTasks, OnDemandChannelsScaleFromTheStoredCalibration) {
       expert->analyzeChannels(status);
       expert->compile(status);
       ASSERT_EQ(status.getCode(), 0);
-      for (nArbo200::iChannelExpert* channel : channels) {
-        const std::vector<double> held = coefficients(channel);
+      for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::vector<double> held = coefficients(channels[i]);
         ASSERT_EQ(held.size(), 2u);
         EXPECT_NEAR(held[0], c.c0, 1e-3);
         EXPECT_NEAR(held[1], c.c1, 1e-3);
+        // Written values reach the channel's two bytes of each frame.
+        auto* provider = nTrell100::cast<nCaddo200::iOutputProviderExpert>(
+            channels[i]->queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status));
+        ASSERT_NE(provider, nullptr);
+        std::uint32_t flag = 0;
+        const nCaddo200::iOutputExpression* head = provider->getScaledOutputExpression(flag, status);
+        ASSERT_NE(head, nullptr);
+        const auto frames = halmuControl::pushBlock(*head, {c.value}, 4, status);
+        ASSERT_EQ(status.getCode(), 0);
+        EXPECT_EQ(frames[2 * i] | frames[2 * i + 1] << 8, c.code);
+        nWenda100::tStatus2 refused;
+        halmuControl::pushBlock(*head, {c.beyond}, 4, refused);
+        EXPECT_EQ(refused.getCode(), nCaddo200::kOutputValueBeyondLimits);
       }
-      EXPECT_FALSE(facade.storedRecords().empty());
+      std::vector<std::string> records;
+      for (const auto& stored : facade.storedRecords()) records.push_back(stored.className);
+      ASSERT_EQ(records, c.records);
+      // The DAC commits first and uncommits last; stopping ends the immediate transfer.
+      const std::uint32_t dac = facade.storedRecords()[0].primitiveID;
+      const std::uint32_t immediate = facade.storedRecords()[1].primitiveID;
+      auto* controls = nTrell100::cast<nArbo200::iControlProviderExpert>(
+          expert->queryExpertInterface(nArbo200::iControlProviderExpert::classID(), status));
+      ASSERT_NE(controls, nullptr);
+      halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> commit, start, stop, uncommit;
+      controls->addCommitControlOperations(commit, status);
+      controls->addStartControlOperations(start, status);
+      controls->addStopControlOperations(stop, status);
+      controls->addUncommitControlOperations(uncommit, status);
+      ASSERT_EQ(status.getCode(), 0);
+      ASSERT_FALSE(commit.items().empty());
+      EXPECT_EQ(commit.items().front(), (nPavo100::tControlOperation{dac, 1}));
+      EXPECT_TRUE(start.items().empty());
+      EXPECT_EQ(stop.items(), (std::vector<nPavo100::tControlOperation>{{immediate, 3}}));
+      ASSERT_FALSE(uncommit.items().empty());
+      EXPECT_EQ(uncommit.items().back(), (nPavo100::tControlOperation{dac, 4}));
     }
     owner.reset();
     EXPECT_EQ(word, 0);
