@@ -504,6 +504,72 @@ TEST_F(AOCompile, RefusalsOfTheCompile) {
   }
 }
 
+// 6287 set by the user where the transfer cannot honour it, and the sizes a
+// sample multiple above 1 must divide (the records all have 1).
+TEST_F(AOCompile, Refusals6287AndSampleMultiples) {
+  struct tCase {
+    const char* what;
+    std::uint32_t multiple;
+    std::size_t channels;
+    std::int32_t timing, acquisition;
+    std::uint64_t buffer, samples, block;
+    bool set6287;
+    std::uint32_t value8608;
+    std::int32_t code;
+  } cases[] = {
+      {"6287 with on-demand timing", 1, 2, 10390, 10123, 0, 0, 0, true, 1, -200830},
+      {"6287 on single point", 1, 2, 10388, 12522, 0, 0, 0, true, 0, -200995},
+      {"6287 not set, on demand with 8608", 1, 2, 10390, 10123, 0, 0, 0, false, 1, 0},
+      {"samples not a multiple", 4, 2, 10388, 10178, 1000, 1001, 0, false, 0, -200692},
+      {"buffer not a multiple", 4, 2, 10388, 10178, 1001, 1000, 0, false, 0, -200693},
+      {"odd block of one channel", 2, 1, 10388, 10178, 1000, 1000, 5, false, 0, -200917},
+      {"multiples met", 4, 2, 10388, 10178, 1000, 1000, 0, false, 0, 0},
+      {"continuous output skips the multiples", 4, 2, 10388, 10123, 1001, 1001, 0, false, 0, 0},
+  };
+  for (const tCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    use(28);
+    ao.sampleMultiple = k.multiple;
+    ASSERT_EQ(make().getCode(), 0);
+    const char16_t* physical[] = {u"ao0", u"ao1"};
+    const char16_t* names[] = {u"a", u"b"};
+    tStatus2 status;
+    for (std::size_t i = 0; i < k.channels; ++i) {
+      ASSERT_EQ(add(names[i], physical[i]).getCode(), 0);
+      tAttributeAccess::hostSet(expert->channel(i)->outputMinimum, -1.0, status);
+      tAttributeAccess::hostSet(expert->channel(i)->outputMaximum, 1.0, status);
+      if (k.set6287) tAttributeAccess::forceDesired(expert->channel(i)->attribute6287, 1u, 1);
+    }
+    auto& timing = *expert->timingExpert();
+    tAttributeAccess::forceDesired(timing.sampleTimingType, k.timing, 1);
+    timing.sampleTimingType.setCoercedValue(k.timing, status);
+    tAttributeAccess::forceDesired(timing.acquisitionType, k.acquisition, 1);
+    timing.acquisitionType.setCoercedValue(k.acquisition, status);
+    tAttributeAccess::forceDesired(timing.onDemandTiming, k.value8608, 1);
+    timing.onDemandTiming.setCoercedValue(k.value8608, status);
+    tAttributeAccess::forceDesired(expert->bufferSize, k.buffer, 1);
+    expert->bufferSize.setCoercedValue(k.buffer, status);
+    if (k.samples != 0) {
+      tAttributeAccess::forceDesired(timing.samplesPerChannel, k.samples, 1);
+      timing.samplesPerChannel.setCoercedValue(k.samples, status);
+    }
+    if (k.block != 0) {
+      tAttributeAccess::forceDesired(timing.blockSize, k.block, 1);
+      timing.blockSize.setCoercedValue(k.block, status);
+    }
+    ASSERT_EQ(status.getCode(), 0);
+    tStatus2 compiled;
+    expert->analyzeChannels(compiled);
+    expert->compile(compiled);
+    EXPECT_EQ(compiled.getCode(), k.code);
+    if (k.code == -200692 || k.code == -200693) {
+      // The offending size and the channel count.
+      EXPECT_EQ(tags(compiled), (std::vector<std::int64_t>{43, 83, 43, 83}));
+    }
+    expert.reset();
+  }
+}
+
 }  // namespace
 
 namespace {
