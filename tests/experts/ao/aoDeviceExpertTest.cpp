@@ -393,6 +393,33 @@ TEST_F(AOCompile, BufferedOutputOnTheModuleCarrierAndBackToOnDemand) {
   const auto commit = phase(0);
   EXPECT_EQ(commit.front(), (nPavo100::tControlOperation{expert->dacPrimitiveID(), 1}));
   EXPECT_EQ(commit.back(), (nPavo100::tControlOperation{covauControl::kDMAExpertPrimitiveID, 0xD0}));
+  {
+    // The four lists whole: the timing expert's own operations around the DMA's.
+    using tOps = std::vector<nPavo100::tControlOperation>;
+    auto timingPhase = [&](int which) {
+      halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> adder;
+      tStatus2 own;
+      if (which == 0) timing.addCommitControlOperations(adder, own);
+      if (which == 1) timing.addStartControlOperations(adder, own);
+      if (which == 2) timing.addStopControlOperations(adder, own);
+      if (which == 3) timing.addUncommitControlOperations(adder, own);
+      return adder.items();
+    };
+    const std::uint32_t d = expert->dacPrimitiveID(), m = expert->dmaPrimitiveID();
+    const std::uint32_t t = timing.timingPrimitiveID(), x = covauControl::kDMAExpertPrimitiveID;
+    auto joined = [](std::initializer_list<tOps> parts) {
+      tOps out;
+      for (const tOps& part : parts) out.insert(out.end(), part.begin(), part.end());
+      return out;
+    };
+    const tOps timingCommit = timingPhase(0);
+    ASSERT_FALSE(timingCommit.empty());
+    EXPECT_EQ(timingCommit.back(), (nPavo100::tControlOperation{t, 1}));
+    EXPECT_EQ(commit, joined({{{d, 1}}, timingCommit, {{m, 1}, {x, 0xD0}}}));
+    EXPECT_EQ(phase(1), joined({{{t, 4100}, {m, 4100}, {x, 0xD1}, {m, 2}}, timingPhase(1)}));
+    EXPECT_EQ(phase(2), joined({timingPhase(2), {{m, 3}, {x, 0xD2}, {m, 4101}, {t, 4101}}}));
+    EXPECT_EQ(phase(3), joined({{{x, 0xD3}, {m, 4}}, timingPhase(3), {{d, 4}}}));
+  }
   halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> added;
   std::uint32_t provided = 0;
   expert->addTerminals(added, provided, status);
