@@ -739,7 +739,9 @@ void setAttribute(nArbo200::iAttribute* attribute, T value, nWenda100::tStatus2&
   if (auto* typed = nTrell100::cast<nArbo200::tAttribute<T>>(attribute)) typed->setDesiredValue(value, status);
 }
 
-__attribute__((no_sanitize("vptr"))) void runAOTask(const tAOTask& task) {
+// The device of the task, its EEPROM seeded; the driver answers control 28
+// and the DMA expert scripts its slots.
+nFerro100::ItessaObject* addAODevice(const tAOTask& task) {
   ferrouControl::clearConfigurationObjects();
   ferrouControl::tSimulatedDevice device;
   device.guid.data1 = task.productNumber;
@@ -753,11 +755,60 @@ __attribute__((no_sanitize("vptr"))) void runAOTask(const tAOTask& task) {
   ferrouControl::tEEPROMCapabilitySeed capability;
   capability.contents = task.image;
   ferrouControl::setEEPROMCapability(configuration, capability);
+  covauControl::scriptSlots(77, 42, 43);
+  return configuration;
+}
+
+__attribute__((no_sanitize("vptr"))) void printAOControls(nArbo200::iDeviceExpert& expert,
+                                                          nWenda100::tStatus2& status) {
+  auto* controls = nTrell100::cast<nArbo200::iControlProviderExpert>(
+      expert.queryExpertInterface(nArbo200::iControlProviderExpert::classID(), status));
+  if (controls == nullptr) return;
+  halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> lists[4];
+  controls->addCommitControlOperations(lists[0], status);
+  controls->addStartControlOperations(lists[1], status);
+  controls->addStopControlOperations(lists[2], status);
+  controls->addUncommitControlOperations(lists[3], status);
+  const char* names[] = {"commit", "start", "stop", "uncommit"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::printf("  %s:", names[i]);
+    for (const auto& operation : lists[i].items())
+      std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
+    std::printf("\n");
+  }
+}
+
+// Each channel's coefficients, the code it writes for the task's value and
+// the status of the value beyond its limits.
+__attribute__((no_sanitize("vptr"))) void printAOChannel(nArbo200::iChannelExpert& channel, std::size_t index,
+                                                         const tAOTask& task, nWenda100::tStatus2& status) {
+  auto* coefficients =
+      nTrell100::cast<nArbo200::tAttribute<nArbo200::tVector<double>>>(channel.queryChannelAttributePtr(6449, status));
+  std::printf("  ao%zu: 6449", index);
+  if (coefficients != nullptr)
+    for (double c : coefficients->getDesiredValue()) std::printf(" %.12g", c);
+  auto* provider = nTrell100::cast<nCaddo200::iOutputProviderExpert>(
+      channel.queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status));
+  std::uint32_t flag = 0;
+  const nCaddo200::iOutputExpression* head =
+      provider != nullptr ? provider->getScaledOutputExpression(flag, status) : nullptr;
+  if (head != nullptr) {
+    const auto frames = halmuControl::pushBlock(*head, {task.value}, 4, status);
+    std::printf("; %g gives %u", task.value, unsigned{frames[2 * index]} | unsigned{frames[2 * index + 1]} << 8);
+    nWenda100::tStatus2 refused;
+    halmuControl::pushBlock(*head, {task.beyond}, 4, refused);
+    std::printf("; %g gives status %d", task.beyond, refused.getCode());
+  }
+  std::printf("\n");
+}
+
+__attribute__((no_sanitize("vptr"))) void runAOTask(const tAOTask& task) {
+  nFerro100::ItessaObject* configuration = addAODevice(task);
   gantuControl::tDriverScript script;
-  script.deviceGUID = device.guid;
+  script.deviceGUID = nTrell100::tGUID{};
+  script.deviceGUID.data1 = task.productNumber;
   script.replies[28] = {0x00, 0x53, 0x07, 0x00};  // a 480 kHz timebase
   const auto driver = gantuControl::makeDriverSimulation(script);
-  covauControl::scriptSlots(77, 42, 43);
   const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tAORefactorDeviceExpert");
   std::int32_t word = 0;
   nWenda100::tStatus2 status;
@@ -792,41 +843,9 @@ __attribute__((no_sanitize("vptr"))) void runAOTask(const tAOTask& task) {
       std::printf("  record %u %s, supervisor %s\n", stored.primitiveID,
                   recordClass != nullptr ? recordClass->getName() : "?", stored.className.c_str());
     }
-    if (auto* controls = nTrell100::cast<nArbo200::iControlProviderExpert>(
-            expert->queryExpertInterface(nArbo200::iControlProviderExpert::classID(), status))) {
-      halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> lists[4];
-      controls->addCommitControlOperations(lists[0], status);
-      controls->addStartControlOperations(lists[1], status);
-      controls->addStopControlOperations(lists[2], status);
-      controls->addUncommitControlOperations(lists[3], status);
-      const char* names[] = {"commit", "start", "stop", "uncommit"};
-      for (std::size_t i = 0; i < 4; ++i) {
-        std::printf("  %s:", names[i]);
-        for (const auto& operation : lists[i].items())
-          std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
-        std::printf("\n");
-      }
-    }
-    for (std::size_t i = 0; i < channels.size() && status.isNotFatal(); ++i) {
-      auto* coefficients = nTrell100::cast<nArbo200::tAttribute<nArbo200::tVector<double>>>(
-          channels[i]->queryChannelAttributePtr(6449, status));
-      std::printf("  ao%zu: 6449", i);
-      if (coefficients != nullptr)
-        for (double c : coefficients->getDesiredValue()) std::printf(" %.12g", c);
-      auto* provider = nTrell100::cast<nCaddo200::iOutputProviderExpert>(
-          channels[i]->queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status));
-      std::uint32_t flag = 0;
-      const nCaddo200::iOutputExpression* head =
-          provider != nullptr ? provider->getScaledOutputExpression(flag, status) : nullptr;
-      if (head != nullptr) {
-        const auto frames = halmuControl::pushBlock(*head, {task.value}, 4, status);
-        std::printf("; %g gives %u", task.value, unsigned{frames[2 * i]} | unsigned{frames[2 * i + 1]} << 8);
-        nWenda100::tStatus2 refused;
-        halmuControl::pushBlock(*head, {task.beyond}, 4, refused);
-        std::printf("; %g gives status %d", task.beyond, refused.getCode());
-      }
-      std::printf("\n");
-    }
+    printAOControls(*expert, status);
+    for (std::size_t i = 0; i < channels.size() && status.isNotFatal(); ++i)
+      printAOChannel(*channels[i], i, task, status);
     cls->deleteInstance(object, word);
   }
   std::printf("  configuration references balanced: %s\n",
