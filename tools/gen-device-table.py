@@ -1404,6 +1404,15 @@ def main():
     port_sup_recs = record_list(port_sup.group(2))
     sup_name = E.obj("kPortSupervisorName", "const char*", cstr(port_sup.group(1)))
     no_sup_name = E.obj("kPortSupervisorName", "const char*", '""')
+    # The counters' runtime supervisor, by counter index, beside the ports.
+    ctr_sup = re.search(r"narrow class name of the counter's runtime supervisor \(\"([\w:]+)\" for both counters "
+                        r"of both C8051 products\)", docs)
+    c8051 = re.search(r"product numbers 0x([0-9A-F]+) \(product name \"[^\"]+\"\) and 0x([0-9A-F]+) "
+                      r"\(product name \"[^\"]+\"\)", docs)
+    if not ctr_sup or not c8051:
+        sys.exit("counter supervisor or C8051 products not found")
+    c8051_numbers = {int(c8051.group(1), 16), int(c8051.group(2), 16)}
+    ctr_sup_name = E.obj("kCounterSupervisorName", "const char*", cstr(ctr_sup.group(1)))
     digital = {}
     for rec in recs:
         if "DIG" not in rec["present"]:
@@ -1414,7 +1423,13 @@ def main():
             s = sup_name if (p == 0 and rec["idx"] in port_sup_recs) else no_sup_name
             items.append("{&%s, 1u}" % s)
         arr = E.array("kPortEntries", "tDigitalPortEntry", items)
-        digital[rec["idx"]] = E.obj("kDigitalDescription", "tDigitalDescription", "{%s, %du, 0u}" % (arr, n))
+        sups = "nullptr"
+        if rec["number"] in c8051_numbers:
+            sups = E.array("kCounterSupervisors", "const char* const", [ctr_sup_name, ctr_sup_name, "nullptr"])
+        digital[rec["idx"]] = E.obj("kDigitalDescription", "tDigitalDescription",
+                                    "{%s, %du, 0u, %s}" % (arr, n, sups))
+    if sum(1 for r in recs if r["number"] in c8051_numbers and r["idx"] in digital) != 2:
+        sys.exit("expected both C8051 products with a digital description")
 
     # ---- counter descriptions
     width = int(re.search(r"counter record's second u32 is (\d+)", dt).group(1))

@@ -642,7 +642,7 @@ void tAORefactorDeviceExpert::commitImmediateTransferSettings(std::uint32_t samp
     return;
   }
   const std::uint64_t width = 2ull * _channels.size();
-  _terminal.setStreamFlavorPtr(_outputStreamFlavor, status);
+  _terminal.setStreamFlavor(_outputStreamFlavor, status);
   _terminal.setEnvironment(environment, status);
   if (tooLarge(width, status, __LINE__)) return;
   _terminal.setRawDataWidth(static_cast<std::uint32_t>(width), status);

@@ -118,6 +118,17 @@ class tBaseGenerationAttributes : public tAttributeMap {
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_BASE_GENERATION_MEMBERS)
 };
 
+class tCountEventsAttributes : public tAttributeMap {
+ public:
+  HOLVARU_PLATFORM_ALLOCATED;
+  void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
+
+  HOLVARU_C8051_COUNT_EVENTS_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
+};
+
 }  // namespace nC8051CounterAttributeManager
 
 // The groups that belong to the device rather than to one application

@@ -597,6 +597,31 @@ __attribute__((no_sanitize("vptr"))) void runAITiming(std::uint32_t productNumbe
   ferrouControl::clearSimulatedDevices();
 }
 
+// What the firmware chose and was sent, and the rates the expert reads back.
+__attribute__((no_sanitize("vptr"))) void printC8051Exchange(const gantuControl::tC8051Firmware& firmware,
+                                                             nHoldex100::tAITimingExpert& expert) {
+  const auto list = firmware.lastList();
+  if (!list.empty()) std::printf("  firmware's choice {%u, %u, %u}\n", list[0][0], list[0][1], list[0][2]);
+  for (const auto& control : firmware.log()) {
+    if (control.code != gantuControl::kFirmwareAIIntervals) continue;
+    const auto u32At = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (std::size_t i = 4; i-- > 0;) v = v << 8 | (at + i < control.input.size() ? control.input[at + i] : 0u);
+      return v;
+    };
+    std::printf("  0xC8065 (%zu bytes):", control.input.size());
+    for (std::size_t at = 4; at + 8 <= control.input.size(); at += 8)
+      std::printf(" {%u, %u}", u32At(at), u32At(at + 4));
+    std::printf("\n");
+  }
+  for (const nArbo200::tAttributeID id : {4932u, 6216u}) {
+    nWenda100::tStatus2 read;
+    auto* attribute = nTrell100::cast<nArbo200::tAttribute<double>>(expert.getAttributePtr(id, read));
+    const double answer = attribute != nullptr ? attribute->getCoercedValue(read) : 0.0;
+    std::printf("  %u: %.12g (status %d)\n", id, answer, read.getCode());
+  }
+}
+
 // A 2-channel 1 kHz task on a C8051 product: the committed resolver record is
 // made into a supervisor, as the host's runtime does, against a simulated
 // firmware that takes the first timebase offered.
@@ -643,26 +668,7 @@ __attribute__((no_sanitize("vptr"))) void runC8051AITiming(std::uint32_t product
         facade.hostSupervisor(resolverID, nPavo100::tEnvironmentID(1, 0, ""), runtime, status);
     if (supervisor != nullptr) supervisor->commit(status);
     std::printf("C8051 AI timing of device %u, 2 channels at 1000 Hz (status %d):\n", productNumber, status.getCode());
-    const auto list = firmware.lastList();
-    if (!list.empty()) std::printf("  firmware's choice {%u, %u, %u}\n", list[0][0], list[0][1], list[0][2]);
-    for (const auto& control : firmware.log()) {
-      if (control.code != gantuControl::kFirmwareAIIntervals) continue;
-      const auto u32At = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 4; i-- > 0;) v = v << 8 | (at + i < control.input.size() ? control.input[at + i] : 0u);
-        return v;
-      };
-      std::printf("  0xC8065 (%zu bytes):", control.input.size());
-      for (std::size_t at = 4; at + 8 <= control.input.size(); at += 8)
-        std::printf(" {%u, %u}", u32At(at), u32At(at + 4));
-      std::printf("\n");
-    }
-    for (const nArbo200::tAttributeID id : {4932u, 6216u}) {
-      nWenda100::tStatus2 read;
-      auto* attribute = nTrell100::cast<nArbo200::tAttribute<double>>(expert->getAttributePtr(id, read));
-      const double answer = attribute != nullptr ? attribute->getCoercedValue(read) : 0.0;
-      std::printf("  %u: %.12g (status %d)\n", id, answer, read.getCode());
-    }
+    printC8051Exchange(firmware, *expert);
     std::int32_t word = 0;
     cls->deleteInstance(object, word);
   }

@@ -552,6 +552,9 @@ struct tDigitalDescription {
   const tDigitalPortEntry* ports;  // indexed by subdevice number
   std::uint32_t portCount;
   std::uint32_t kind;
+  // The counters' runtime supervisor class by counter index, null-ended;
+  // null where the device has no such counters.
+  const char* const* counterSupervisors;
 };
 
 // A known bad section-0 checksum that an opening module storage rewrites.

@@ -7630,6 +7630,7 @@ constexpr tCalibrationDescription kCalibrationDescription8 = {
 };
 constexpr const char* kPortSupervisorName0 = "nLumar110::tImmedDigSup";
 constexpr const char* kPortSupervisorName1 = "";
+constexpr const char* kCounterSupervisorName0 = "nHolvar100::tC8051CounterSupervisor";
 constexpr tDigitalPortEntry kPortEntries0[] = {
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
@@ -7638,32 +7639,43 @@ constexpr tDigitalDescription kDigitalDescription0 = {
     .ports = kPortEntries0,
     .portCount = 2u,
     .kind = 0u,
+    .counterSupervisors = nullptr,
+};
+constexpr const char* const kCounterSupervisors0[] = {kCounterSupervisorName0, kCounterSupervisorName0, nullptr};
+constexpr tDigitalDescription kDigitalDescription1 = {
+    .ports = kPortEntries0,
+    .portCount = 2u,
+    .kind = 0u,
+    .counterSupervisors = kCounterSupervisors0,
 };
 constexpr tDigitalPortEntry kPortEntries1[] = {
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
 };
-constexpr tDigitalDescription kDigitalDescription1 = {
+constexpr tDigitalDescription kDigitalDescription2 = {
     .ports = kPortEntries1,
     .portCount = 3u,
     .kind = 0u,
+    .counterSupervisors = nullptr,
 };
 constexpr tDigitalPortEntry kPortEntries2[] = {
     {.supervisorClass = &kPortSupervisorName1, .flag = 1u},
 };
-constexpr tDigitalDescription kDigitalDescription2 = {
+constexpr tDigitalDescription kDigitalDescription3 = {
     .ports = kPortEntries2,
     .portCount = 1u,
     .kind = 0u,
+    .counterSupervisors = nullptr,
 };
 constexpr tDigitalPortEntry kPortEntries3[] = {
     {.supervisorClass = &kPortSupervisorName0, .flag = 1u},
 };
-constexpr tDigitalDescription kDigitalDescription3 = {
+constexpr tDigitalDescription kDigitalDescription4 = {
     .ports = kPortEntries3,
     .portCount = 1u,
     .kind = 0u,
+    .counterSupervisors = nullptr,
 };
 constexpr tCounterRecord kCounterRecord0 = {
     .first = 0u,
@@ -7940,7 +7952,7 @@ constexpr tDeviceDescription kRecord2 = {
     .timing = &kTimingDescription0,
     .ai = &kAIDescription1,
     .ao = &kAODescription0,
-    .digital = &kDigitalDescription0,
+    .digital = &kDigitalDescription1,
     .eeprom = &kEEPROMDescription0,
     .calibration = &kCalibrationDescription0,
     .channels = &kChannelDescription2,
@@ -7980,7 +7992,7 @@ constexpr tDeviceDescription kRecord3 = {
     .timing = &kTimingDescription0,
     .ai = &kAIDescription1,
     .ao = &kAODescription0,
-    .digital = &kDigitalDescription0,
+    .digital = &kDigitalDescription1,
     .eeprom = &kEEPROMDescription0,
     .calibration = &kCalibrationDescription0,
     .channels = &kChannelDescription2,
@@ -8220,7 +8232,7 @@ constexpr tDeviceDescription kRecord9 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription1,
+    .digital = &kDigitalDescription2,
     .eeprom = &kEEPROMDescription0,
     .calibration = nullptr,
     .channels = &kChannelDescription7,
@@ -9180,7 +9192,7 @@ constexpr tDeviceDescription kRecord33 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription2,
+    .digital = &kDigitalDescription3,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription28,
@@ -9220,7 +9232,7 @@ constexpr tDeviceDescription kRecord34 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription2,
+    .digital = &kDigitalDescription3,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription28,
@@ -9260,7 +9272,7 @@ constexpr tDeviceDescription kRecord35 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription3,
+    .digital = &kDigitalDescription4,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription29,
@@ -9300,7 +9312,7 @@ constexpr tDeviceDescription kRecord36 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription3,
+    .digital = &kDigitalDescription4,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription29,
@@ -9340,7 +9352,7 @@ constexpr tDeviceDescription kRecord37 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription3,
+    .digital = &kDigitalDescription4,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription30,
@@ -9380,7 +9392,7 @@ constexpr tDeviceDescription kRecord38 = {
     .timing = nullptr,
     .ai = nullptr,
     .ao = nullptr,
-    .digital = &kDigitalDescription3,
+    .digital = &kDigitalDescription4,
     .eeprom = &kEEPROMDescription1,
     .calibration = nullptr,
     .channels = &kChannelDescription30,

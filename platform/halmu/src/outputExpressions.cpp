@@ -118,6 +118,9 @@ void tOutputDataSpecification::setFormatCode(std::uint32_t formatCode, nWenda100
   if (status.isNotFatal()) _formatCode = formatCode;
 }
 
+iStreamFlavor* tStreamFlavorFactory::createInputStreamFlavor(nWenda100::tStatus2& status) {
+  return makeFlavor(tStreamFlavorKind::kInput, status);
+}
 iStreamFlavor* tStreamFlavorFactory::createOutputStreamFlavor(nWenda100::tStatus2& status) {
   return makeFlavor(tStreamFlavorKind::kOutput, status);
 }

@@ -7,7 +7,7 @@
 
 namespace nCaddo200 {
 
-enum class tStreamFlavorKind : std::uint32_t { kOutput = 1, kBufferOutput = 2 };
+enum class tStreamFlavorKind : std::uint32_t { kInput = 0, kOutput = 1, kBufferOutput = 2 };
 
 class iStreamFlavor {
  public:
@@ -18,6 +18,7 @@ class iStreamFlavor {
 class tStreamFlavorFactory {
  public:
   // Null while the status is failing; -50352 when it cannot be made.
+  static iStreamFlavor* createInputStreamFlavor(nWenda100::tStatus2& status);
   static iStreamFlavor* createOutputStreamFlavor(nWenda100::tStatus2& status);
   static iStreamFlavor* createBufferOutputStreamFlavor(nWenda100::tStatus2& status);
   // Also with a failing status; null is ignored.

@@ -13,7 +13,7 @@ namespace nCaddo200 {
 
 class tTerminal {
  public:
-  void setStreamFlavorPtr(const iStreamFlavor* flavor, nWenda100::tStatus2& status) {
+  void setStreamFlavor(const iStreamFlavor* flavor, nWenda100::tStatus2& status) {
     if (status.isNotFatal()) _flavor = flavor, _calls[0] = ++_order;
   }
   void setEnvironment(const nPavo100::tEnvironmentID& environment, nWenda100::tStatus2& status) {
