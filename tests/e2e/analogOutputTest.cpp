@@ -280,6 +280,15 @@ TEST_F(AnalogOutputTasks, OnDemandChannelsScaleFromTheStoredCalibration) {
       EXPECT_EQ(stop.items(), (std::vector<nPavo100::tControlOperation>{{immediate, 3}}));
       ASSERT_FALSE(uncommit.items().empty());
       EXPECT_EQ(uncommit.items().back(), (nPavo100::tControlOperation{dac, 4}));
+      // A buffer without a sample clock.
+      auto* buffer =
+          nTrell100::cast<nArbo200::tAttribute<std::uint64_t>>(expert->queryDeviceAttributePtr(6253, status));
+      ASSERT_NE(buffer, nullptr);
+      buffer->setDesiredValue(1000, status);
+      ASSERT_EQ(status.getCode(), 0);
+      expert->analyzeChannels(status);
+      expert->compile(status);
+      EXPECT_EQ(status.getCode(), -200217);
     }
     owner.reset();
     EXPECT_EQ(word, 0);
