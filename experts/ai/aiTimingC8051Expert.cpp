@@ -29,8 +29,6 @@ constexpr std::uint32_t kLineConfigureConvertClock = 480;
 constexpr std::uint32_t kLineOnDemandSinglePoint = 1510;
 
 constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::uint32_t kOperationCommit = 1;
 constexpr std::uint32_t kOperationUncommit = 4;
@@ -110,11 +108,7 @@ tC8051AIConversionLevelTimingExpert::~tC8051AIConversionLevelTimingExpert() {
   delete _convertClockExportRoute;
   delete _convertClockRoute;
   delete _convertTimebaseRoute;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleEndRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
@@ -138,9 +132,7 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
   _taskFacade = &facade;
   _resolverPrimitiveID = facade.allocatePrimitiveID(status);
   if (status.isFatal()) return;
-  if (description == nullptr || description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
+  if (lacksAITimingRecords(description)) {
     raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
     return;
   }
@@ -253,18 +245,12 @@ bool tC8051AIConversionLevelTimingExpert::partsMissing(tStatus2& status) {
 nArbo200::iAttribute* tC8051AIConversionLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id,
                                                                            tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == kAttrSignalKind && _device != nullptr &&
-      (_device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM)))
-    return nullptr;
+  if (id == kAttrSignalKind && isSignalKindHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
 void tC8051AIConversionLevelTimingExpert::configureConvertClock(tStatus2& status) {
   if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, kLineConfigureConvertClock);
-}
-
-std::uint32_t tC8051AIConversionLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
 }
 
 std::uint32_t tC8051AIConversionLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
@@ -275,9 +261,7 @@ std::uint32_t tC8051AIConversionLevelTimingExpert::isTriggeredSampleClockMode(tS
 }
 
 void tC8051AIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, kLineOnDemandSinglePoint);
+  refuseSinglePoint(_sampleMode, kSource, kLineOnDemandSinglePoint, status);
 }
 
 // ------------------------------------------------------------------ commit and control operations
@@ -314,10 +298,7 @@ void tC8051AIConversionLevelTimingExpert::addCommitControlOperations(tControlOpe
         static_cast<tRouteExpert*>(_holdCompleteExportRoute), static_cast<tRouteExpert*>(_convertClockExportRoute),
         _sampleEndRoute, static_cast<tRouteExpert*>(_sampleOutputRoute)})
     if (route != nullptr) route->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
 }
 
@@ -325,10 +306,7 @@ void tC8051AIConversionLevelTimingExpert::addUncommitControlOperations(tControlO
                                                                        tStatus2& status) {
   if (status.isFatal()) return;
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   for (tRouteExpert* route :
        {static_cast<tRouteExpert*>(_sampleOutputRoute), _sampleEndRoute,
         static_cast<tRouteExpert*>(_convertClockExportRoute), static_cast<tRouteExpert*>(_holdCompleteExportRoute),

@@ -25,12 +25,8 @@ constexpr char kSource[] = "tAIConversionLevelTimingExpert";
 constexpr std::uint32_t kLineOnDemandSinglePoint = 2579;
 
 constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::uint32_t kADCKindSampleAndHold = 7;
-constexpr std::uint32_t kFamilyUSB = 4;
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 
 constexpr nArbo200::tAttributeID kAttrSampleMode = 4864;
 constexpr nArbo200::tAttributeID kAttrSamplesPerChannel = 4880;
@@ -90,11 +86,7 @@ tAIConversionLevelTimingExpert::~tAIConversionLevelTimingExpert() {
   delete _convertClockExportRoute;
   delete _convertClockRoute;
   delete _convertTimebaseRoute;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleEndRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
@@ -129,9 +121,7 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
-  if (description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
+  if (lacksAITimingRecords(description)) {
     raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
     return;
   }
@@ -226,16 +216,8 @@ bool tAIConversionLevelTimingExpert::partsMissing(tStatus2& status) {
 
 nArbo200::iAttribute* tAIConversionLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == kAttrSignalKind && _device != nullptr) {
-    // Hidden on every record of this build's table: all carry the driver tag.
-    if (_device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM))
-      return nullptr;
-  }
-  if ((id == kAttr8941 || id == kAttr8942 || id == kAttrWaitMode) && _device != nullptr) {
-    if (_device->family == nullptr || _device->family->familyCode == kFamilyUSB ||
-        _device->family->familyCode == kFamilyNetworkCarrier)
-      return nullptr;
-  }
+  if (id == kAttrSignalKind && isSignalKindHidden(_device)) return nullptr;
+  if ((id == kAttr8941 || id == kAttr8942 || id == kAttrWaitMode) && areWaitAttributesHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
@@ -255,10 +237,7 @@ void tAIConversionLevelTimingExpert::addCommitControlOperations(tControlOperatio
         static_cast<tRouteExpert*>(_holdCompleteExportRoute), static_cast<tRouteExpert*>(_convertClockExportRoute),
         _sampleEndRoute, static_cast<tRouteExpert*>(_sampleOutputRoute)})
     if (route != nullptr) route->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
   if (_strategy != nullptr) _strategy->addCommitHookOperations(adder, status);
 }
@@ -267,10 +246,7 @@ void tAIConversionLevelTimingExpert::addUncommitControlOperations(tControlOperat
   if (status.isFatal()) return;
   if (_strategy != nullptr) _strategy->addUncommitHookOperations(adder, status);
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   for (tRouteExpert* route :
        {static_cast<tRouteExpert*>(_sampleOutputRoute), _sampleEndRoute,
         static_cast<tRouteExpert*>(_convertClockExportRoute), static_cast<tRouteExpert*>(_holdCompleteExportRoute),
@@ -293,10 +269,6 @@ void tAIConversionLevelTimingExpert::addSecondOwnHookOperations(tControlOperatio
 
 // ------------------------------------------------------------------ small slots
 
-std::uint32_t tAIConversionLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
-}
-
 std::uint32_t tAIConversionLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
   if (status.isFatal() || _startTrigger == nullptr) return 0;
   const std::int32_t timing = _sampleTiming.getCoercedValue(status);
@@ -316,9 +288,7 @@ void tAIConversionLevelTimingExpert::commitTimingSettings(std::uint32_t recordOw
 }
 
 void tAIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, kLineOnDemandSinglePoint);
+  refuseSinglePoint(_sampleMode, kSource, kLineOnDemandSinglePoint, status);
 }
 
 void tAIConversionLevelTimingExpert::routeConvertClock(tStatus2& status) {

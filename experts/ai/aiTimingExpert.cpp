@@ -14,6 +14,10 @@ namespace {
 constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
 constexpr std::int32_t kOnDemandSinglePoint = -200997;
 constexpr std::int32_t kTagSourceAttribute = 166;
+constexpr std::int32_t kOnDemand = 10390;
+constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
+constexpr std::uint32_t kFamilyUSB = 4;
+constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 const nHolvar100::tAITimingLimits kNoLimits{};
 }  // namespace
 
@@ -64,6 +68,48 @@ void raiseWarning(nWenda100::tStatus2& status, std::int32_t code, const char* so
   if (status.getCode() == 0) nHolvar100::raiseStatus(status, code, source, line);
 }
 
+void refuseSinglePoint(nArbo200::tAttributeEnum<nZundra100::tAcquisitionType>& sampleMode, const char* source,
+                       std::uint32_t line, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  if (sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
+    raiseOnDemandSinglePoint(status, source, line);
+}
+
+bool lacksAITimingRecords(const nHolvar100::tDeviceDescription* device) noexcept {
+  return device == nullptr || device->ai == nullptr || device->ai->converter == nullptr ||
+         device->ai->converter->adc == nullptr || device->ai->classSet == nullptr || device->timebase == nullptr;
+}
+
+bool isSignalKindHidden(const nHolvar100::tDeviceDescription* device) noexcept {
+  // Hidden on every record of this build's table: all carry the driver tag.
+  return device != nullptr &&
+         (device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(device->driverTag, nHolvar100::kDriverTagEM));
+}
+
+bool areWaitAttributesHidden(const nHolvar100::tDeviceDescription* device) noexcept {
+  return device != nullptr && (device->family == nullptr || device->family->familyCode == kFamilyUSB ||
+                               device->family->familyCode == kFamilyNetworkCarrier);
+}
+
+void deleteOutputRoute(tOutputRouteExpert* route) noexcept {
+  if (route == nullptr) return;
+  std::int32_t word = 0;
+  nTrell100::tObject* object = route;
+  object->getClass()->deleteInstance(object, word);
+}
+
+void addTriggerCommitOperations(tControlOperationAdder& adder, tTriggerExpert* start, tTriggerExpert* reference,
+                                tTriggerExpert* pause, nWenda100::tStatus2& status) {
+  for (tTriggerExpert* trigger : {start, reference, pause})
+    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+}
+
+void addTriggerUncommitOperations(tControlOperationAdder& adder, tTriggerExpert* start, tTriggerExpert* reference,
+                                  tTriggerExpert* pause, nWenda100::tStatus2& status) {
+  for (tTriggerExpert* trigger : {pause, reference, start})
+    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+}
+
 HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(tAITimingExpert, "nHoldex100::tAITimingExpert");
 
 // The copy of the configuration reference is this call's own, given back on
@@ -74,6 +120,10 @@ void tAITimingExpert::initialize(nArbo200::iTaskFacade& taskFacade, ItessaObject
                                  const tRouteString& signalName, nWenda100::tStatus2& status) {
   tTimingExpert::initialize(taskFacade, ItessaObjectEZPtr(configuration), utilities, device, description, hash,
                             signalName, status);
+}
+
+std::uint32_t tAITimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
+  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
 }
 
 void tAITimingExpert::verifyTiming(f64k&, double&, std::uint32_t&, std::uint32_t&, std::uint32_t,

@@ -7,9 +7,12 @@
 #include "experts/framework/configurationObject.h"
 #include "experts/framework/f64k.h"
 #include "experts/timing/timingExpert.h"
+#include "experts/timing/triggerExperts.h"
 #include "nArbo200/iTaskFacade.h"
+#include "nArbo200/timingExperts.h"
 #include "nRilo220/terminalUtilities.h"
 #include "nWenda100/status.h"
+#include "nZundra100/aiTiming.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
 
@@ -34,6 +37,22 @@ std::uint32_t signalKindOf(std::uint32_t signalParameter, std::int32_t signal) n
 void raiseOnDemandSinglePoint(nWenda100::tStatus2& status, const char* source, std::uint32_t line);
 // Warnings only over a clean status.
 void raiseWarning(nWenda100::tStatus2& status, std::int32_t code, const char* source, std::uint32_t line);
+// -200997 when the sample mode reads hardware-timed single point.
+void refuseSinglePoint(nArbo200::tAttributeEnum<nZundra100::tAcquisitionType>& sampleMode, const char* source,
+                       std::uint32_t line, nWenda100::tStatus2& status);
+// Whether the record lacks a part every AI timing expert reads.
+bool lacksAITimingRecords(const nHolvar100::tDeviceDescription* device) noexcept;
+// 8783 is hidden where the record hides attributes or carries the driver
+// tag; 8941..8943 on USB, network carriers and records without a family.
+bool isSignalKindHidden(const nHolvar100::tDeviceDescription* device) noexcept;
+bool areWaitAttributesHidden(const nHolvar100::tDeviceDescription* device) noexcept;
+// The record's class made the route, so its class deletes it.
+void deleteOutputRoute(tOutputRouteExpert* route) noexcept;
+// Start, reference, pause on commit; the reverse on uncommit.
+void addTriggerCommitOperations(tControlOperationAdder& adder, tTriggerExpert* start, tTriggerExpert* reference,
+                                tTriggerExpert* pause, nWenda100::tStatus2& status);
+void addTriggerUncommitOperations(tControlOperationAdder& adder, tTriggerExpert* start, tTriggerExpert* reference,
+                                  tTriggerExpert* pause, nWenda100::tStatus2& status);
 
 // Holds no data of its own: every field is the framework expert's or the
 // derived expert's.
@@ -66,7 +85,8 @@ class tAITimingExpert : public tTimingExpert {
                              std::uint64_t& preTriggerSamples, std::uint64_t& samplesPerChannel,
                              std::uint32_t& referenceTriggerCode, std::uint32_t& signalParameter,
                              std::uint32_t& signalKind, std::uint64_t& value8980, nWenda100::tStatus2& status) = 0;
-  virtual std::uint32_t isTimingTypeSupported(std::uint32_t sampleTimingType) = 0;
+  // Every timing type but on demand.
+  virtual std::uint32_t isTimingTypeSupported(std::uint32_t sampleTimingType);
   virtual std::uint32_t isTriggeredSampleClockMode(nWenda100::tStatus2& status) = 0;
   virtual std::uint32_t getTimingSettingsHandle() = 0;
   virtual void commitTimingSettings(std::uint32_t recordOwner, std::uint32_t resetSignal,

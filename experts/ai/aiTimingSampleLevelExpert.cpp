@@ -30,14 +30,11 @@ using nWenda100::tStatus2;
 constexpr char kSource[] = "tAISampleLevelTimingExpert";
 constexpr double kTolerance = 1e-7;
 constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
 constexpr std::int32_t kFinite = 10178;
 constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::int32_t kExportScanInProgress = 10210;
 constexpr std::int32_t kExportSampleStart = 10265;
-constexpr std::uint32_t kFamilyUSB = 4;
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 constexpr std::uint32_t kModifierInvert = 2;
 constexpr std::int32_t kTimingTypeOrRateNeeded = -201087;
 constexpr std::int32_t kRateBelowMinimum = 200035;
@@ -78,11 +75,7 @@ tAISampleLevelTimingExpert::tAISampleLevelTimingExpert() noexcept
 tAISampleLevelTimingExpert::~tAISampleLevelTimingExpert() {
   delete _triggerToken;
   delete _strategy;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleStopRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
@@ -110,9 +103,7 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
-  if (description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
+  if (lacksAITimingRecords(description)) {
     raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
     return;
   }
@@ -168,14 +159,8 @@ bool tAISampleLevelTimingExpert::partsMissing(tStatus2& status) {
 
 nArbo200::iAttribute* tAISampleLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == 8783 && _device != nullptr &&
-      ((_device->attributeHidingFlag != nullptr) ||
-       nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM)))
-    return nullptr;
-  if ((id == 8941 || id == 8942 || id == 8943) && _device != nullptr &&
-      (_device->family == nullptr || _device->family->familyCode == kFamilyUSB ||
-       _device->family->familyCode == kFamilyNetworkCarrier))
-    return nullptr;
+  if (id == 8783 && isSignalKindHidden(_device)) return nullptr;
+  if ((id == 8941 || id == 8942 || id == 8943) && areWaitAttributesHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
@@ -189,10 +174,6 @@ void tAISampleLevelTimingExpert::addSupportedSyncStrategies(nArbo200::iItemAdder
 
 void tAISampleLevelTimingExpert::configureConvertClock(tStatus2& status) {
   if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, 326);
-}
-
-std::uint32_t tAISampleLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
 }
 
 std::uint32_t tAISampleLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
@@ -213,9 +194,7 @@ void tAISampleLevelTimingExpert::commitTimingSettings(std::uint32_t recordOwner,
 }
 
 void tAISampleLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, 1193);
+  refuseSinglePoint(_sampleMode, kSource, 1193, status);
 }
 
 // ------------------------------------------------------------------ control operations
@@ -224,10 +203,7 @@ void tAISampleLevelTimingExpert::addCommitControlOperations(tControlOperationAdd
   if (status.isFatal()) return;
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addCommitControlOperation(adder, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
   if (_strategy != nullptr) _strategy->addCommitHookOperations(adder, status);
 }
@@ -236,10 +212,7 @@ void tAISampleLevelTimingExpert::addUncommitControlOperations(tControlOperationA
   if (status.isFatal()) return;
   if (_strategy != nullptr) _strategy->addUncommitHookOperations(adder, status);
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addUncommitControlOperation(adder, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addUncommitControlOperation(adder, status);
 }
