@@ -1,8 +1,5 @@
 #include "experts/ai/aiTimingC8051Expert.h"
 
-#include <new>
-#include <utility>
-
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nPavo100/generalIdentifier.h"
@@ -115,14 +112,6 @@ tC8051AIConversionLevelTimingExpert::~tC8051AIConversionLevelTimingExpert() {
   delete _startTrigger;
 }
 
-template <class T, class... A>
-T* tC8051AIConversionLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
-}
-
 // ------------------------------------------------------------------ initializeTiming
 
 void tC8051AIConversionLevelTimingExpert::initializeTiming(
@@ -171,7 +160,7 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
     if (identifier.allocationFailed() || record().identifier.allocationFailed())
       raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
   }
-  makeTriggers(facade, utilities, device, status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   makeRoutes(facade, utilities, device, status);
   _resolverSettings.setRuntimePrimitiveID(_resolverPrimitiveID, status.statusWord());
   if (status.isNotFatal()) parameters.targetPrimitiveID = static_cast<std::int32_t>(_timingSettings.getPrimitiveID());
@@ -179,42 +168,30 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
   if (status.isNotFatal()) initializeAITimingAttributes(*description, attributeMap(), status);
 }
 
-void tC8051AIConversionLevelTimingExpert::makeTriggers(nArbo200::iTaskFacade& facade,
-                                                       nRilo220::iTerminalUtilities* utilities,
-                                                       const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-}
-
 void tC8051AIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade,
                                                      nRilo220::iTerminalUtilities* utilities,
                                                      const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleEndRoute = make<tRouteExpert>(status);
+  _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
   if (status.isNotFatal())
     _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
   if (_sampleOutputRoute != nullptr)
     _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
                                    parameterBlock(), attributeMap(), status);
-  _convertTimebaseRoute = make<tRouteExpert>(status);
+  _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _convertClockRoute =
-      make<tEdgeInvertibleInputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockSource,
-                                            kAttrConvertClockEdge, parameterBlock(), attributeMap(), status, 1u);
+  _convertClockRoute = makeTimingPart<tEdgeInvertibleInputRouteExpert>(kSource, status, &facade, utilities, device,
+                                                                       kAttrConvertClockSource, kAttrConvertClockEdge,
+                                                                       parameterBlock(), attributeMap(), status, 1u);
   // The records of this build carry no word after the slowest conversion
   // ticks, which reads as 0: the convert clock's export is invertible.
-  _convertClockExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockOutputs,
-                                         kAttrConvertClockPolarity, parameterBlock(), attributeMap(), status, 1);
-  _holdCompleteExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrHoldCompleteOutputs,
-                                         kAttrHoldCompletePolarity, parameterBlock(), attributeMap(), status, 0);
+  _convertClockExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrConvertClockOutputs, kAttrConvertClockPolarity,
+      parameterBlock(), attributeMap(), status, 1);
+  _holdCompleteExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrHoldCompleteOutputs, kAttrHoldCompletePolarity,
+      parameterBlock(), attributeMap(), status, 0);
 }
 
 void tC8051AIConversionLevelTimingExpert::registerAttributes(tStatus2& status) {

@@ -60,10 +60,6 @@ class tC8051AIConversionLevelTimingExpert final : public tAITimingExpert {
   std::uint32_t isResolverRegistered() const noexcept { return _resolverRegistered; }
 
  private:
-  template <class T, class... A>
-  T* make(nWenda100::tStatus2& status, A&&... arguments);
-  void makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                    const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                   const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void registerAttributes(nWenda100::tStatus2& status);

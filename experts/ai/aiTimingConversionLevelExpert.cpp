@@ -1,8 +1,5 @@
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 
-#include <new>
-#include <utility>
-
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nTrell100/class.h"
@@ -94,16 +91,6 @@ tAIConversionLevelTimingExpert::~tAIConversionLevelTimingExpert() {
   delete _triggerToken;
 }
 
-// Every owned part: a failed allocation gives kOutOfMemory, so no later
-// step runs on a null part.
-template <class T, class... A>
-T* tAIConversionLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
-}
-
 // ------------------------------------------------------------------ initializeTiming
 
 void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade, ItessaObjectEZPtr configuration,
@@ -126,44 +113,32 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
     return;
   }
   _device = description;
-  _triggerToken = make<tTriggerToken>(status);
-  makeTriggers(facade, utilities, device, status);
+  _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   makeRoutes(facade, utilities, device, status);
   makeStrategy(facade, device, status);
   registerAttributes(status);
   if (status.isNotFatal()) initializeAITimingAttributes(*description, attributeMap(), status);
 }
 
-void tAIConversionLevelTimingExpert::makeTriggers(nArbo200::iTaskFacade& facade,
-                                                  nRilo220::iTerminalUtilities* utilities,
-                                                  const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-}
-
 void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                                                 const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleEndRoute = make<tRouteExpert>(status);
+  _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
   makeSampleOutputRoute(facade, utilities, device, status);
-  _convertTimebaseRoute = make<tRouteExpert>(status);
+  _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _convertClockRoute =
-      make<tEdgeInvertibleInputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockSource,
-                                            kAttrConvertClockEdge, parameterBlock(), attributeMap(), status, 1u);
-  _convertClockExportRoute = make<tOutputRouteExpert>(status);
+  _convertClockRoute = makeTimingPart<tEdgeInvertibleInputRouteExpert>(kSource, status, &facade, utilities, device,
+                                                                       kAttrConvertClockSource, kAttrConvertClockEdge,
+                                                                       parameterBlock(), attributeMap(), status, 1u);
+  _convertClockExportRoute = makeTimingPart<tOutputRouteExpert>(kSource, status);
   if (_convertClockExportRoute != nullptr)
     _convertClockExportRoute->initialize(&facade, utilities, device, kAttrConvertClockOutputs, parameterBlock(),
                                          attributeMap(), status);
-  _holdCompleteExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrHoldCompleteOutputs,
-                                         kAttrHoldCompletePolarity, parameterBlock(), attributeMap(), status, 0);
+  _holdCompleteExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrHoldCompleteOutputs, kAttrHoldCompletePolarity,
+      parameterBlock(), attributeMap(), status, 0);
 }
 
 void tAIConversionLevelTimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
@@ -177,7 +152,7 @@ void tAIConversionLevelTimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade
 
 void tAIConversionLevelTimingExpert::makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device,
                                                   tStatus2& status) {
-  _strategy = make<tAITimingSettingsStrategy>(status, _device);
+  _strategy = makeTimingPart<tAITimingSettingsStrategy>(kSource, status, _device);
   if (status.isFatal()) return;
   const nPavo100::tEnvironmentID environment(2, 0, "");
   const nPavo100::tGeneralIdentifier identifier(device, "AITimingController", 0);

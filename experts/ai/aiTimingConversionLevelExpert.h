@@ -108,10 +108,6 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
   struct tTriggerToken {
     HOLVARU_PLATFORM_ALLOCATED;
   };
-  template <class T, class... A>
-  T* make(nWenda100::tStatus2& status, A&&... arguments);
-  void makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                    const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                   const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeSampleOutputRoute(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,

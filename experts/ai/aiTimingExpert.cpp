@@ -126,6 +126,19 @@ std::uint32_t tAITimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingT
   return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
 }
 
+void tAITimingExpert::makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
+                                   const nTrell100::tGUID& device, const char* source, tStartTriggerExpert*& start,
+                                   tReferenceTriggerExpert*& reference, tPauseTriggerExpert*& pause,
+                                   nWenda100::tStatus2& status) {
+  start = makeTimingPart<tStartTriggerExpert>(source, status, &facade, utilities, device, parameterBlock(), 0u,
+                                              terminalName(u"ai/StartTrigger", status), attributeMap(), status);
+  reference =
+      makeTimingPart<tReferenceTriggerExpert>(source, status, &facade, utilities, device, parameterBlock(), 0u,
+                                              terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
+  pause = makeTimingPart<tPauseTriggerExpert>(source, status, &facade, utilities, device, parameterBlock(), 0u,
+                                              terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
+}
+
 void tAITimingExpert::verifyTiming(f64k&, double&, std::uint32_t&, std::uint32_t&, std::uint32_t,
                                    nWenda100::tStatus2&) {}
 

@@ -3,6 +3,8 @@
 // timing expert, in a fixed order, without knowing which one it holds.
 
 #include <cstdint>
+#include <new>
+#include <utility>
 
 #include "experts/framework/configurationObject.h"
 #include "experts/framework/f64k.h"
@@ -15,6 +17,8 @@
 #include "nZundra100/aiTiming.h"
 #include "runtime/core/broker.h"
 #include "runtime/core/deviceDescription.h"
+#include "runtime/core/status.h"
+#include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
 
@@ -53,6 +57,16 @@ void addTriggerCommitOperations(tControlOperationAdder& adder, tTriggerExpert* s
                                 tTriggerExpert* pause, nWenda100::tStatus2& status);
 void addTriggerUncommitOperations(tControlOperationAdder& adder, tTriggerExpert* start, tTriggerExpert* reference,
                                   tTriggerExpert* pause, nWenda100::tStatus2& status);
+
+// A part of an AI timing expert: a failed allocation gives kOutOfMemory, so
+// no later step runs on a null part.
+template <class T, class... A>
+T* makeTimingPart(const char* source, nWenda100::tStatus2& status, A&&... arguments) {
+  if (status.isFatal()) return nullptr;
+  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
+  if (part == nullptr) nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, source, __LINE__);
+  return part;
+}
 
 // Holds no data of its own: every field is the framework expert's or the
 // derived expert's.
@@ -94,6 +108,13 @@ class tAITimingExpert : public tTimingExpert {
   virtual std::uint32_t hasConvertClock() = 0;
   virtual void addFirstOwnHookOperations(tControlOperationAdder& adder, nWenda100::tStatus2& status) = 0;
   virtual void addSecondOwnHookOperations(tControlOperationAdder& adder, nWenda100::tStatus2& status) = 0;
+
+ protected:
+  // The start, reference and pause triggers on their ai/ terminals, in that
+  // order.
+  void makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
+                    const nTrell100::tGUID& device, const char* source, tStartTriggerExpert*& start,
+                    tReferenceTriggerExpert*& reference, tPauseTriggerExpert*& pause, nWenda100::tStatus2& status);
 };
 
 }  // namespace nHoldex100

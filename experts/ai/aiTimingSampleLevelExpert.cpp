@@ -1,8 +1,6 @@
 #include "experts/ai/aiTimingSampleLevelExpert.h"
 
 #include <cmath>
-#include <new>
-#include <utility>
 
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
@@ -82,14 +80,6 @@ tAISampleLevelTimingExpert::~tAISampleLevelTimingExpert() {
   delete _startTrigger;
 }
 
-template <class T, class... A>
-T* tAISampleLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
-}
-
 void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade, ItessaObjectEZPtr configuration,
                                                   nRilo220::iTerminalUtilities* utilities,
                                                   const nTrell100::tGUID& device,
@@ -108,7 +98,7 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
     return;
   }
   _device = description;
-  _triggerToken = make<tTriggerToken>(status);
+  _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
   makeParts(facade, utilities, device, status);
   nArbo200::iAttribute* const order[] = {&_sampleMode,    &_samplesPerChannel, &_sampleTiming,    &_exportAction,
                                          &_maxSampleRate, &_reserved10592,     &_signalParameter, &_signalKind,
@@ -121,20 +111,14 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
 
 void tAISampleLevelTimingExpert::makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                                            const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-  _sampleStopRoute = make<tRouteExpert>(status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
+  _sampleStopRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->initialize(&facade, utilities, device, parameterBlock(), status);
   _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
   if (_sampleOutputRoute != nullptr)
     _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
                                    parameterBlock(), attributeMap(), status);
-  _strategy = make<tAITimingSettingsStrategy>(status, _device);
+  _strategy = makeTimingPart<tAITimingSettingsStrategy>(kSource, status, _device);
   if (status.isFatal()) return;
   const nPavo100::tGeneralIdentifier identifier(device, "AITimingController", 0);
   if (identifier.allocationFailed()) {

@@ -67,8 +67,6 @@ class tAISampleLevelTimingExpert final : public tAITimingExpert, public nArbo200
     std::uint64_t samplesPerChannel = 0;
     std::uint32_t referenceTriggerCode = 0;
   };
-  template <class T, class... A>
-  T* make(nWenda100::tStatus2& status, A&&... arguments);
   void makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
                  nWenda100::tStatus2& status);
   bool partsMissing(nWenda100::tStatus2& status);
