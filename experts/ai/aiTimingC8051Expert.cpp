@@ -173,11 +173,7 @@ void tC8051AIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& faca
                                                      const nTrell100::tGUID& device, tStatus2& status) {
   _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  if (status.isNotFatal())
-    _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
   _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);

@@ -125,7 +125,7 @@ void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, n
                                                 const nTrell100::tGUID& device, tStatus2& status) {
   _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  makeSampleOutputRoute(facade, utilities, device, status);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
   _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);
@@ -139,15 +139,6 @@ void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, n
   _holdCompleteExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
       kSource, status, &facade, utilities, device, kAttrHoldCompleteOutputs, kAttrHoldCompletePolarity,
       parameterBlock(), attributeMap(), status, 0);
-}
-
-void tAIConversionLevelTimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
-                                                           nRilo220::iTerminalUtilities* utilities,
-                                                           const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
 }
 
 void tAIConversionLevelTimingExpert::makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device,

@@ -110,8 +110,6 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
   };
   void makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                   const nTrell100::tGUID& device, nWenda100::tStatus2& status);
-  void makeSampleOutputRoute(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                             const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void registerAttributes(nWenda100::tStatus2& status);
   bool partsMissing(nWenda100::tStatus2& status);

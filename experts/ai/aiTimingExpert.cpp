@@ -139,6 +139,19 @@ void tAITimingExpert::makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTer
                                               terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
 }
 
+tOutputRouteExpert* tAITimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
+                                                           nRilo220::iTerminalUtilities* utilities,
+                                                           const nTrell100::tGUID& device,
+                                                           const nHolvar100::tDeviceDescription& description,
+                                                           const char* source, nWenda100::tStatus2& status) {
+  tOutputRouteExpert* route =
+      newOutputRouteExpert(description.ai->classSet[nHolvar100::kAIClassRouteExpert], source, status);
+  if (route != nullptr)
+    route->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals, parameterBlock(),
+                      attributeMap(), status);
+  return route;
+}
+
 void tAITimingExpert::verifyTiming(f64k&, double&, std::uint32_t&, std::uint32_t&, std::uint32_t,
                                    nWenda100::tStatus2&) {}
 

@@ -114,10 +114,7 @@ void tAISampleLevelTimingExpert::makeParts(nArbo200::iTaskFacade& facade, nRilo2
   makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   _sampleStopRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
   _strategy = makeTimingPart<tAITimingSettingsStrategy>(kSource, status, _device);
   if (status.isFatal()) return;
   const nPavo100::tGeneralIdentifier identifier(device, "AITimingController", 0);
