@@ -25,8 +25,6 @@ constexpr char kResolverSupervisor[] = "nHolvar100::tC8051TimebaseResolverSuperv
 constexpr std::uint32_t kLineConfigureConvertClock = 480;
 constexpr std::uint32_t kLineOnDemandSinglePoint = 1510;
 
-constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::uint32_t kOperationCommit = 1;
 constexpr std::uint32_t kOperationUncommit = 4;
 
@@ -227,10 +225,7 @@ void tC8051AIConversionLevelTimingExpert::configureConvertClock(tStatus2& status
 }
 
 std::uint32_t tC8051AIConversionLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
-  if (status.isFatal() || _startTrigger == nullptr) return 0;
-  if (_sampleTiming.getCoercedValue(status) != kSampleClock || status.isFatal()) return 0;
-  const std::int32_t type = _startTrigger->typeAttribute().getCoercedValue(status);
-  return status.isNotFatal() && type == kDigitalEdge ? 1u : 0u;
+  return startsOnDigitalEdge(_sampleTiming, _startTrigger, status);
 }
 
 void tC8051AIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {

@@ -15,6 +15,8 @@ constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
 constexpr std::int32_t kOnDemandSinglePoint = -200997;
 constexpr std::int32_t kTagSourceAttribute = 166;
 constexpr std::int32_t kOnDemand = 10390;
+constexpr std::int32_t kSampleClock = 10388;
+constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::uint32_t kFamilyUSB = 4;
 constexpr std::uint32_t kFamilyNetworkCarrier = 9;
@@ -73,6 +75,14 @@ void refuseSinglePoint(nArbo200::tAttributeEnum<nZundra100::tAcquisitionType>& s
   if (status.isFatal()) return;
   if (sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
     raiseOnDemandSinglePoint(status, source, line);
+}
+
+std::uint32_t startsOnDigitalEdge(nArbo200::tAttributeEnum<nZundra100::tSampleTimingType>& sampleTiming,
+                                  tStartTriggerExpert* start, nWenda100::tStatus2& status) {
+  if (status.isFatal() || start == nullptr) return 0;
+  if (sampleTiming.getCoercedValue(status) != kSampleClock || status.isFatal()) return 0;
+  const std::int32_t type = start->typeAttribute().getCoercedValue(status);
+  return status.isNotFatal() && type == kDigitalEdge ? 1u : 0u;
 }
 
 bool lacksAITimingRecords(const nHolvar100::tDeviceDescription* device) noexcept {

@@ -44,6 +44,10 @@ void raiseWarning(nWenda100::tStatus2& status, std::int32_t code, const char* so
 // -200997 when the sample mode reads hardware-timed single point.
 void refuseSinglePoint(nArbo200::tAttributeEnum<nZundra100::tAcquisitionType>& sampleMode, const char* source,
                        std::uint32_t line, nWenda100::tStatus2& status);
+// 1 for the sample clock with a digital-edge start trigger; the trigger is
+// read only under the sample clock.
+std::uint32_t startsOnDigitalEdge(nArbo200::tAttributeEnum<nZundra100::tSampleTimingType>& sampleTiming,
+                                  tStartTriggerExpert* start, nWenda100::tStatus2& status);
 // Whether the record lacks a part every AI timing expert reads.
 bool lacksAITimingRecords(const nHolvar100::tDeviceDescription* device) noexcept;
 // 8783 is hidden where the record hides attributes or carries the driver

@@ -27,7 +27,6 @@ using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAISampleLevelTimingExpert";
 constexpr double kTolerance = 1e-7;
-constexpr std::int32_t kSampleClock = 10388;
 constexpr std::int32_t kFinite = 10178;
 constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
@@ -158,9 +157,7 @@ void tAISampleLevelTimingExpert::configureConvertClock(tStatus2& status) {
 }
 
 std::uint32_t tAISampleLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
-  if (status.isFatal() || _startTrigger == nullptr) return 0;
-  if (_sampleTiming.getCoercedValue(status) != kSampleClock || status.isFatal()) return 0;
-  return _startTrigger->typeAttribute().getCoercedValue(status) == kDigitalEdge && status.isNotFatal() ? 1u : 0u;
+  return startsOnDigitalEdge(_sampleTiming, _startTrigger, status);
 }
 
 std::uint32_t tAISampleLevelTimingExpert::getTimingSettingsHandle() {
