@@ -100,18 +100,7 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
                                                       tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                              terminalName(u"ai/SampleClock", status), status);
-  if (status.isFatal()) return;
-  // The framework leaves a part it could not allocate null.
-  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-    return;
-  }
-  if (lacksAITimingRecords(description)) {
-    raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
-    return;
-  }
+  if (!initializeOnSampleClock(facade, configuration, utilities, device, description, kHash, kSource, status)) return;
   _device = description;
   _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
   makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);

@@ -149,6 +149,26 @@ void tAITimingExpert::makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTer
                                               terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
 }
 
+bool tAITimingExpert::initializeOnSampleClock(nArbo200::iTaskFacade& facade, const ItessaObjectEZPtr& configuration,
+                                              nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
+                                              const nHolvar100::tDeviceDescription* description,
+                                              const iAttributeHash& hash, const char* source,
+                                              nWenda100::tStatus2& status) {
+  tAITimingExpert::initialize(facade, configuration, utilities, device, description, hash,
+                              terminalName(u"ai/SampleClock", status), status);
+  if (status.isFatal()) return false;
+  // The framework leaves a part it could not allocate null.
+  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
+    nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, source, __LINE__);
+    return false;
+  }
+  if (lacksAITimingRecords(description)) {
+    nHolvar100::raiseStatus(status, nHolvar100::kDeviceRecordMissing, source, __LINE__);
+    return false;
+  }
+  return true;
+}
+
 tOutputRouteExpert* tAITimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
                                                            nRilo220::iTerminalUtilities* utilities,
                                                            const nTrell100::tGUID& device,

@@ -119,6 +119,12 @@ class tAITimingExpert : public tTimingExpert {
   void makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                     const nTrell100::tGUID& device, const char* source, tStartTriggerExpert*& start,
                     tReferenceTriggerExpert*& reference, tPauseTriggerExpert*& pause, nWenda100::tStatus2& status);
+  // The framework's part on ai/SampleClock, then its parts and the record
+  // checked: false where initializeTiming stops.
+  bool initializeOnSampleClock(nArbo200::iTaskFacade& facade, const ItessaObjectEZPtr& configuration,
+                               nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
+                               const nHolvar100::tDeviceDescription* description, const iAttributeHash& hash,
+                               const char* source, nWenda100::tStatus2& status);
   // The sample clock's export, of the route class the record names.
   tOutputRouteExpert* makeSampleOutputRoute(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                                             const nTrell100::tGUID& device,

@@ -85,17 +85,7 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
                                                   const nHolvar100::tDeviceDescription* description, tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                              terminalName(u"ai/SampleClock", status), status);
-  if (status.isFatal()) return;
-  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-    return;
-  }
-  if (lacksAITimingRecords(description)) {
-    raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
-    return;
-  }
+  if (!initializeOnSampleClock(facade, configuration, utilities, device, description, kHash, kSource, status)) return;
   _device = description;
   _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
   makeParts(facade, utilities, device, status);
