@@ -1,8 +1,5 @@
 #include "experts/ai/aiTimingC8051Expert.h"
 
-#include <new>
-#include <utility>
-
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nPavo100/generalIdentifier.h"
@@ -28,10 +25,6 @@ constexpr char kResolverSupervisor[] = "nHolvar100::tC8051TimebaseResolverSuperv
 constexpr std::uint32_t kLineConfigureConvertClock = 480;
 constexpr std::uint32_t kLineOnDemandSinglePoint = 1510;
 
-constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
-constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::uint32_t kOperationCommit = 1;
 constexpr std::uint32_t kOperationUncommit = 4;
 
@@ -110,23 +103,11 @@ tC8051AIConversionLevelTimingExpert::~tC8051AIConversionLevelTimingExpert() {
   delete _convertClockExportRoute;
   delete _convertClockRoute;
   delete _convertTimebaseRoute;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleEndRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
   delete _startTrigger;
-}
-
-template <class T, class... A>
-T* tC8051AIConversionLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
 }
 
 // ------------------------------------------------------------------ initializeTiming
@@ -138,9 +119,7 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
   _taskFacade = &facade;
   _resolverPrimitiveID = facade.allocatePrimitiveID(status);
   if (status.isFatal()) return;
-  if (description == nullptr || description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
+  if (lacksAITimingRecords(description)) {
     raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
     return;
   }
@@ -179,7 +158,7 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
     if (identifier.allocationFailed() || record().identifier.allocationFailed())
       raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
   }
-  makeTriggers(facade, utilities, device, status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   makeRoutes(facade, utilities, device, status);
   _resolverSettings.setRuntimePrimitiveID(_resolverPrimitiveID, status.statusWord());
   if (status.isNotFatal()) parameters.targetPrimitiveID = static_cast<std::int32_t>(_timingSettings.getPrimitiveID());
@@ -187,42 +166,26 @@ void tC8051AIConversionLevelTimingExpert::initializeTiming(
   if (status.isNotFatal()) initializeAITimingAttributes(*description, attributeMap(), status);
 }
 
-void tC8051AIConversionLevelTimingExpert::makeTriggers(nArbo200::iTaskFacade& facade,
-                                                       nRilo220::iTerminalUtilities* utilities,
-                                                       const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-}
-
 void tC8051AIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade,
                                                      nRilo220::iTerminalUtilities* utilities,
                                                      const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleEndRoute = make<tRouteExpert>(status);
+  _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  if (status.isNotFatal())
-    _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
-  _convertTimebaseRoute = make<tRouteExpert>(status);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
+  _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _convertClockRoute =
-      make<tEdgeInvertibleInputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockSource,
-                                            kAttrConvertClockEdge, parameterBlock(), attributeMap(), status, 1u);
+  _convertClockRoute = makeTimingPart<tEdgeInvertibleInputRouteExpert>(kSource, status, &facade, utilities, device,
+                                                                       kAttrConvertClockSource, kAttrConvertClockEdge,
+                                                                       parameterBlock(), attributeMap(), status, 1u);
   // The records of this build carry no word after the slowest conversion
   // ticks, which reads as 0: the convert clock's export is invertible.
-  _convertClockExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockOutputs,
-                                         kAttrConvertClockPolarity, parameterBlock(), attributeMap(), status, 1);
-  _holdCompleteExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrHoldCompleteOutputs,
-                                         kAttrHoldCompletePolarity, parameterBlock(), attributeMap(), status, 0);
+  _convertClockExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrConvertClockOutputs, kAttrConvertClockPolarity,
+      parameterBlock(), attributeMap(), status, 1);
+  _holdCompleteExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrHoldCompleteOutputs, kAttrHoldCompletePolarity,
+      parameterBlock(), attributeMap(), status, 0);
 }
 
 void tC8051AIConversionLevelTimingExpert::registerAttributes(tStatus2& status) {
@@ -253,9 +216,7 @@ bool tC8051AIConversionLevelTimingExpert::partsMissing(tStatus2& status) {
 nArbo200::iAttribute* tC8051AIConversionLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id,
                                                                            tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == kAttrSignalKind && _device != nullptr &&
-      (_device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM)))
-    return nullptr;
+  if (id == kAttrSignalKind && isSignalKindHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
@@ -263,21 +224,12 @@ void tC8051AIConversionLevelTimingExpert::configureConvertClock(tStatus2& status
   if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, kLineConfigureConvertClock);
 }
 
-std::uint32_t tC8051AIConversionLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
-}
-
 std::uint32_t tC8051AIConversionLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
-  if (status.isFatal() || _startTrigger == nullptr) return 0;
-  if (_sampleTiming.getCoercedValue(status) != kSampleClock || status.isFatal()) return 0;
-  const std::int32_t type = _startTrigger->typeAttribute().getCoercedValue(status);
-  return status.isNotFatal() && type == kDigitalEdge ? 1u : 0u;
+  return startsOnDigitalEdge(_sampleTiming, _startTrigger, status);
 }
 
 void tC8051AIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, kLineOnDemandSinglePoint);
+  refuseSinglePoint(_sampleMode, kSource, kLineOnDemandSinglePoint, status);
 }
 
 // ------------------------------------------------------------------ commit and control operations
@@ -314,10 +266,7 @@ void tC8051AIConversionLevelTimingExpert::addCommitControlOperations(tControlOpe
         static_cast<tRouteExpert*>(_holdCompleteExportRoute), static_cast<tRouteExpert*>(_convertClockExportRoute),
         _sampleEndRoute, static_cast<tRouteExpert*>(_sampleOutputRoute)})
     if (route != nullptr) route->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
 }
 
@@ -325,10 +274,7 @@ void tC8051AIConversionLevelTimingExpert::addUncommitControlOperations(tControlO
                                                                        tStatus2& status) {
   if (status.isFatal()) return;
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   for (tRouteExpert* route :
        {static_cast<tRouteExpert*>(_sampleOutputRoute), _sampleEndRoute,
         static_cast<tRouteExpert*>(_convertClockExportRoute), static_cast<tRouteExpert*>(_holdCompleteExportRoute),

@@ -1,8 +1,5 @@
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 
-#include <new>
-#include <utility>
-
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nTrell100/class.h"
@@ -25,12 +22,8 @@ constexpr char kSource[] = "tAIConversionLevelTimingExpert";
 constexpr std::uint32_t kLineOnDemandSinglePoint = 2579;
 
 constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::uint32_t kADCKindSampleAndHold = 7;
-constexpr std::uint32_t kFamilyUSB = 4;
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 
 constexpr nArbo200::tAttributeID kAttrSampleMode = 4864;
 constexpr nArbo200::tAttributeID kAttrSamplesPerChannel = 4880;
@@ -90,26 +83,12 @@ tAIConversionLevelTimingExpert::~tAIConversionLevelTimingExpert() {
   delete _convertClockExportRoute;
   delete _convertClockRoute;
   delete _convertTimebaseRoute;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleEndRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
   delete _startTrigger;
   delete _triggerToken;
-}
-
-// Every owned part: a failed allocation gives kOutOfMemory, so no later
-// step runs on a null part.
-template <class T, class... A>
-T* tAIConversionLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
 }
 
 // ------------------------------------------------------------------ initializeTiming
@@ -121,73 +100,39 @@ void tAIConversionLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& fac
                                                       tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                              terminalName(u"ai/SampleClock", status), status);
-  if (status.isFatal()) return;
-  // The framework leaves a part it could not allocate null.
-  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-    return;
-  }
-  if (description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
-    raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
-    return;
-  }
+  if (!initializeOnSampleClock(facade, configuration, utilities, device, description, kHash, kSource, status)) return;
   _device = description;
-  _triggerToken = make<tTriggerToken>(status);
-  makeTriggers(facade, utilities, device, status);
+  _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   makeRoutes(facade, utilities, device, status);
   makeStrategy(facade, device, status);
   registerAttributes(status);
   if (status.isNotFatal()) initializeAITimingAttributes(*description, attributeMap(), status);
 }
 
-void tAIConversionLevelTimingExpert::makeTriggers(nArbo200::iTaskFacade& facade,
-                                                  nRilo220::iTerminalUtilities* utilities,
-                                                  const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-}
-
 void tAIConversionLevelTimingExpert::makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                                                 const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleEndRoute = make<tRouteExpert>(status);
+  _sampleEndRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleEndRoute != nullptr) _sampleEndRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  makeSampleOutputRoute(facade, utilities, device, status);
-  _convertTimebaseRoute = make<tRouteExpert>(status);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
+  _convertTimebaseRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_convertTimebaseRoute != nullptr)
     _convertTimebaseRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _convertClockRoute =
-      make<tEdgeInvertibleInputRouteExpert>(status, &facade, utilities, device, kAttrConvertClockSource,
-                                            kAttrConvertClockEdge, parameterBlock(), attributeMap(), status, 1u);
-  _convertClockExportRoute = make<tOutputRouteExpert>(status);
+  _convertClockRoute = makeTimingPart<tEdgeInvertibleInputRouteExpert>(kSource, status, &facade, utilities, device,
+                                                                       kAttrConvertClockSource, kAttrConvertClockEdge,
+                                                                       parameterBlock(), attributeMap(), status, 1u);
+  _convertClockExportRoute = makeTimingPart<tOutputRouteExpert>(kSource, status);
   if (_convertClockExportRoute != nullptr)
     _convertClockExportRoute->initialize(&facade, utilities, device, kAttrConvertClockOutputs, parameterBlock(),
                                          attributeMap(), status);
-  _holdCompleteExportRoute =
-      make<tInvertibleOutputRouteExpert>(status, &facade, utilities, device, kAttrHoldCompleteOutputs,
-                                         kAttrHoldCompletePolarity, parameterBlock(), attributeMap(), status, 0);
-}
-
-void tAIConversionLevelTimingExpert::makeSampleOutputRoute(nArbo200::iTaskFacade& facade,
-                                                           nRilo220::iTerminalUtilities* utilities,
-                                                           const nTrell100::tGUID& device, tStatus2& status) {
-  _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
+  _holdCompleteExportRoute = makeTimingPart<tInvertibleOutputRouteExpert>(
+      kSource, status, &facade, utilities, device, kAttrHoldCompleteOutputs, kAttrHoldCompletePolarity,
+      parameterBlock(), attributeMap(), status, 0);
 }
 
 void tAIConversionLevelTimingExpert::makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device,
                                                   tStatus2& status) {
-  _strategy = make<tAITimingSettingsStrategy>(status, _device);
+  _strategy = makeTimingPart<tAITimingSettingsStrategy>(kSource, status, _device);
   if (status.isFatal()) return;
   const nPavo100::tEnvironmentID environment(2, 0, "");
   const nPavo100::tGeneralIdentifier identifier(device, "AITimingController", 0);
@@ -226,16 +171,8 @@ bool tAIConversionLevelTimingExpert::partsMissing(tStatus2& status) {
 
 nArbo200::iAttribute* tAIConversionLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == kAttrSignalKind && _device != nullptr) {
-    // Hidden on every record of this build's table: all carry the driver tag.
-    if (_device->attributeHidingFlag != nullptr || nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM))
-      return nullptr;
-  }
-  if ((id == kAttr8941 || id == kAttr8942 || id == kAttrWaitMode) && _device != nullptr) {
-    if (_device->family == nullptr || _device->family->familyCode == kFamilyUSB ||
-        _device->family->familyCode == kFamilyNetworkCarrier)
-      return nullptr;
-  }
+  if (id == kAttrSignalKind && isSignalKindHidden(_device)) return nullptr;
+  if ((id == kAttr8941 || id == kAttr8942 || id == kAttrWaitMode) && areWaitAttributesHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
@@ -255,10 +192,7 @@ void tAIConversionLevelTimingExpert::addCommitControlOperations(tControlOperatio
         static_cast<tRouteExpert*>(_holdCompleteExportRoute), static_cast<tRouteExpert*>(_convertClockExportRoute),
         _sampleEndRoute, static_cast<tRouteExpert*>(_sampleOutputRoute)})
     if (route != nullptr) route->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
   if (_strategy != nullptr) _strategy->addCommitHookOperations(adder, status);
 }
@@ -267,10 +201,7 @@ void tAIConversionLevelTimingExpert::addUncommitControlOperations(tControlOperat
   if (status.isFatal()) return;
   if (_strategy != nullptr) _strategy->addUncommitHookOperations(adder, status);
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   for (tRouteExpert* route :
        {static_cast<tRouteExpert*>(_sampleOutputRoute), _sampleEndRoute,
         static_cast<tRouteExpert*>(_convertClockExportRoute), static_cast<tRouteExpert*>(_holdCompleteExportRoute),
@@ -293,10 +224,6 @@ void tAIConversionLevelTimingExpert::addSecondOwnHookOperations(tControlOperatio
 
 // ------------------------------------------------------------------ small slots
 
-std::uint32_t tAIConversionLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
-}
-
 std::uint32_t tAIConversionLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
   if (status.isFatal() || _startTrigger == nullptr) return 0;
   const std::int32_t timing = _sampleTiming.getCoercedValue(status);
@@ -316,9 +243,7 @@ void tAIConversionLevelTimingExpert::commitTimingSettings(std::uint32_t recordOw
 }
 
 void tAIConversionLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, kLineOnDemandSinglePoint);
+  refuseSinglePoint(_sampleMode, kSource, kLineOnDemandSinglePoint, status);
 }
 
 void tAIConversionLevelTimingExpert::routeConvertClock(tStatus2& status) {

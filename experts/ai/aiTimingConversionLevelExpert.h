@@ -68,7 +68,6 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
                      std::uint64_t& preTriggerSamples, std::uint64_t& samplesPerChannel,
                      std::uint32_t& referenceTriggerCode, std::uint32_t& signalParameter, std::uint32_t& signalKind,
                      std::uint64_t& value8980, nWenda100::tStatus2& status) override;
-  std::uint32_t isTimingTypeSupported(std::uint32_t sampleTimingType) override;
   std::uint32_t isTriggeredSampleClockMode(nWenda100::tStatus2& status) override;
   std::uint32_t getTimingSettingsHandle() override;
   void commitTimingSettings(std::uint32_t recordOwner, std::uint32_t resetSignal, nWenda100::tStatus2& status) override;
@@ -109,14 +108,8 @@ class tAIConversionLevelTimingExpert final : public tAITimingExpert, public nArb
   struct tTriggerToken {
     HOLVARU_PLATFORM_ALLOCATED;
   };
-  template <class T, class... A>
-  T* make(nWenda100::tStatus2& status, A&&... arguments);
-  void makeTriggers(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                    const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeRoutes(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                   const nTrell100::tGUID& device, nWenda100::tStatus2& status);
-  void makeSampleOutputRoute(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
-                             const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void makeStrategy(nArbo200::iTaskFacade& facade, const nTrell100::tGUID& device, nWenda100::tStatus2& status);
   void registerAttributes(nWenda100::tStatus2& status);
   bool partsMissing(nWenda100::tStatus2& status);

@@ -1,8 +1,6 @@
 #include "experts/ai/aiTimingSampleLevelExpert.h"
 
 #include <cmath>
-#include <new>
-#include <utility>
 
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
@@ -29,15 +27,11 @@ using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAISampleLevelTimingExpert";
 constexpr double kTolerance = 1e-7;
-constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kOnDemand = 10390;
 constexpr std::int32_t kFinite = 10178;
 constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::int32_t kDigitalEdge = 10230;
 constexpr std::int32_t kExportScanInProgress = 10210;
 constexpr std::int32_t kExportSampleStart = 10265;
-constexpr std::uint32_t kFamilyUSB = 4;
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 constexpr std::uint32_t kModifierInvert = 2;
 constexpr std::int32_t kTimingTypeOrRateNeeded = -201087;
 constexpr std::int32_t kRateBelowMinimum = 200035;
@@ -78,23 +72,11 @@ tAISampleLevelTimingExpert::tAISampleLevelTimingExpert() noexcept
 tAISampleLevelTimingExpert::~tAISampleLevelTimingExpert() {
   delete _triggerToken;
   delete _strategy;
-  if (_sampleOutputRoute != nullptr) {
-    std::int32_t word = 0;
-    nTrell100::tObject* object = _sampleOutputRoute;
-    object->getClass()->deleteInstance(object, word);
-  }
+  deleteOutputRoute(_sampleOutputRoute);
   delete _sampleStopRoute;
   delete _pauseTrigger;
   delete _referenceTrigger;
   delete _startTrigger;
-}
-
-template <class T, class... A>
-T* tAISampleLevelTimingExpert::make(tStatus2& status, A&&... arguments) {
-  if (status.isFatal()) return nullptr;
-  T* part = new (std::nothrow) T(std::forward<A>(arguments)...);
-  if (part == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  return part;
 }
 
 void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade, ItessaObjectEZPtr configuration,
@@ -103,21 +85,9 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
                                                   const nHolvar100::tDeviceDescription* description, tStatus2& status) {
   if (status.isFatal()) return;
   _taskFacade = &facade;
-  tAITimingExpert::initialize(facade, configuration, utilities, device, description, kHash,
-                              terminalName(u"ai/SampleClock", status), status);
-  if (status.isFatal()) return;
-  if (parameterBlock() == nullptr || subExpert() == nullptr || sampleClockRoute() == nullptr) {
-    raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-    return;
-  }
-  if (description->ai == nullptr || description->ai->converter == nullptr ||
-      description->ai->converter->adc == nullptr || description->ai->classSet == nullptr ||
-      description->timebase == nullptr) {
-    raiseStatus(status, nHolvar100::kDeviceRecordMissing, kSource, __LINE__);
-    return;
-  }
+  if (!initializeOnSampleClock(facade, configuration, utilities, device, description, kHash, kSource, status)) return;
   _device = description;
-  _triggerToken = make<tTriggerToken>(status);
+  _triggerToken = makeTimingPart<tTriggerToken>(kSource, status);
   makeParts(facade, utilities, device, status);
   nArbo200::iAttribute* const order[] = {&_sampleMode,    &_samplesPerChannel, &_sampleTiming,    &_exportAction,
                                          &_maxSampleRate, &_reserved10592,     &_signalParameter, &_signalKind,
@@ -130,20 +100,11 @@ void tAISampleLevelTimingExpert::initializeTiming(nArbo200::iTaskFacade& facade,
 
 void tAISampleLevelTimingExpert::makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities,
                                            const nTrell100::tGUID& device, tStatus2& status) {
-  _startTrigger = make<tStartTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/StartTrigger", status), attributeMap(), status);
-  _referenceTrigger =
-      make<tReferenceTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                    terminalName(u"ai/ReferenceTrigger", status), attributeMap(), status);
-  _pauseTrigger = make<tPauseTriggerExpert>(status, &facade, utilities, device, parameterBlock(), 0u,
-                                            terminalName(u"ai/PauseTrigger", status), attributeMap(), status);
-  _sampleStopRoute = make<tRouteExpert>(status);
+  makeTriggers(facade, utilities, device, kSource, _startTrigger, _referenceTrigger, _pauseTrigger, status);
+  _sampleStopRoute = makeTimingPart<tRouteExpert>(kSource, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->initialize(&facade, utilities, device, parameterBlock(), status);
-  _sampleOutputRoute = newOutputRouteExpert(_device->ai->classSet[nHolvar100::kAIClassRouteExpert], kSource, status);
-  if (_sampleOutputRoute != nullptr)
-    _sampleOutputRoute->initialize(&facade, utilities, device, nHolvar100::kAttrSampleClockOutputTerminals,
-                                   parameterBlock(), attributeMap(), status);
-  _strategy = make<tAITimingSettingsStrategy>(status, _device);
+  _sampleOutputRoute = makeSampleOutputRoute(facade, utilities, device, *_device, kSource, status);
+  _strategy = makeTimingPart<tAITimingSettingsStrategy>(kSource, status, _device);
   if (status.isFatal()) return;
   const nPavo100::tGeneralIdentifier identifier(device, "AITimingController", 0);
   if (identifier.allocationFailed()) {
@@ -168,14 +129,8 @@ bool tAISampleLevelTimingExpert::partsMissing(tStatus2& status) {
 
 nArbo200::iAttribute* tAISampleLevelTimingExpert::getAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (id == 8783 && _device != nullptr &&
-      ((_device->attributeHidingFlag != nullptr) ||
-       nHolvar100::tagEquals(_device->driverTag, nHolvar100::kDriverTagEM)))
-    return nullptr;
-  if ((id == 8941 || id == 8942 || id == 8943) && _device != nullptr &&
-      (_device->family == nullptr || _device->family->familyCode == kFamilyUSB ||
-       _device->family->familyCode == kFamilyNetworkCarrier))
-    return nullptr;
+  if (id == 8783 && isSignalKindHidden(_device)) return nullptr;
+  if ((id == 8941 || id == 8942 || id == 8943) && areWaitAttributesHidden(_device)) return nullptr;
   return attributeMap().getAttributePtr(id, status);
 }
 
@@ -191,14 +146,8 @@ void tAISampleLevelTimingExpert::configureConvertClock(tStatus2& status) {
   if (status.isNotFatal()) raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, 326);
 }
 
-std::uint32_t tAISampleLevelTimingExpert::isTimingTypeSupported(std::uint32_t sampleTimingType) {
-  return sampleTimingType == static_cast<std::uint32_t>(kOnDemand) ? 0u : 1u;
-}
-
 std::uint32_t tAISampleLevelTimingExpert::isTriggeredSampleClockMode(tStatus2& status) {
-  if (status.isFatal() || _startTrigger == nullptr) return 0;
-  if (_sampleTiming.getCoercedValue(status) != kSampleClock || status.isFatal()) return 0;
-  return _startTrigger->typeAttribute().getCoercedValue(status) == kDigitalEdge && status.isNotFatal() ? 1u : 0u;
+  return startsOnDigitalEdge(_sampleTiming, _startTrigger, status);
 }
 
 std::uint32_t tAISampleLevelTimingExpert::getTimingSettingsHandle() {
@@ -213,9 +162,7 @@ void tAISampleLevelTimingExpert::commitTimingSettings(std::uint32_t recordOwner,
 }
 
 void tAISampleLevelTimingExpert::verifyClockAttributes(tStatus2& status) {
-  if (status.isFatal()) return;
-  if (_sampleMode.getCoercedValue(status) == kHardwareTimedSinglePoint && status.isNotFatal())
-    raiseOnDemandSinglePoint(status, kSource, 1193);
+  refuseSinglePoint(_sampleMode, kSource, 1193, status);
 }
 
 // ------------------------------------------------------------------ control operations
@@ -224,10 +171,7 @@ void tAISampleLevelTimingExpert::addCommitControlOperations(tControlOperationAdd
   if (status.isFatal()) return;
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addCommitControlOperation(adder, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addCommitControlOperation(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_startTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_pauseTrigger)})
-    if (trigger != nullptr) trigger->addCommitControlOperations(adder, status);
+  addTriggerCommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   tTimingExpert::addCommitControlOperations(adder, status);
   if (_strategy != nullptr) _strategy->addCommitHookOperations(adder, status);
 }
@@ -236,10 +180,7 @@ void tAISampleLevelTimingExpert::addUncommitControlOperations(tControlOperationA
   if (status.isFatal()) return;
   if (_strategy != nullptr) _strategy->addUncommitHookOperations(adder, status);
   tTimingExpert::addUncommitControlOperations(adder, status);
-  for (tTriggerExpert* trigger :
-       {static_cast<tTriggerExpert*>(_pauseTrigger), static_cast<tTriggerExpert*>(_referenceTrigger),
-        static_cast<tTriggerExpert*>(_startTrigger)})
-    if (trigger != nullptr) trigger->addUncommitControlOperations(adder, status);
+  addTriggerUncommitOperations(adder, _startTrigger, _referenceTrigger, _pauseTrigger, status);
   if (_sampleOutputRoute != nullptr) _sampleOutputRoute->addUncommitControlOperation(adder, status);
   if (_sampleStopRoute != nullptr) _sampleStopRoute->addUncommitControlOperation(adder, status);
 }

@@ -46,7 +46,6 @@ class tAISampleLevelTimingExpert final : public tAITimingExpert, public nArbo200
                      std::uint64_t& preTriggerSamples, std::uint64_t& samplesPerChannel,
                      std::uint32_t& referenceTriggerCode, std::uint32_t& signalParameter, std::uint32_t& signalKind,
                      std::uint64_t& value8980, nWenda100::tStatus2& status) override;
-  std::uint32_t isTimingTypeSupported(std::uint32_t sampleTimingType) override;
   std::uint32_t isTriggeredSampleClockMode(nWenda100::tStatus2& status) override;
   std::uint32_t getTimingSettingsHandle() override;
   void commitTimingSettings(std::uint32_t recordOwner, std::uint32_t resetSignal, nWenda100::tStatus2& status) override;
@@ -68,8 +67,6 @@ class tAISampleLevelTimingExpert final : public tAITimingExpert, public nArbo200
     std::uint64_t samplesPerChannel = 0;
     std::uint32_t referenceTriggerCode = 0;
   };
-  template <class T, class... A>
-  T* make(nWenda100::tStatus2& status, A&&... arguments);
   void makeParts(nArbo200::iTaskFacade& facade, nRilo220::iTerminalUtilities* utilities, const nTrell100::tGUID& device,
                  nWenda100::tStatus2& status);
   bool partsMissing(nWenda100::tStatus2& status);

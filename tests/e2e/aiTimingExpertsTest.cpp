@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aiTimingExpertAccess.h"
 #include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "experts/ai/aiTimingExpert.h"
@@ -20,21 +21,11 @@
 namespace {
 
 using halmuControl::tFacadeSlot;
+using holvaruTest::castTo;
+using holvaruTest::deviceOf;
 using nWenda100::tStatus2;
 
 constexpr std::uint64_t kProcessId = 5150;
-
-const nHolvar100::tDeviceDescription* deviceOf(const std::string& product) {
-  for (const auto* device : nHolvar100::kDeviceDescriptions)
-    if (device->productName == product) return device;
-  return nullptr;
-}
-
-// The module's own class identity: this binary links no module class.
-void* castTo(nTrell100::tObject* object, const char* className) {
-  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
-  return object != nullptr && cls != nullptr ? object->___KeshDynamicCast(cls->getClassID()) : nullptr;
-}
 
 class AITimingExperts : public tConfigurationObjectTest {
  protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aiTimingExpertAccess.h"
 #include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "experts/ai/aiTimingExpert.h"
@@ -23,22 +24,13 @@
 namespace {
 
 using halmuControl::tFacadeSlot;
+using holvaruTest::castTo;
+using holvaruTest::deviceOf;
 using nWenda100::tStatus2;
 
 constexpr char kExpertClass[] = "nHoldex100::tC8051AIConversionLevelTimingExpert";
 constexpr char kResolverClass[] = "nHolvar100::tC8051TimebaseResolverSupervisor";
 const nPavo100::tEnvironmentID kResolverEnvironment{1, 0};
-
-const nHolvar100::tDeviceDescription* deviceOf(const std::string& product) {
-  for (const auto* device : nHolvar100::kDeviceDescriptions)
-    if (device->productName == product) return device;
-  return nullptr;
-}
-
-void* castTo(nTrell100::tObject* object, const char* className) {
-  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
-  return object != nullptr && cls != nullptr ? object->___KeshDynamicCast(cls->getClassID()) : nullptr;
-}
 
 class C8051AITimingRoad : public tConfigurationObjectTest {
  protected:

@@ -157,6 +157,37 @@ class tAITimingTest : public tConfigurationObjectTest {
     userSet(attribute(4880), samples);
     return compile(1);
   }
+  // Each row's outcome; the last row is accepted and leaves its counts in the
+  // record, and going continuous from there changes only the kind.
+  template <class E>
+  void expectReferenceTriggerCounts(const char* product, const std::vector<tReferenceCountsCase>& cases) {
+    expectReferenceRows(product, cases);
+    expectRecordCounts<E>(2);
+    // No reference trigger then.
+    setMap(5145, 10230);
+    setMap(4864, 10123);
+    const tClocks continuous = compile(1);
+    ASSERT_EQ(continuous.status.getCode(), 0) << continuous.status.getLine();
+    EXPECT_EQ(continuous.continuous, 1u);
+    expectRecordCounts<E>(1);
+  }
+  void expectReferenceRows(const char* product, const std::vector<tReferenceCountsCase>& cases) {
+    for (const tReferenceCountsCase& c : cases) {
+      SCOPED_TRACE(std::to_string(c.sampleMode) + " " + std::to_string(c.samples));
+      const tClocks clocks = referenceCompile(product, c.referenceType, c.sampleMode, c.samples);
+      EXPECT_EQ(clocks.status.getCode(), c.code);
+      EXPECT_EQ(clocks.status.getLine(), c.line);
+      if (c.tag != 0) {
+        EXPECT_TRUE(hasItem(clocks.status, c.tag, c.value));
+      }
+    }
+  }
+  template <class E>
+  void expectRecordCounts(std::int32_t kind) {
+    EXPECT_EQ(recordOf<E>().sampleQuantityKind, kind);
+    EXPECT_EQ(recordOf<E>().preTriggerSamples, 10u);
+    EXPECT_EQ(recordOf<E>().postTriggerSamples, 90u);
+  }
   tClocks compute(std::uint32_t channels, std::uint32_t adcTimingMode = 1) {
     tClocks c;
     run(c, channels, 0, adcTimingMode);

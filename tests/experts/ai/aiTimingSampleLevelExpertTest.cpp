@@ -128,33 +128,13 @@ TEST_F(AISampleLevelTiming, FiniteCountsAndTimeout) {
 }
 
 TEST_F(AISampleLevelTiming, ReferenceTriggerCounts) {
-  const tReferenceCountsCase cases[] = {
+  const std::vector<tReferenceCountsCase> cases = {
       {10150, 10178, 11, -200213, 964, 85, 2.0},
       {10150, 10178, 4294967306ull, -200575, 979, 153, 4294967305.0},
       {10230, 12522, 100, -200821, 922, 0, 0.0},
       {10150, 10178, 100, 0, 0, 0, 0.0},
   };
-  for (const tReferenceCountsCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sampleMode) + " " + std::to_string(c.samples));
-    const tClocks clocks = referenceCompile("USB-K410", c.referenceType, c.sampleMode, c.samples);
-    EXPECT_EQ(clocks.status.getCode(), c.code);
-    EXPECT_EQ(clocks.status.getLine(), c.line);
-    if (c.tag != 0) {
-      EXPECT_TRUE(hasItem(clocks.status, c.tag, c.value));
-    }
-  }
-  EXPECT_EQ(record().sampleQuantityKind, 2);
-  EXPECT_EQ(record().preTriggerSamples, 10u);
-  EXPECT_EQ(record().postTriggerSamples, 90u);
-  // Continuous from there (no reference trigger then): only the kind changes.
-  setMap(5145, 10230);
-  setMap(4864, 10123);
-  const tClocks continuous = compile(1);
-  ASSERT_EQ(continuous.status.getCode(), 0) << continuous.status.getLine();
-  EXPECT_EQ(continuous.continuous, 1u);
-  EXPECT_EQ(record().sampleQuantityKind, 1);
-  EXPECT_EQ(record().preTriggerSamples, 10u);
-  EXPECT_EQ(record().postTriggerSamples, 90u);
+  expectReferenceTriggerCounts<tAISampleLevelTimingExpert>("USB-K410", cases);
 }
 
 TEST_F(AISampleLevelTiming, CommitOrderOfTheRoutes) {
