@@ -59,8 +59,7 @@ TEST(SignedFixedPoint, NegationIsTheTwosComplementOfThePositive) {
     const std::uint64_t low = positive.fraction + negative.fraction;
     const std::uint64_t carry = low < positive.fraction ? 1 : 0;
     EXPECT_EQ(low, 0u) << seconds;
-    EXPECT_EQ(static_cast<std::uint64_t>(positive.seconds) + static_cast<std::uint64_t>(negative.seconds) + carry,
-              0u)
+    EXPECT_EQ(static_cast<std::uint64_t>(positive.seconds) + static_cast<std::uint64_t>(negative.seconds) + carry, 0u)
         << seconds;
   }
 }
