@@ -52,9 +52,8 @@ TEST(StreamFlavors, TerminalKeepsItsFourValues) {
 
 TEST(StreamFlavors, DefaultContinuousBufferSizeByRate) {
   const std::pair<double, std::uint64_t> cases[] = {
-      {-1.0, 1000},     {0.0, 1000},       {100.0, 1000},       {100.5, 10000},
-      {1000.0, 10000},  {10000.0, 10000},  {10000.5, 100000},   {1e6, 100000},
-      {2e6, 1000000},   {1e300, 1000000},  {std::nan(""), 1000},
+      {-1.0, 1000},      {0.0, 1000},   {100.0, 1000},  {100.5, 10000},   {1000.0, 10000},      {10000.0, 10000},
+      {10000.5, 100000}, {1e6, 100000}, {2e6, 1000000}, {1e300, 1000000}, {std::nan(""), 1000},
   };
   for (const auto& [rate, size] : cases) EXPECT_EQ(nCaddo200::getDefaultContinuousBufferSize(rate), size) << rate;
 }
