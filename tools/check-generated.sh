@@ -31,6 +31,10 @@ python3 tools/gen-accessory-initializers.py "$(holding "Accessory channel range 
 python3 tools/gen-sensor-channel-initializers.py "$(holding "Sensor-channel initializers")" >"$tmp/sensorChannelInitializers.cpp"
 python3 tools/gen-trigger-tables.py "${all[@]}" >"$tmp/triggerTables.h"
 python3 tools/gen-channel-measurement-table.py "$(holding "AI terminal sub-expert")" >"$tmp/channelMeasurementTable.cpp"
+python3 tools/gen-c8051-controls.py "$(holding "C8051 timebase resolver supervisor and C8051 controls")" >"$tmp/c8051Controls.h"
+python3 tools/gen-c8051-counter-groups.py "$(holding "Counter attribute map and attribute groups")" >"$tmp/c8051CounterGroups.h"
+python3 tools/gen-k403-tables.py "${all[@]}" >"$tmp/k403Tables.cpp"
+python3 tools/gen-wiring-tables.py "$(holding "AI wiring sub-expert")" >"$tmp/wiringTables.cpp"
 outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/qbayLayoutTables.cpp:eeprom/qbayLayoutTables.cpp"
   "$tmp/defaultStreams.inc:tests/runtime/settings/defaultStreams.inc"
@@ -40,6 +44,10 @@ outputs=("$tmp/deviceTable.cpp:runtime/core/deviceTable.cpp"
   "$tmp/sensorChannelInitializers.cpp:initializers/generated/sensorChannelInitializers.cpp"
   "$tmp/triggerTables.h:experts/timing/generated/triggerTables.h"
   "$tmp/channelMeasurementTable.cpp:experts/ai/generated/channelMeasurementTable.cpp"
+  "$tmp/c8051Controls.h:runtime/counter/generated/c8051Controls.h"
+  "$tmp/c8051CounterGroups.h:experts/counter/generated/c8051CounterGroups.h"
+  "$tmp/k403Tables.cpp:calibration/generated/k403Tables.cpp"
+  "$tmp/wiringTables.cpp:experts/ai/generated/wiringTables.cpp"
 )
 # The hash generator writes its two files itself: check them in place.
 if [ "$write" = 1 ]; then

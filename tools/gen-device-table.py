@@ -226,6 +226,8 @@ CHOICES = {
     "maximum voltage option": ("unspecified", "no current-only table states one"),
     "conditional options": ("none", "no table states one"),
     "cold-junction list": (None, "no record offers 10760"),
+    "transfer capabilities": ("nullptr", "fields 4 to 9 come with the device's transfer; until then every field "
+                              "reads 0, so no record offers 8972"),
 }
 
 
@@ -1019,7 +1021,7 @@ def main():
                 u32(lxxx_front_end_word if rec["family"] == "Lxxx" else 0), CHOICES["scan-list capacity"][0], pair_offset(i, map_counts[i], ai_counts[i])))
             scale, enable = CHOICES["coefficient scale"][0]
             fe = E.obj("kFrontEnd", "tAIFrontEndDescription",
-                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u, nullptr, 0u}" % (
+                       "{&%s, 0u, nullptr, %s, %s, %s, %s, &%s, nullptr, nullptr, %du, {%s, %du}, %s, %s, %s, %s, 0u, nullptr, 0u, nullptr}" % (
                            scan, f64(vmax), f64(vmin), cur, res, icd[i], 1 if conv_count == 1 else 0, f64(scale),
                            enable, ptr(bridge.get(i)), u32(flags_word.get(i, 0)), ptr(excitation.get(i)),
                            source_table if i in bridge else "nullptr"))
@@ -1052,11 +1054,12 @@ def main():
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
-                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits))
+                                   CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits,
+                                   CHOICES["transfer capabilities"][0]))
     if limits_checked != set(sample_level):
         sys.exit("sample-level records without timing limits: %s" % sorted(set(sample_level) - limits_checked))
     # The class-set names, in the order the text gives them.

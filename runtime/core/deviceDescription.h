@@ -319,6 +319,13 @@ struct tAIScanBlock {
   std::uint32_t differentialPairOffset;
 };
 
+// An internal channel of a front end and the key pair that names it.
+struct tAIInternalChannel {
+  const char16_t* name;
+  std::uint32_t keyA;
+  std::uint32_t keyB;
+};
+
 struct tAIFrontEndDescription {
   const tAIScanBlock* scanBlock;
   std::uint32_t valueCount;
@@ -341,6 +348,8 @@ struct tAIFrontEndDescription {
   std::uint32_t channelSortFlag = 0;
   const double* settlingRate = nullptr;  // hertz; null without one
   std::uint32_t settlingKind = 0;        // must be 1 when a settling rate is given
+  // Ended by an entry with a null name; null in the table.
+  const tAIInternalChannel* internalChannels = nullptr;
 
   constexpr double upperInputLimit() const noexcept { return voltageMaximum; }
   constexpr double lowerInputLimit() const noexcept { return voltageMinimum; }
@@ -413,6 +422,17 @@ struct tAISampleFormatBlock {
   std::uint32_t leftJustifiedFlag;
 };
 
+// Fields 4 to 9 of the AI transfer capabilities; fields 1 to 3 are the three
+// capability words. Field 9 non-zero makes channel attribute 8972 apply.
+struct tAITransferCapabilities {
+  std::uint32_t capField4;
+  std::uint32_t capField5;
+  std::uint32_t capField6;
+  std::uint32_t perSampleWidth;  // bytes
+  std::uint32_t capField8;
+  std::uint32_t capField9;  // the FIFO threshold
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -429,8 +449,12 @@ struct tAIDescription {
   std::uint32_t unsignedDataWord = 0;
   std::uint32_t runTimeChangeFlag = 0;  // non-zero: committed channels may change range and input
   std::uint32_t sharedInputFlag = 0;
-  std::uint32_t bipolarFlag = 0;                  // codes lie on both sides of zero
-  const tAITimingLimits* timingLimits = nullptr;  // null without timing limits
+  std::uint32_t bipolarFlag = 0;                                  // codes lie on both sides of zero
+  const tAITimingLimits* timingLimits = nullptr;                  // null without timing limits
+  const tAITransferCapabilities* transferCapabilities = nullptr;  // null: every field 0
+  // The runtime class of the analog-trigger primitive (the K403's PWM
+  // calibration reference); null in the table.
+  const char* analogTriggerSupervisor = nullptr;
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }

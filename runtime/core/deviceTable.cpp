@@ -5671,6 +5671,7 @@ constexpr tAIFrontEndDescription kFrontEnd0 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter0 = {
     .adc = &kADCDescription0,
@@ -5702,6 +5703,8 @@ constexpr tAIDescription kAIDescription0 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = nullptr,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5746,6 +5749,7 @@ constexpr tAIFrontEndDescription kFrontEnd1 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter1 = {
     .adc = &kADCDescription1,
@@ -5797,6 +5801,8 @@ constexpr tAIDescription kAIDescription1 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5836,6 +5842,7 @@ constexpr tAIFrontEndDescription kFrontEnd2 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter2 = {
     .adc = &kADCDescription2,
@@ -5887,6 +5894,8 @@ constexpr tAIDescription kAIDescription2 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits1,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5912,6 +5921,8 @@ constexpr tAIDescription kAIDescription3 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits0,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -5951,6 +5962,7 @@ constexpr tAIFrontEndDescription kFrontEnd3 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter4 = {
     .adc = &kADCDescription3,
@@ -6001,6 +6013,8 @@ constexpr tAIDescription kAIDescription4 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits2,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -6040,6 +6054,7 @@ constexpr tAIFrontEndDescription kFrontEnd4 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter5 = {
     .adc = &kADCDescription4,
@@ -6090,6 +6105,8 @@ constexpr tAIDescription kAIDescription5 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits3,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -6138,6 +6155,7 @@ constexpr tAIFrontEndDescription kFrontEnd5 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter6 = {
     .adc = &kADCDescription5,
@@ -6189,6 +6207,8 @@ constexpr tAIDescription kAIDescription6 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits4,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -6221,6 +6241,7 @@ constexpr tAIFrontEndDescription kFrontEnd6 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter7 = {
     .adc = &kADCDescription6,
@@ -6272,6 +6293,8 @@ constexpr tAIDescription kAIDescription7 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits5,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -6333,6 +6356,7 @@ constexpr tAIFrontEndDescription kFrontEnd7 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter8 = {
     .adc = &kADCDescription7,
@@ -6377,6 +6401,8 @@ constexpr tAIDescription kAIDescription8 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = &kScanBlock0,
@@ -6398,6 +6424,7 @@ constexpr tAIFrontEndDescription kFrontEnd8 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter9 = {
     .adc = &kADCDescription7,
@@ -6423,6 +6450,8 @@ constexpr tAIDescription kAIDescription9 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits6,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tADCDescription kADCDescription8 = {
     .attribute9025Word = 12u,
@@ -6455,6 +6484,7 @@ constexpr tAIFrontEndDescription kFrontEnd9 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter10 = {
     .adc = &kADCDescription8,
@@ -6499,6 +6529,8 @@ constexpr tAIDescription kAIDescription10 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits7,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -6543,6 +6575,7 @@ constexpr tAIFrontEndDescription kFrontEnd10 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter11 = {
     .adc = &kADCDescription9,
@@ -6587,6 +6620,8 @@ constexpr tAIDescription kAIDescription11 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = &kScanBlock0,
@@ -6608,6 +6643,7 @@ constexpr tAIFrontEndDescription kFrontEnd11 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter12 = {
     .adc = &kADCDescription9,
@@ -6633,6 +6669,8 @@ constexpr tAIDescription kAIDescription12 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6676,6 +6714,7 @@ constexpr tAIFrontEndDescription kFrontEnd12 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter13 = {
     .adc = &kADCDescription10,
@@ -6720,6 +6759,8 @@ constexpr tAIDescription kAIDescription13 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits9,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIFrontEndDescription kFrontEnd13 = {
@@ -6742,6 +6783,7 @@ constexpr tAIFrontEndDescription kFrontEnd13 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter14 = {
     .adc = &kADCDescription9,
@@ -6767,6 +6809,8 @@ constexpr tAIDescription kAIDescription14 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
@@ -6789,6 +6833,7 @@ constexpr tAIFrontEndDescription kFrontEnd14 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter15 = {
     .adc = &kADCDescription9,
@@ -6814,6 +6859,8 @@ constexpr tAIDescription kAIDescription15 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 0u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIConverterDescription kConverter16 = {
     .adc = &kADCDescription9,
@@ -6839,6 +6886,8 @@ constexpr tAIDescription kAIDescription16 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
     .scanBlock = &kScanBlock0,
@@ -6860,6 +6909,7 @@ constexpr tAIFrontEndDescription kFrontEnd15 = {
     .channelSortFlag = 0u,
     .settlingRate = nullptr,
     .settlingKind = 0u,
+    .internalChannels = nullptr,
 };
 constexpr tAIConverterDescription kConverter17 = {
     .adc = &kADCDescription9,
@@ -6885,6 +6935,8 @@ constexpr tAIDescription kAIDescription17 = {
     .sharedInputFlag = 0u,
     .bipolarFlag = 1u,
     .timingLimits = &kAITimingLimits8,
+    .transferCapabilities = nullptr,
+    .analogTriggerSupervisor = nullptr,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};

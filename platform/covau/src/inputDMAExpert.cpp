@@ -105,9 +105,7 @@ class tRecordingInputDMAExpert final : public nCovaDX100::iInputDMADataTransferE
   void addStartControlOperations(tAdder& adder, tStatus2& status) override { phase(1, 2, adder, status); }
   void addStopControlOperations(tAdder& adder, tStatus2& status) override { phase(2, 3, adder, status); }
   void addUncommitControlOperations(tAdder& adder, tStatus2& status) override { phase(3, 4, adder, status); }
-  std::uint32_t getPrimitiveID(tStatus2& status) override {
-    return answer(4, _primitiveID, status);
-  }
+  std::uint32_t getPrimitiveID(tStatus2& status) override { return answer(4, _primitiveID, status); }
   void setDeviceGUID(const nTrell100::tGUID& guid, tStatus2& status) override {
     tDMACall call;
     call.slot = 6;
@@ -286,9 +284,7 @@ std::string describe(const tDMACall& call) {
   return text + "(" + std::to_string(call.value) + ")";
 }
 
-std::vector<nCovaDX100::iInputDMADataTransferExpert*> liveInputExperts() {
-  return {live().begin(), live().end()};
-}
+std::vector<nCovaDX100::iInputDMADataTransferExpert*> liveInputExperts() { return {live().begin(), live().end()}; }
 
 std::vector<tDMACall> callsOf(const nCovaDX100::iInputDMADataTransferExpert* expert) {
   const tRecordingInputDMAExpert* found = find(expert);

@@ -158,7 +158,11 @@ class tEEPROMSupervisor final : public tSupervisor {
       case kEEPROMControlWriteBuffered: {
         const std::uint32_t address = b.inU32(0), width = b.inU32(4);
         const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
-        if (bytes == nullptr || !session(b.status, true) || !inRange(address, width, b.status)) return;
+        // Buffered writes queue outside a session too (a calibration writes
+        // before it begins the session that commits them); 264 needs one.
+        if (bytes == nullptr || (code == kEEPROMControlWriteNow && !session(b.status, true)) ||
+            !inRange(address, width, b.status))
+          return;
         if (code == kEEPROMControlWriteNow)
           std::copy_n(bytes, width, e.image.begin() + address);
         else

@@ -57,6 +57,7 @@ bool failing(const std::string& step, tStatus2& status) {
 struct tEntry {
   const nPavo100::iPrimitiveSettings* settings;
   std::string className;
+  bool update = false;
 };
 
 class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
@@ -79,6 +80,17 @@ class tChangeList final : public nPavo100::iRuntimeSpecificationChangeList {
     if (failing("add", status)) return;
     if (word < 0) return simRaise(status, word, kFile);
     entries.push_back({&settings, name});
+  }
+  void updatePrimitive(const nPavo100::iPrimitiveSettings& settings, const nPavo100::tEnvironmentID& environment,
+                       std::uint32_t reserved, tStatus2& status) override {
+    if (status.isFatal()) return;
+    std::int32_t word = 0;
+    const std::uint32_t id = settings.getRuntimePrimitiveID(word);
+    logCall("changeList.update " + std::to_string(id) + " env " + std::to_string(environment.getFirst()) + "," +
+            std::to_string(environment.getSecond()) + "," + environment.getHostName() + " " + std::to_string(reserved));
+    if (failing("update", status)) return;
+    if (word < 0) return simRaise(status, word, kFile);
+    entries.push_back({&settings, "", true});
   }
   void finish(tStatus2& status) override {
     if (status.isFatal()) return;
@@ -105,12 +117,22 @@ class tRuntime final : public nPavo110::iRuntime {
       std::int32_t word = 0;
       ids.push_back(e.settings->getRuntimePrimitiveID(word));
       if (_issued.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile);
+      if (e.update) {
+        if (_primitives.count(ids.back()) == 0) return simRaise(status, kUnknownPrimitive, kFile);
+        continue;
+      }
       auto cls = sim().classes.find(e.className);
       if (cls == sim().classes.end()) return simRaise(status, kUnknownSupervisorClass, kFile);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      _primitives[ids[i]] = sim().classes[entries[i].className].make(*entries[i].settings);
-    _state = nPavo110::kRuntimeStateSpecified;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].update) {
+        _primitives[ids[i]]->update(*entries[i].settings);
+      } else {
+        _primitives[ids[i]] = sim().classes[entries[i].className].make(*entries[i].settings);
+      }
+    }
+    // Updates leave a runtime that is up where it was.
+    if (_state == nPavo110::kRuntimeStateEmpty) _state = nPavo110::kRuntimeStateSpecified;
   }
   void reserve(tStatus2& status) override {
     move("reserve", {nPavo110::kRuntimeStateSpecified}, nPavo110::kRuntimeStateReserved, status);

@@ -58,12 +58,9 @@ class tSupervisor {
  public:
   virtual ~tSupervisor() = default;
   void control(std::uint32_t code, tBlocks& blocks) {
-    if (code == kPrimitiveControlStart) {
-      _started = true;
-      return;
-    }
-    if (code == kPrimitiveControlStop) {
-      _started = false;
+    if (code == kPrimitiveControlStart || code == kPrimitiveControlStop) {
+      _started = code == kPrimitiveControlStart;
+      runningChanged(_started);
       return;
     }
     if (!_started) {
@@ -72,9 +69,12 @@ class tSupervisor {
     }
     handle(code, blocks);
   }
+  // A change list's update of the primitive, when it is applied.
+  virtual void update(const nPavo100::iPrimitiveSettings& settings) { (void)settings; }
 
  protected:
   virtual void handle(std::uint32_t code, tBlocks& blocks) = 0;
+  virtual void runningChanged(bool running) { (void)running; }
 
  private:
   bool _started = false;

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "arbo200Status.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "nArbo200/runtimeHandles.h"
+#include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
 
 namespace halmuControl {
@@ -46,7 +49,60 @@ void* tFakeTaskFacade::___KeshDynamicCast(const nTrell100::tClassID& id) noexcep
 }
 
 tFakeTaskFacade::tFakeTaskFacade() = default;
-tFakeTaskFacade::~tFakeTaskFacade() = default;
+tFakeTaskFacade::~tFakeTaskFacade() {
+  for (auto& [id, hosted] : _hosted) release(hosted);
+  nArbo200::forgetRuntimeHandle(this);
+}
+
+void tFakeTaskFacade::release(tHosted& hosted) noexcept {
+  for (nTrell100::tObject* object : {hosted.supervisor, hosted.record}) {
+    std::int32_t status = 0;
+    if (object != nullptr) object->getClass()->deleteInstance(object, status);
+  }
+  hosted = {};
+}
+
+nPavo100::iPrimitiveSupervisor* tFakeTaskFacade::hostSupervisor(std::uint32_t primitiveID,
+                                                                const nPavo100::tEnvironmentID& environment,
+                                                                nPavo100::iPrimitiveRuntime& runtime,
+                                                                nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  const tStoredRecord* stored = findRecord(primitiveID, environment);
+  const nTrell100::tClass* supervisorClass =
+      stored != nullptr ? nTrell100::tClass::forName(stored->className.c_str()) : nullptr;
+  const nTrell100::tClass* recordClass = stored != nullptr ? stored->record->getClass() : nullptr;
+  if (stored == nullptr || stored->snapshots.empty() || supervisorClass == nullptr || recordClass == nullptr) {
+    raise(status, nArbo200::kInvalidArgument, "halmu", "tFakeTaskFacade", 8);
+    return nullptr;
+  }
+  tHosted& hosted = _hosted[primitiveID];
+  release(hosted);
+  hosted.record = recordClass->newInstance(status.statusWord());
+  auto* externalizable = nTrell100::cast<nTrell100::iExternalizable>(hosted.record);
+  if (externalizable != nullptr) {
+    nTrell100::tMemoryObjectReader reader(stored->snapshots.back());
+    externalizable->readExternal(reader, status.statusWord());
+  }
+  hosted.supervisor = supervisorClass->newInstance(status.statusWord());
+  auto* supervisor = nTrell100::cast<nPavo100::iPrimitiveSupervisor>(hosted.supervisor);
+  auto* settings = nTrell100::cast<nPavo100::iPrimitiveSettings>(hosted.record);
+  if (status.isNotFatal() && (supervisor == nullptr || settings == nullptr || externalizable == nullptr)) {
+    raise(status, nArbo200::kWrongObjectClass, "halmu", "tFakeTaskFacade", 8);
+  }
+  if (status.isFatal()) {
+    release(hosted);
+    return nullptr;
+  }
+  supervisor->initialize(settings, nullptr, status);
+  supervisor->attach(&runtime, status);
+  setControlHandler(
+      primitiveID,
+      [supervisor](const nPavo100::tControlOperation& operation, nPavo100::tFixedSizeControlParameterBlock* in,
+                   nPavo100::tFixedSizeControlParameterBlock* out, nWenda100::tStatus2& controlStatus) {
+        supervisor->control(operation.operationCode, in, out, controlStatus);
+      });
+  return supervisor;
+}
 
 bool tFakeTaskFacade::interfaceEnabled(const nTrell100::tClassID& id) const noexcept {
   return std::find(_disabled.begin(), _disabled.end(), &id) == _disabled.end();
@@ -251,9 +307,99 @@ nArbo200::iChannelExpert* tFakeTaskFacade::getChannelExpert(const nArbo200::tStr
   if (begin(call, status)) {
     for (const auto& [name, candidate] : _channels)
       if (name == channelName) expert = candidate;
+    if (auto local = findLocal(channelName); expert == nullptr && local != _localChannels.end()) expert = local->expert;
   }
   finish(call, status);
   return expert;
+}
+
+std::vector<tLocalChannel>::iterator tFakeTaskFacade::findLocal(const nArbo200::tString& name) {
+  return std::find_if(_localChannels.begin(), _localChannels.end(),
+                      [&](const tLocalChannel& channel) { return name == channel.name; });
+}
+
+void tFakeTaskFacade::addLocalChannel(const nArbo200::tLocalChannelSpecification& specification,
+                                      const nArbo200::tString& ownerChannelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kAddLocalChannel;
+  call.channelName = specification.getName().toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    if (specification.allocationFailed()) {
+      raise(status, nArbo200::kOutOfMemory, "halmu", "tFakeTaskFacade", 101);
+    } else if (findLocal(specification.getName()) != _localChannels.end()) {
+      raise(status, kDuplicateSettings, "halmu", "tFakeTaskFacade", 101);
+    } else {
+      tLocalChannel channel;
+      channel.name = call.channelName;
+      channel.endpointDeviceIdentifier = specification.getEndpointDeviceIdentifier().toU16String();
+      for (const nArbo200::tString& name : specification.getPhysicalChannelNames())
+        channel.physicalChannelNames.push_back(name.toU16String());
+      for (const nArbo200::tString& name : specification.getScaleNames())
+        channel.scaleNames.push_back(name.toU16String());
+      channel.owners.emplace_back(ownerChannelName.view());
+      if (_localChannelHook) {
+        channel.expert = _localChannelHook(specification);
+      } else {
+        channel.ownExpert = std::make_shared<tFakeChannelExpert>();
+        channel.expert = channel.ownExpert.get();
+      }
+      _localChannels.push_back(std::move(channel));
+    }
+  }
+  finish(call, status);
+}
+
+std::uint32_t tFakeTaskFacade::hasChannel(const nArbo200::tString& channelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kHasChannel;
+  call.channelName = channelName.toU16String();
+  std::uint32_t answer = 0;
+  if (begin(call, status)) {
+    for (const auto& channel : _channels)
+      if (channel.first == channelName) answer = 1;
+    if (findLocal(channelName) != _localChannels.end()) answer = 1;
+  }
+  finish(call, status);
+  return answer;
+}
+
+void tFakeTaskFacade::reuseChannel(const nArbo200::tString& channelName, const nArbo200::tString& ownerChannelName,
+                                   nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kReuseChannel;
+  call.channelName = channelName.toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    auto channel = findLocal(channelName);
+    if (channel == _localChannels.end()) {
+      raise(status, kMissingSettings, "halmu", "tFakeTaskFacade", 104);
+    } else if (std::find(channel->owners.begin(), channel->owners.end(), ownerChannelName) == channel->owners.end()) {
+      channel->owners.emplace_back(ownerChannelName.view());
+    }
+  }
+  finish(call, status);
+}
+
+void tFakeTaskFacade::removeLocalChannel(const nArbo200::tString& channelName,
+                                         const nArbo200::tString& ownerChannelName, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kRemoveLocalChannel;
+  call.channelName = channelName.toU16String();
+  call.ownerName = ownerChannelName.toU16String();
+  if (begin(call, status)) {
+    auto channel = findLocal(channelName);
+    auto owner = channel != _localChannels.end()
+                     ? std::find(channel->owners.begin(), channel->owners.end(), ownerChannelName)
+                     : std::vector<nZundes100::tCaseInsensitiveBasicString>::iterator();
+    if (channel == _localChannels.end() || owner == channel->owners.end()) {
+      raise(status, kMissingSettings, "halmu", "tFakeTaskFacade", 105);
+    } else {
+      channel->owners.erase(owner);
+      if (channel->owners.empty()) _localChannels.erase(channel);
+    }
+  }
+  finish(call, status);
 }
 
 void tFakeTaskFacade::addCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) {

@@ -1,5 +1,6 @@
 #include "fluvScalers.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -21,6 +22,7 @@ void widen(const void* codes, double* out, std::size_t count) {
 
 class tRawScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tRawScaler(const tRawBlock& block, std::uint32_t formatCode) : _block(block), _formatCode(formatCode) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
     if (status.isFatal()) return;
@@ -50,10 +52,19 @@ double horner(const std::vector<double>& c, double x) noexcept {
 
 class tPolynomialScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tPolynomialScaler(tScalerPtr input, std::vector<double> c) : _input(std::move(input)), _c(std::move(c)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
     _input->scale(out, count, status);
     if (status.isFatal()) return;
+    // A straight line, the common calibration, in a loop the compiler can
+    // vectorise; the same arithmetic as Horner's (c1 * x + c0).
+    if (_c.size() == 2) {
+      const double c0 = _c[0];
+      const double c1 = _c[1];
+      for (std::size_t i = 0; i < count; ++i) out[i] = c1 * out[i] + c0;
+      return;
+    }
     for (std::size_t i = 0; i < count; ++i) out[i] = horner(_c, out[i]);
   }
 
@@ -64,6 +75,7 @@ class tPolynomialScaler final : public iScaler {
 
 class tPiecewiseScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tPiecewiseScaler(tScalerPtr input, std::vector<std::vector<double>> segments, std::vector<double> breakpoints)
       : _input(std::move(input)), _segments(std::move(segments)), _breakpoints(std::move(breakpoints)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -84,6 +96,7 @@ class tPiecewiseScaler final : public iScaler {
 
 class tLinearScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tLinearScaler(tScalerPtr input, double slope, double offset)
       : _input(std::move(input)), _slope(slope), _offset(offset) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -100,6 +113,7 @@ class tLinearScaler final : public iScaler {
 
 class tSubtractScaler final : public iScaler {
  public:
+  using iScaler::scale;
   tSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend)
       : _minuend(std::move(minuend)), _subtrahend(std::move(subtrahend)) {}
   void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
@@ -150,3 +164,16 @@ tScalerPtr makeSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend, nWenda1
 }
 
 }  // namespace nFluv100::nDetail
+
+namespace nFluv100 {
+
+void iScaler::scale(const void*, std::ptrdiff_t, void*, std::ptrdiff_t, std::size_t, std::uint32_t,
+                    nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) nDetail::raise(status, -50150, __LINE__);
+}
+
+void iScaler::setInnerScaler(iScaler*, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) nDetail::raise(status, -50150, __LINE__);
+}
+
+}  // namespace nFluv100

@@ -1,4 +1,5 @@
 #include "nCaddo200/inputProvider.h"
+#include "nFluv100/scaler.h"
 #include "nQuill100/deviceAttributes.h"
 #include "nQuill100/deviceClient.h"
 #include "nQuill100/tedsCommunicator.h"
@@ -8,6 +9,8 @@
 #include "nVento100/calibrationStep.h"
 
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
+TRELL_DEFINE_INTERFACE(nFluv100::iStreamDataMask, "nFluv100::iStreamDataMask");
+TRELL_DEFINE_INTERFACE(nFluv100::iScaler, "nFluv100::iScaler");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceAttributes, "nQuill100::iDeviceAttributes");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClientFactory, "nQuill100::iDeviceClientFactory");
 TRELL_DEFINE_INTERFACE(nQuill100::iDeviceClient, "nQuill100::iDeviceClient");

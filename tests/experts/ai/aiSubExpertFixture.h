@@ -22,6 +22,7 @@ namespace nHoldex100Test {
 enum eRecord : std::size_t {
   kLumenkit = 2,
   kUSBL502 = 4,
+  kK402 = 10,
   kK404 = 12,
   kK405 = 13,
   kK407 = 14,
@@ -33,9 +34,10 @@ enum eRecord : std::size_t {
 };
 
 inline const nHolvar100::tDeviceDescription& record(eRecord index) {
-  static const char* const kNames[] = {"Lumenkit", "USB-L502", "USB-K404", "USB-K405", "USB-K407",
+  static const char* const kNames[] = {"Lumenkit", "USB-L502", "USB-K402", "USB-K404", "USB-K405", "USB-K407",
                                        "USB-K408", "USB-K410", "USB-K411", "USB-K412", "USB-K413"};
-  static const eRecord kIndices[] = {kLumenkit, kUSBL502, kK404, kK405, kK407, kK408, kK410, kK411, kK412, kK413};
+  static const eRecord kIndices[] = {kLumenkit, kUSBL502, kK402, kK404, kK405, kK407,
+                                     kK408,     kK410,    kK411, kK412, kK413};
   const nHolvar100::tDeviceDescription& found = *nHolvar100::kDeviceDescriptions[index];
   for (std::size_t i = 0; i < std::size(kIndices); ++i)
     if (kIndices[i] == index) {

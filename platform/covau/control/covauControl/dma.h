@@ -13,9 +13,9 @@ namespace covauControl {
 // One slot call as the expert saw it.
 struct tDMACall {
   std::uint32_t slot = 0;
-  std::uint64_t value = 0;         // the integer argument or answer
-  double rate = 0.0;               // slot 16
-  nTrell100::tGUID guid{};         // slot 6
+  std::uint64_t value = 0;                                     // the integer argument or answer
+  double rate = 0.0;                                           // slot 16
+  nTrell100::tGUID guid{};                                     // slot 6
   std::vector<std::pair<std::uint32_t, std::uint32_t>> block;  // slot 8: the block's attributes in order
   std::int32_t statusBefore = 0;
   std::int32_t statusAfter = 0;

@@ -22,47 +22,47 @@ class iInputDMADataTransferExpert : public virtual nCaddo200::iTerminalProviderE
   TRELL_CAST_CHAIN(iInputDMADataTransferExpert, nCaddo200::iTerminalProviderExpert);
   using tAdder = nArbo200::iItemAdder<nPavo100::tControlOperation>;
 
-  virtual void addCommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;     // 0
-  virtual void addStartControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;      // 1
-  virtual void addStopControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;       // 2
-  virtual void addUncommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;   // 3
-  virtual std::uint32_t getPrimitiveID(nWenda100::tStatus2& status) = 0;                       // 4
-  virtual void setDeviceGUID(const nTrell100::tGUID& guid, nWenda100::tStatus2& status) = 0;   // 6
+  virtual void addCommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;    // 0
+  virtual void addStartControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;     // 1
+  virtual void addStopControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;      // 2
+  virtual void addUncommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) = 0;  // 3
+  virtual std::uint32_t getPrimitiveID(nWenda100::tStatus2& status) = 0;                      // 4
+  virtual void setDeviceGUID(const nTrell100::tGUID& guid, nWenda100::tStatus2& status) = 0;  // 6
   virtual void setConfigParamBlock(const nCovaDR100::tDMAConfigParamBlock& block,
-                                   nWenda100::tStatus2& status) = 0;                           // 8
-  virtual void setScanSize(std::uint32_t size, nWenda100::tStatus2& status) = 0;               // 10
-  virtual void setContinuous(std::uint32_t continuous, nWenda100::tStatus2& status) = 0;       // 12
-  virtual void setSamplesPerChannel(std::uint64_t samples, nWenda100::tStatus2& status) = 0;   // 14
-  virtual void setSampleRate(double rate, nWenda100::tStatus2& status) = 0;                    // 16
-  virtual void setBufferSize(std::uint32_t samples, nWenda100::tStatus2& status) = 0;          // 17
-  virtual std::uint64_t getBufferSize(nWenda100::tStatus2& status) = 0;                        // 18
-  virtual void setTransferBlockSize(std::uint32_t samples, nWenda100::tStatus2& status) = 0;   // 22
-  virtual void setTransferBlockEnabled(std::uint32_t enabled, nWenda100::tStatus2& status) = 0;  // 28
-  virtual void setUseHostBuffer(std::uint32_t use, nWenda100::tStatus2& status) = 0;           // 38
-  virtual std::uint32_t getTransferWord42(nWenda100::tStatus2& status) = 0;                    // 42
-  virtual std::uint32_t getTransferWord43(nWenda100::tStatus2& status) = 0;                    // 43
-  virtual void initialize(nArbo200::iTaskFacade& facade, nWenda100::tStatus2& status) = 0;     // 44
-  virtual void configure(nWenda100::tStatus2& status) = 0;                                     // 45
-  virtual void release(nWenda100::tStatus2& status) = 0;                                       // 46
-  virtual void setOverwrite(std::uint32_t overwrite, nWenda100::tStatus2& status) = 0;         // 48
-  virtual void setPreTriggerSamples(std::uint64_t samples, nWenda100::tStatus2& status) = 0;   // 50
-  virtual void setReferenceTrigger(const std::uint32_t& code, nWenda100::tStatus2& status) = 0;  // 52
-  virtual void setTransferWord53(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 53
-  virtual void setWaitMode(std::uint32_t mode, nWenda100::tStatus2& status) = 0;               // 54
-  virtual void setSleepTime(std::uint32_t milliseconds, nWenda100::tStatus2& status) = 0;      // 55
-  virtual void setValueOf6283(std::uint32_t value, nWenda100::tStatus2& status) = 0;  // 57
-  virtual void setEndpoint(std::uint32_t endpoint, nWenda100::tStatus2& status) = 0;           // 58
-  virtual void setTransferWord59(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 59
-  virtual void setValueOf10894(std::uint32_t value, nWenda100::tStatus2& status) = 0;  // 60
-  virtual void setValueOf12288(std::uint32_t value, nWenda100::tStatus2& status) = 0;       // 61
-  virtual void setBytesPerSample(std::uint32_t bytes, nWenda100::tStatus2& status) = 0;        // 62
-  virtual void setDMAMode(std::uint32_t mode, nWenda100::tStatus2& status) = 0;                // 63
-  virtual void setTransferWord64(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 64
+                                   nWenda100::tStatus2& status) = 0;                               // 8
+  virtual void setScanSize(std::uint32_t size, nWenda100::tStatus2& status) = 0;                   // 10
+  virtual void setContinuous(std::uint32_t continuous, nWenda100::tStatus2& status) = 0;           // 12
+  virtual void setSamplesPerChannel(std::uint64_t samples, nWenda100::tStatus2& status) = 0;       // 14
+  virtual void setSampleRate(double rate, nWenda100::tStatus2& status) = 0;                        // 16
+  virtual void setBufferSize(std::uint32_t samples, nWenda100::tStatus2& status) = 0;              // 17
+  virtual std::uint64_t getBufferSize(nWenda100::tStatus2& status) = 0;                            // 18
+  virtual void setTransferBlockSize(std::uint32_t samples, nWenda100::tStatus2& status) = 0;       // 22
+  virtual void setTransferBlockEnabled(std::uint32_t enabled, nWenda100::tStatus2& status) = 0;    // 28
+  virtual void setUseHostBuffer(std::uint32_t use, nWenda100::tStatus2& status) = 0;               // 38
+  virtual std::uint32_t getTransferWord42(nWenda100::tStatus2& status) = 0;                        // 42
+  virtual std::uint32_t getTransferWord43(nWenda100::tStatus2& status) = 0;                        // 43
+  virtual void initialize(nArbo200::iTaskFacade& facade, nWenda100::tStatus2& status) = 0;         // 44
+  virtual void configure(nWenda100::tStatus2& status) = 0;                                         // 45
+  virtual void release(nWenda100::tStatus2& status) = 0;                                           // 46
+  virtual void setOverwrite(std::uint32_t overwrite, nWenda100::tStatus2& status) = 0;             // 48
+  virtual void setPreTriggerSamples(std::uint64_t samples, nWenda100::tStatus2& status) = 0;       // 50
+  virtual void setReferenceTrigger(const std::uint32_t& code, nWenda100::tStatus2& status) = 0;    // 52
+  virtual void setTransferWord53(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 53
+  virtual void setWaitMode(std::uint32_t mode, nWenda100::tStatus2& status) = 0;                   // 54
+  virtual void setSleepTime(std::uint32_t milliseconds, nWenda100::tStatus2& status) = 0;          // 55
+  virtual void setValueOf6283(std::uint32_t value, nWenda100::tStatus2& status) = 0;               // 57
+  virtual void setEndpoint(std::uint32_t endpoint, nWenda100::tStatus2& status) = 0;               // 58
+  virtual void setTransferWord59(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 59
+  virtual void setValueOf10894(std::uint32_t value, nWenda100::tStatus2& status) = 0;              // 60
+  virtual void setValueOf12288(std::uint32_t value, nWenda100::tStatus2& status) = 0;              // 61
+  virtual void setBytesPerSample(std::uint32_t bytes, nWenda100::tStatus2& status) = 0;            // 62
+  virtual void setDMAMode(std::uint32_t mode, nWenda100::tStatus2& status) = 0;                    // 63
+  virtual void setTransferWord64(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 64
   virtual void setOnBoardTransferEnabled(std::uint32_t enabled, nWenda100::tStatus2& status) = 0;  // 65
-  virtual void setNetworkValue(std::uint32_t value, nWenda100::tStatus2& status) = 0;          // 66
-  virtual void setTransferWord67(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 67
-  virtual void setFamilyTransferWord(std::uint32_t value, nWenda100::tStatus2& status) = 0;    // 69
-  virtual void setTransferWord70(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 70
+  virtual void setNetworkValue(std::uint32_t value, nWenda100::tStatus2& status) = 0;              // 66
+  virtual void setTransferWord67(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 67
+  virtual void setFamilyTransferWord(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 69
+  virtual void setTransferWord70(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 70
 };
 
 class tDMAExpertFactory {
@@ -70,7 +70,7 @@ class tDMAExpertFactory {
   static constexpr std::uint32_t kDefaultAllocationFlags = 0;
   // Null on a negative status or a failure (its code in the status).
   static iInputDMADataTransferExpert* createInputExpert(nWenda100::tStatus2& status,
-                                                       std::uint32_t flags = kDefaultAllocationFlags);
+                                                        std::uint32_t flags = kDefaultAllocationFlags);
   // Null allowed; gives the expert's primitive ID back to its facade.
   static void destroyInputExpert(iInputDMADataTransferExpert* expert) noexcept;
 };

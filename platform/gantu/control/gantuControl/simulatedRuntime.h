@@ -1,6 +1,6 @@
 #pragma once
 // Test controls of the simulated private runtimes and the supervisors they host by class name (EEPROM,
-// TEDS, network connection handler): state machine, scripted failures, the devices' contents.
+// TEDS, network connection handler, analog trigger): state machine, scripted failures, the devices' contents.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +32,9 @@ inline constexpr std::int32_t kBadArea = -52037;
 inline constexpr std::uint32_t kPrimitiveControlStart = 1;
 inline constexpr std::uint32_t kPrimitiveControlStop = 4;
 
-// Controls of the EEPROM supervisor.
+// Controls of the EEPROM supervisor. Write at once (264) and commit (269)
+// need a write session; buffered writes (265) queue outside one too, and an
+// end (263) drops what was not committed.
 inline constexpr std::uint32_t kEEPROMControlSelectArea = 255;
 inline constexpr std::uint32_t kEEPROMControlGetSelectedArea = 256;
 inline constexpr std::uint32_t kEEPROMControlBeginRead = 261;
@@ -68,12 +70,32 @@ inline constexpr std::uint32_t kTEDSControlReadWord = 415;
 // The network connection handler takes start and stop only.
 
 // One kind per simulated supervisor, each in a file of its own under src/.
-enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler };
+enum class tSupervisorKind { kEEPROM, kTEDS, kNetworkConnectionHandler, kAnalogTrigger };
 
 // Hosts class name as kind. "nHolvar100::tEmbeddedEEPROMSupervisor",
 // "nHolvar100::tTEDSSupervisor" and
 // "nHolvar100::tNetworkConnectionHandlerSupervisor" are hosted from the start.
 void hostSupervisor(const std::string& className, tSupervisorKind kind);
+
+// The analog-trigger supervisor (the PWM reference of a calibrating
+// module) is hosted as "gantuControl::tAnalogTriggerSupervisor" and under
+// the class names a test hosts with kAnalogTrigger. Each primitive keeps the
+// first four fields of every record applied to it (added, then each update),
+// read from the record's stream, and whether it runs (controls 1 and 4); it
+// takes no other control.
+struct tAnalogTriggerFields {
+  std::int32_t field1 = 0;
+  std::int32_t field2 = 0;
+  std::uint32_t field3 = 0;
+  std::uint32_t field4 = 0;
+  bool operator==(const tAnalogTriggerFields&) const = default;
+};
+struct tAnalogTriggerPrimitive {
+  std::vector<tAnalogTriggerFields> applied;
+  bool running = false;
+};
+// Every analog-trigger primitive made since the last reset, oldest first.
+std::vector<tAnalogTriggerPrimitive> analogTriggerPrimitives();
 
 // The simulated device's EEPROM, shared by every runtime.
 struct tSimulatedEEPROM {
@@ -119,7 +141,7 @@ std::vector<tRuntimeControl> runtimeControls();  // every runtime control, in or
 
 // Failures: a step by its log name ("create", "apply", "reserve", "commit",
 // "start", "uncommit", "unreserve", "state", "newPrimitiveID", "remove",
-// "add", "finish", "changeList.create") fails with code until cleared; a
+// "add", "update", "finish", "changeList.create") fails with code until cleared; a
 // runtime control by its code the same way.
 void failRuntimeStep(const std::string& step, std::int32_t code);
 void failRuntimeControl(std::uint32_t code, std::int32_t status);

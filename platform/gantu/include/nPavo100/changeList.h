@@ -18,6 +18,10 @@ class iRuntimeSpecificationChangeList {
   // already set), the class name of its supervisor and its environment.
   virtual void addPrimitive(const iPrimitiveSettings& settings, const char* supervisorClassName,
                             const tEnvironmentID& environment, nWenda100::tStatus2& status) = 0;
+  // Slot 2: gives a primitive already in the runtime new settings (the
+  // record's runtime primitive ID names it); the third argument is 0.
+  virtual void updatePrimitive(const iPrimitiveSettings& settings, const tEnvironmentID& environment,
+                               std::uint32_t reserved, nWenda100::tStatus2& status) = 0;
   // Slot 3: the list has been applied; it starts empty again.
   virtual void finish(nWenda100::tStatus2& status) = 0;
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "nArbo200/iTaskFacade.h"
+#include "nPavo100/primitiveSupervisor.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
 
 namespace halmuControl {
@@ -31,8 +33,13 @@ enum class tFacadeSlot : std::uint32_t {
   kIsChangeBlocked = 11,
   kAddCalibrationStep = 17,
   kRemoveCalibrationStep = 18,
-  // iChannelTaskFacade slot 0 and iPrimitiveSettingsManager slots 3 and 4.
+  // iChannelTaskFacade slots 0, 1, 3, 4, 5 and iPrimitiveSettingsManager
+  // slots 3 and 4.
   kGetChannelExpert = 100,
+  kAddLocalChannel = 101,
+  kHasChannel = 103,
+  kReuseChannel = 104,
+  kRemoveLocalChannel = 105,
   kGetTaskNumber = 203,
   kGetHostName = 204,
 };
@@ -49,10 +56,27 @@ struct tFacadeCall {
   bool hasIn = false, hasOut = false;     // slot 8
   std::size_t inSize = 0, outSize = 0;
   std::vector<std::uint8_t> inBytes;
-  bool answered = false;  // slot 8: a scripted reply or a handler took it
+  bool answered = false;       // slot 8: a scripted reply or a handler took it
+  std::u16string channelName;  // slots 101, 103, 104, 105
+  std::u16string ownerName;    // slots 101, 104, 105
   std::int32_t statusBefore = 0;
   std::int32_t statusAfter = 0;
 };
+
+// A local channel as the task keeps it: what it was made from and who owns it.
+struct tLocalChannel {
+  std::u16string name;
+  std::u16string endpointDeviceIdentifier;
+  std::vector<std::u16string> physicalChannelNames;
+  std::vector<std::u16string> scaleNames;
+  std::vector<nZundes100::tCaseInsensitiveBasicString> owners;
+  nArbo200::iChannelExpert* expert = nullptr;
+  std::shared_ptr<nArbo200::iChannelExpert> ownExpert;  // without a hook: an empty fake the task keeps
+};
+
+// Makes the expert of a new local channel (or null); the test owns it.
+// Without a hook each local channel gets an empty tFakeChannelExpert.
+using tLocalChannelHook = std::function<nArbo200::iChannelExpert*(const nArbo200::tLocalChannelSpecification&)>;
 
 enum class tAuditKind : std::uint32_t {
   kDuplicateAdd,
@@ -118,6 +142,13 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   // iChannelTaskFacade
   nArbo200::iChannelExpert* getChannelExpert(const nArbo200::tString& channelName,
                                              nWenda100::tStatus2& status) override;
+  void addLocalChannel(const nArbo200::tLocalChannelSpecification& specification,
+                       const nArbo200::tString& ownerChannelName, nWenda100::tStatus2& status) override;
+  std::uint32_t hasChannel(const nArbo200::tString& channelName, nWenda100::tStatus2& status) override;
+  void reuseChannel(const nArbo200::tString& channelName, const nArbo200::tString& ownerChannelName,
+                    nWenda100::tStatus2& status) override;
+  void removeLocalChannel(const nArbo200::tString& channelName, const nArbo200::tString& ownerChannelName,
+                          nWenda100::tStatus2& status) override;
   // iPrimitiveSettingsManager
   std::uint32_t getTaskNumber(nWenda100::tStatus2& status) override;
   void getHostName(nZundes100::tCaseInsensitiveBasicString& hostName, nWenda100::tStatus2& status) override;
@@ -129,6 +160,14 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   void scriptReply(const nPavo100::tControlOperation& operation, std::vector<std::uint8_t> replyBytes,
                    std::int32_t code = 0, std::uint32_t repeat = 0);
   void setControlHandler(std::uint32_t primitiveID, tControlHandler handler);
+  // What the host's runtime does with a committed record: a new record of
+  // the stored one's class, rebuilt from its last snapshot; a supervisor made
+  // by the stored class name, initialized with it and attached to runtime.
+  // Slot 8 for the record's primitive ID then reaches the supervisor's
+  // control. The facade owns both (a second hosting of the ID replaces
+  // them); null, with the status set, when any step fails.
+  nPavo100::iPrimitiveSupervisor* hostSupervisor(std::uint32_t primitiveID, const nPavo100::tEnvironmentID& environment,
+                                                 nPavo100::iPrimitiveRuntime& runtime, nWenda100::tStatus2& status);
   // Unanswered controls fail with kUnansweredControl instead of passing.
   void setStrictControls(bool strict) noexcept { _strictControls = strict; }
   // Answers of slots 10 and 11: a sequence is used up call by call, then the
@@ -146,6 +185,9 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   // Task channels: name (case-insensitive) to the top of its expert chain.
   void setTaskChannel(const std::u16string& name, nArbo200::iChannelExpert* expert);
   void removeTaskChannel(const std::u16string& name);
+  // Called by addLocalChannel; its expert answers getChannelExpert for the
+  // local channel (null: none, as a task that failed to make one).
+  void setLocalChannelHook(tLocalChannelHook hook) { _localChannelHook = std::move(hook); }
 
   // --- inspection ---
   const std::vector<tFacadeCall>& journal() const noexcept { return _journal; }
@@ -159,6 +201,8 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   const std::vector<nVento100::iCalibrationStep*>& calibrationSteps() const noexcept { return _steps; }
   // Allocated and not yet released, ascending.
   std::vector<std::uint32_t> outstandingIDs() const;
+  // Local channels in the order they were added; removed ones are gone.
+  const std::vector<tLocalChannel>& localChannels() const noexcept { return _localChannels; }
 
  private:
   struct tReply {
@@ -187,6 +231,12 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   std::vector<std::uint32_t> _released;
   std::vector<tReply> _replies;
   std::map<std::uint32_t, tControlHandler> _handlers;
+  struct tHosted {
+    nTrell100::tObject* record = nullptr;
+    nTrell100::tObject* supervisor = nullptr;
+  };
+  void release(tHosted& hosted) noexcept;
+  std::map<std::uint32_t, tHosted> _hosted;
   bool _strictControls = false;
   std::uint32_t _runTimeAvailable = 1;
   std::vector<std::uint32_t> _runTimeSequence;
@@ -198,6 +248,9 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   std::vector<tFault> _faults;
   std::vector<nVento100::iCalibrationStep*> _steps;
   std::vector<std::pair<nZundes100::tCaseInsensitiveBasicString, nArbo200::iChannelExpert*>> _channels;
+  std::vector<tLocalChannel> _localChannels;
+  tLocalChannelHook _localChannelHook;
+  std::vector<tLocalChannel>::iterator findLocal(const nArbo200::tString& name);
 };
 
 }  // namespace halmuControl

@@ -19,6 +19,7 @@ class iCalibrationStep;
 namespace nArbo200 {
 
 class iChannelExpert;
+class tLocalChannelSpecification;
 
 // Runtime primitive ID that allocatePrimitiveID gives on failure.
 inline constexpr std::uint32_t kInvalidPrimitiveID = 0xFFFFFFFFu;
@@ -70,6 +71,18 @@ class iChannelTaskFacade : public virtual nTrell100::tObject {
   // The top of the channel's expert chain; null without error when the task
   // has no such channel.
   virtual iChannelExpert* getChannelExpert(const tString& channelName, nWenda100::tStatus2& status) = 0;
+
+  // Local channels: made by the task for the channels that own them and
+  // removed with their last owner. Unknown channels or owners give -50150.
+  virtual void addLocalChannel(const tLocalChannelSpecification& specification, const tString& ownerChannelName,
+                               nWenda100::tStatus2& status) = 0;
+  // Non-zero when the task has the channel, its own or a local one.
+  virtual std::uint32_t hasChannel(const tString& channelName, nWenda100::tStatus2& status) = 0;
+  // Adds an owner to an existing local channel.
+  virtual void reuseChannel(const tString& channelName, const tString& ownerChannelName,
+                            nWenda100::tStatus2& status) = 0;
+  virtual void removeLocalChannel(const tString& channelName, const tString& ownerChannelName,
+                                  nWenda100::tStatus2& status) = 0;
 };
 
 // What a local channel is made from.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
 namespace nCaddo200 {
@@ -19,6 +20,8 @@ inline constexpr std::uint32_t kFormatU16 = 3;
 inline constexpr std::uint32_t kFormatI16 = 4;
 inline constexpr std::uint32_t kFormatU32 = 5;
 inline constexpr std::uint32_t kFormatI32 = 6;
+// Scaled samples as f64.
+inline constexpr std::uint32_t kFormatF64 = 2;
 
 struct tRawBlock {
   const void* codes;  // count codes of the specification's format
@@ -35,13 +38,66 @@ class iScalingContext {
 };
 
 // Made by an input expression's createScaler; the caller owns it and
-// deletes it through slot 0.
+// deletes it through slot 0 (a reference-counted one through release).
 class iScaler {
  public:
   virtual ~iScaler() = default;
   // Slot 1: the first count values of the chain into out; a chain whose raw
   // block holds fewer codes gives -50150 and writes nothing.
   virtual void scale(double* out, std::size_t count, nWenda100::tStatus2& status) = 0;
+
+  // The stream runtime's face (names and the byte strides are ours). The
+  // format of the scaled samples (kFormatF64 unless a scaler says otherwise)
+  // and their width.
+  virtual std::uint32_t getFormat(nWenda100::tStatus2&) const { return kFormatF64; }
+  virtual std::size_t getScaledDataWidth() const noexcept { return sizeof(double); }
+  // count samples from in to out, each stride bytes after the last. A
+  // chain scaler reads its context instead: -50150.
+  virtual void scale(const void* in, std::ptrdiff_t inStride, void* out, std::ptrdiff_t outStride, std::size_t count,
+                     std::uint32_t format, nWenda100::tStatus2& status);
+  virtual void addReference() noexcept {}
+  // Gives one reference back; a scaler without counting is deleted.
+  virtual void release() noexcept { delete this; }
+  // A scaler that wraps another (it owns it): -50150 for the others.
+  virtual void setInnerScaler(iScaler* inner, nWenda100::tStatus2& status);
+  virtual iScaler* getInnerScaler() const noexcept { return nullptr; }
+  // The broker object of an externalizable scaler (made by class name,
+  // streamed with the task), null for the others. Such a scaler answers
+  // cast<iScaler> through its object (castAsScaler in its cast chain).
+  virtual nTrell100::tObject* getScalerObject() noexcept { return nullptr; }
+
+  static const nTrell100::tClassID& classID() noexcept;
+};
+
+// For the cast chain of an externalizable scaler: the iScaler part when id
+// asks for it.
+inline void* castAsScaler(iScaler* self, const nTrell100::tClassID& id) noexcept {
+  return &id == &iScaler::classID() ? self : nullptr;
+}
+
+// Counts its references from 1; the last release deletes it.
+class tReferenceCountingScaler : public iScaler {
+ public:
+  void addReference() noexcept override { ++_references; }
+  void release() noexcept override {
+    if (--_references == 0) delete this;
+  }
+  std::uint32_t references() const noexcept { return _references; }
+
+ private:
+  std::uint32_t _references = 1;
+};
+
+// The base of the scalers that turn a stream's samples into f64 values.
+class tAnalogScaler : public tReferenceCountingScaler {};
+
+// The mask a stream scaler applies to the raw words it reads (ours: one
+// word).
+class iStreamDataMask : public virtual nTrell100::tObject {
+ public:
+  TRELL_CLASS_ID();
+  TRELL_CAST_CHAIN(iStreamDataMask, nTrell100::tObject);
+  virtual std::uint32_t getStreamDataMask(nWenda100::tStatus2& status) = 0;
 };
 
 }  // namespace nFluv100

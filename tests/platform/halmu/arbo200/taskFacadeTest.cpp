@@ -275,6 +275,69 @@ TEST(TaskFacadeChannels, TaskChannelsByCaseInsensitiveNameAndUnknownIsNull) {
   EXPECT_EQ(channels->getChannelExpert(nArbo200::tString(u"Voltage0"), failing), nullptr);
 }
 
+TEST(TaskFacadeChannels, LocalChannelsAreKeptPerOwnerAndRefuseMisuse) {
+  tFakeTaskFacade facade;
+  auto* channels = nTrell100::cast<nArbo200::iChannelTaskFacade>(
+      static_cast<nTrell100::tObject*>(static_cast<nArbo200::iTaskFacade*>(&facade)));
+  ASSERT_NE(channels, nullptr);
+  const nArbo200::tString name(u"_Dev1/_aignd_vs_aignd");
+  const nArbo200::tString a(u"Dev1/ai0"), b(u"Dev1/ai1");
+  nArbo200::tLocalChannelSpecification specification;
+  specification.setName(name);
+  specification.setEndpointDeviceIdentifier(nArbo200::tString(u"Dev1"));
+  specification.physicalChannelNames().push_back(nArbo200::tString(u"_aignd_vs_aignd"));
+  nWenda100::tStatus2 status;
+  EXPECT_EQ(channels->hasChannel(name, status), 0u);
+  channels->addLocalChannel(specification, a, status);
+  ASSERT_EQ(facade.localChannels().size(), 1u);
+  EXPECT_EQ(facade.localChannels()[0].endpointDeviceIdentifier, u"Dev1");
+  EXPECT_NE(channels->getChannelExpert(nArbo200::tString(u"_DEV1/_aignd_vs_aignd"), status),
+            nullptr);  // the task's own
+  EXPECT_EQ(channels->hasChannel(name, status), 1u);
+  channels->reuseChannel(name, b, status);
+  channels->reuseChannel(name, b, status);  // an owner once
+  EXPECT_EQ(facade.localChannels()[0].owners.size(), 2u);
+  channels->removeLocalChannel(name, a, status);
+  EXPECT_EQ(facade.localChannels().size(), 1u);
+  channels->removeLocalChannel(name, b, status);
+  EXPECT_TRUE(facade.localChannels().empty());
+  EXPECT_EQ(status.getCode(), 0);
+
+  // Misuse: a second add, a reuse or removal of what the task does not hold.
+  channels->addLocalChannel(specification, a, status);
+  const struct {
+    std::uint32_t line;
+    void (*call)(nArbo200::iChannelTaskFacade&, const nArbo200::tLocalChannelSpecification&, nWenda100::tStatus2&);
+  } misuses[] = {
+      {101, [](nArbo200::iChannelTaskFacade& f, const nArbo200::tLocalChannelSpecification& s,
+               nWenda100::tStatus2& st) { f.addLocalChannel(s, nArbo200::tString(u"Dev1/ai2"), st); }},
+      {104, [](nArbo200::iChannelTaskFacade& f, const nArbo200::tLocalChannelSpecification&,
+               nWenda100::tStatus2& st) { f.reuseChannel(nArbo200::tString(u"other"), nArbo200::tString(u"x"), st); }},
+      {105, [](nArbo200::iChannelTaskFacade& f, const nArbo200::tLocalChannelSpecification& s,
+               nWenda100::tStatus2& st) { f.removeLocalChannel(s.getName(), nArbo200::tString(u"Dev1/ai9"), st); }},
+  };
+  for (const auto& misuse : misuses) {
+    nWenda100::tStatus2 refused;
+    misuse.call(*channels, specification, refused);
+    EXPECT_EQ(refused.getCode(), -50150) << misuse.line;
+    EXPECT_EQ(refused.getLine(), misuse.line);
+  }
+  EXPECT_EQ(facade.localChannels().at(0).owners.size(), 1u);
+
+  // A hook gives the expert, or none.
+  halmuControl::tFakeChannelExpert ground;
+  facade.setLocalChannelHook([&](const nArbo200::tLocalChannelSpecification&) { return &ground; });
+  specification.setName(nArbo200::tString(u"_Dev2/_aignd_vs_aignd"));
+  channels->addLocalChannel(specification, a, status);
+  EXPECT_EQ(channels->getChannelExpert(specification.getName(), status), &ground);
+  facade.setLocalChannelHook(
+      [](const nArbo200::tLocalChannelSpecification&) -> nArbo200::iChannelExpert* { return nullptr; });
+  specification.setName(nArbo200::tString(u"_Dev3/_aignd_vs_aignd"));
+  channels->addLocalChannel(specification, a, status);
+  EXPECT_EQ(channels->getChannelExpert(specification.getName(), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 }  // namespace
 
 namespace {

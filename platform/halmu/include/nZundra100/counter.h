@@ -1,0 +1,14 @@
+#pragma once
+// Enumerated kinds of the counter channel attributes: channel type, the input and output usage types and
+// the data transfer mode of a measurement.
+
+#include <cstdint>
+
+namespace nZundra100 {
+
+enum class tChannelType : std::int32_t {};
+enum class tUsageTypeCI : std::int32_t {};
+enum class tUsageTypeCO : std::int32_t {};
+enum class tDataTransferActiveTransferMode : std::int32_t {};
+
+}  // namespace nZundra100

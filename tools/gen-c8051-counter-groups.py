@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes experts/counter/generated/c8051CounterGroups.h from the design documents.
+
+Usage: tools/gen-c8051-counter-groups.py DOC.md... > experts/counter/generated/c8051CounterGroups.h
+
+Reads the counter attribute groups: the timing group's member table and its
+registration order, and the device, channel, base measurement, timebase
+measurement and base generation groups' member lists and registration
+orders. For each group it writes an X-macro of its members in member order
+(A(type, name, ID) for an attribute, M(type, name) for anything else) and
+its registration order. Fails unless the counts the section states hold:
+24 timing members of which 21 are registered, one device attribute, 4
+channel, 4 base measurement, 5 timebase measurement and 12 base generation
+attributes, and unless every registered ID is a member.
+"""
+
+import re
+import sys
+
+import designText
+
+SECTION = "Counter attribute map and attribute groups"
+
+SIMPLE_TYPES = {
+    "u32": "tU32",
+    "u64": "tU64",
+    "f64": "tF64",
+    "string": "tText",
+    "string list": "tTextList",
+    "i32 observable": "tObservableI32",
+}
+
+
+def fail(message):
+    sys.exit("gen-c8051-counter-groups: " + message)
+
+
+def cpp_type(text):
+    text = text.strip()
+    if text in SIMPLE_TYPES:
+        return SIMPLE_TYPES[text]
+    m = re.fullmatch(r"`(t\w+)`", text)
+    if m:
+        return "tEnum<nZundra100::%s>" % m.group(1)
+    m = re.fullmatch(r"`(n\w+::t\w+)`", text)
+    if m:
+        return m.group(1)
+    fail("unknown type: %r" % text)
+
+
+def camel(words, attribute_id):
+    words = re.sub(r"\(.*?\)", "", words).split()
+    if not words:
+        return "attribute%d" % attribute_id
+    return words[0] + "".join(w[0].upper() + w[1:] for w in words[1:])
+
+
+def id_list(text):
+    return [int(x) for x in re.findall(r"\d+", text)]
+
+
+def timing_group(sec):
+    rows = designText.table_after(sec, "| member | ID | type |", fail=fail)
+    members = []
+    for member, ident, kind, _ in rows:
+        t = cpp_type(kind)
+        if ident:
+            i = int(ident)
+            members.append(("A", t, camel(member, i), i))
+        elif member == "(string list, not registered)":
+            members.append(("A", t, "unregisteredList", 0))
+        else:
+            members.append(("M", t, camel(member, 0), 0))
+    m = re.search(r"Registration order of the timing group[^:]*: ([\d, ]+) \((\d+) IDs\)", sec)
+    if not m:
+        fail("timing registration order not found")
+    order = id_list(m.group(1))
+    if len(order) != int(m.group(2)):
+        fail("timing order holds %d IDs, the text says %s" % (len(order), m.group(2)))
+    return members, order
+
+
+# "323 timebase source (string, default ...)" or "328 (u32)".
+ITEM = re.compile(r"(\d{3,5}) ([a-z ]*?)\s*\(((?:`[\w:]+`)|string list|string|u32|u64|f64)[,;)]")
+
+
+def listed_group(sec, start, stop):
+    a = sec.find(start)
+    if a < 0:
+        fail("group not found: " + start)
+    b = sec.find(stop, a)
+    text = sec[a:b if b >= 0 else len(sec)]
+    members = [("A", cpp_type(k), camel(w, int(i)), int(i)) for i, w, k in ITEM.findall(text)]
+    m = re.search(r"Registration order: ([\d, ]+)\.", text)
+    order = id_list(m.group(1)) if m else [i for _, _, _, i in members]
+    return members, order
+
+
+def check(name, members, order, count, registered):
+    ids = [i for kind, _, _, i in members if kind == "A" and i != 0]
+    if len(members) != count:
+        fail("%s: %d members, expected %d" % (name, len(members), count))
+    if len(order) != registered or len(set(order)) != len(order):
+        fail("%s: registration order %s, expected %d distinct IDs" % (name, order, registered))
+    if set(order) - set(ids):
+        fail("%s: registered IDs that are no member: %s" % (name, sorted(set(order) - set(ids))))
+
+
+def emit(out, macro, name, members, order):
+    out.append("#define %s(A, M) \\" % macro)
+    for i, (kind, t, member, ident) in enumerate(members):
+        tail = " \\" if i + 1 < len(members) else ""
+        if kind == "A":
+            out.append("  A(%s, %s, %d)%s" % (t, member, ident, tail))
+        else:
+            out.append("  M(%s, %s)%s" % (t, member, tail))
+    out.append("inline constexpr std::uint32_t k%sRegistrationOrder[] = {%s};" % (name, ", ".join(map(str, order))))
+    out.append("")
+
+
+def main(paths):
+    sec = designText.section(designText.load(paths), SECTION, fail=fail)
+    groups = []
+    timing = timing_group(sec)
+    check("timing", *timing, 24, 21)
+    groups.append(("HOLVARU_C8051_TIMING_MEMBERS", "Timing", timing))
+    for name, macro, start, stop, count in [
+        ("Device", "HOLVARU_C8051_DEVICE_MEMBERS", "*Device group*", "*Timing group*", 1),
+        ("Channel", "HOLVARU_C8051_CHANNEL_MEMBERS", "*Channel group*", "*Base measurement group*", 4),
+        ("BaseMeasurement", "HOLVARU_C8051_BASE_MEASUREMENT_MEMBERS", "*Base measurement group*",
+         "*Timebase measurement group*", 4),
+        ("TimebaseMeasurement", "HOLVARU_C8051_TIMEBASE_MEASUREMENT_MEMBERS", "*Timebase measurement group*",
+         "*Base generation group*", 5),
+        ("BaseGeneration", "HOLVARU_C8051_BASE_GENERATION_MEMBERS", "*Base generation group*", "**Interfaces**", 12),
+    ]:
+        members, order = listed_group(sec, start, stop)
+        check(name, members, order, count, count)
+        groups.append((macro, name, (members, order)))
+    out = [
+        "#pragma once",
+        "// The C8051 counter attribute groups: each group's members in member order (A: an attribute and its",
+        "// ID, M: anything else) and its registration order. Generated by tools/gen-c8051-counter-groups.py.",
+        "",
+        "#include <cstdint>",
+        "",
+        "// clang-format off",
+    ]
+    for macro, name, (members, order) in groups:
+        emit(out, macro, name, members, order)
+    out[-1:] = ["// clang-format on"]
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
