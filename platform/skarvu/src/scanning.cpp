@@ -7,8 +7,7 @@
 #include "skarvuControl/scanning.h"
 
 TRELL_DEFINE_INTERFACE(nSkarv100::iSynchronousScanningMaster, "nSkarv100::iSynchronousScanningMaster");
-TRELL_DEFINE_INTERFACE(nSkarv100::iAccessoryControlOperationSequence,
-                       "nSkarv100::iAccessoryControlOperationSequence");
+TRELL_DEFINE_INTERFACE(nSkarv100::iAccessoryControlOperationSequence, "nSkarv100::iAccessoryControlOperationSequence");
 
 namespace {
 
@@ -89,8 +88,8 @@ void tSynchronousScanningMaster::setCommModeSyncPinName(std::uint32_t mode, cons
 void tSynchronousScanningMaster::setCommModeTrackHoldPinName(std::uint32_t mode, const char16_t* pin,
                                                              nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
-  registry().masters[this].log.push_back("setCommModeTrackHoldPinName(" + std::to_string(mode) + ", " +
-                                         narrow(pin) + ")");
+  registry().masters[this].log.push_back("setCommModeTrackHoldPinName(" + std::to_string(mode) + ", " + narrow(pin) +
+                                         ")");
 }
 
 void tSynchronousScanningMaster::setScanningProtocolPtrVtr(
@@ -114,8 +113,7 @@ tAccessoryControlOperationSequence::tAccessoryControlOperationSequence(nWenda100
   r.sequences[this].primitiveID = kSequencePrimitiveBase + ++r.sequencesMade;
   if (r.sequenceFault != 0) {
     if (status.getCode() >= 0)
-      status._allocateImplementationObject(r.sequenceFault, "skarvu", "tAccessoryControlOperationSequence", 1,
-                                           nullptr);
+      status._allocateImplementationObject(r.sequenceFault, "skarvu", "tAccessoryControlOperationSequence", 1, nullptr);
     r.sequenceFault = 0;
   }
 }

@@ -35,10 +35,10 @@ TEST(SkarvuMaster, LogsItsCallsAndKeepsTheNonNullProtocols) {
   protocols.push_back(&second);
   master->setScanningProtocolPtrVtr(protocols, status);
   ASSERT_EQ(status.getCode(), 0);
-  EXPECT_EQ(skarvuControl::logOf(master),
-            (std::vector<std::string>{"initialize(guid)", "setAccessoryAdvanceOutputTermID(6381)",
-                                      "setCommModeAdvancePinName(0, AIHoldComplete)",
-                                      "setScanningProtocolPtrVtr(2 of 3)"}));
+  EXPECT_EQ(
+      skarvuControl::logOf(master),
+      (std::vector<std::string>{"initialize(guid)", "setAccessoryAdvanceOutputTermID(6381)",
+                                "setCommModeAdvancePinName(0, AIHoldComplete)", "setScanningProtocolPtrVtr(2 of 3)"}));
   EXPECT_EQ(skarvuControl::protocolsOf(master),
             (std::vector<nSkarv100::iSynchronousScanningProtocol*>{&first, &second}));
   EXPECT_EQ(skarvuControl::deviceOf(master).data1, 7u);
