@@ -1,0 +1,35 @@
+#pragma once
+// Rules of the AI device expert's data-transfer configuration that need none of its members: the device
+// terminal's change detection, the FIFO transfer mode chosen from attribute 6283, and the FIFO threshold
+// in 32-bit words.
+#include <cstdint>
+
+#include "nCaddo200/terminal.h"
+#include "nPavo100/environmentID.h"
+
+namespace nHoldex100 {
+
+// The values of attribute 6283 that the transfer tells apart.
+inline constexpr std::uint32_t kRequest12546 = 12546;
+inline constexpr std::uint32_t kRequest12577 = 12577;
+inline constexpr std::uint32_t kRequest10237 = 10237;
+inline constexpr std::uint32_t kRequest10238 = 10238;
+inline constexpr std::uint32_t kRequest10241 = 10241;
+
+// While terminalChanged is 0 and the terminal already holds the four values,
+// nothing changes; otherwise terminalChanged becomes 1 and the terminal takes
+// them. The terminal adder clears the flag again.
+void updateDeviceTerminal(nCaddo200::tTerminal& terminal, std::uint32_t& terminalChanged,
+                          const nPavo100::tEnvironmentID& environment, std::uint32_t rawDataWidth,
+                          std::uint32_t primitiveID, nCaddo200::iStreamFlavor* flavor);
+
+// The FIFO record's transfer mode for a 6283 value; a value the FIFO cannot
+// honour is replaced by 10241 (mode 0).
+std::int32_t selectFIFOTransferMode(std::uint32_t& value6283, std::uint32_t capField9) noexcept;
+
+// The FIFO threshold in 32-bit words for a threshold of value8972 samples,
+// computed in u32 arithmetic; value8972 becomes the samples those words hold.
+// Without a sample width there are no words and the value stays.
+std::uint32_t fifoThresholdWords(std::uint32_t& value8972, std::uint32_t bytesPerSample) noexcept;
+
+}  // namespace nHoldex100
