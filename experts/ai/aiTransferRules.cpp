@@ -1,13 +1,18 @@
 #include "experts/ai/aiTransferRules.h"
 
+#include <limits>
+
+#include "runtime/core/status.h"
+#include "runtime/core/statusCodes.h"
+#include "runtime/core/statusDescriptions.h"
+
 namespace nHoldex100 {
 
 void updateDeviceTerminal(nCaddo200::tTerminal& terminal, std::uint32_t& terminalChanged,
                           const nPavo100::tEnvironmentID& environment, std::uint32_t rawDataWidth,
                           std::uint32_t primitiveID, nCaddo200::iStreamFlavor* flavor) {
-  if (terminalChanged == 0 && terminal.getEnvironment() == environment &&
-      terminal.getRawDataWidth() == rawDataWidth && terminal.getPrimitiveID() == primitiveID &&
-      terminal.getStreamFlavorPtr() == flavor)
+  if (terminalChanged == 0 && terminal.getEnvironment() == environment && terminal.getRawDataWidth() == rawDataWidth &&
+      terminal.getPrimitiveID() == primitiveID && terminal.getStreamFlavorPtr() == flavor)
     return;
   terminalChanged = 1;
   terminal.setEnvironment(environment);
@@ -30,6 +35,71 @@ std::uint32_t fifoThresholdWords(std::uint32_t& value8972, std::uint32_t bytesPe
   const std::uint32_t words = ((value8972 + 1u) * bytesPerSample) >> 2;
   value8972 = (words * 4u) / bytesPerSample;
   return words;
+}
+
+namespace {
+
+namespace nReport = nHolvar100::nQVGarrow_1_0;
+
+constexpr char kSource[] = "tAIDeviceExpert";
+constexpr nReport::tAttributeID kAttrTransferRequest = 6283;
+constexpr nReport::tAttributeID kAttrPretriggerMode = 5145;
+constexpr nReport::tAttributeID kAttrSamplesPerChannel = 4880;
+constexpr nReport::tAttributeID kAttrTransferBlock = 8980;
+constexpr std::int32_t kPretriggerModeValue = 10230;
+constexpr std::int32_t kTagScanEntries = 51;
+constexpr std::int32_t kTagBufferSize = 84;
+constexpr std::int32_t kTagTransferBlock = 166;
+constexpr std::int32_t kTagSamplesThatFit = 263;
+
+}  // namespace
+
+bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
+                       std::uint64_t samplesPerChannel, std::uint32_t scanEntries, std::uint32_t fifoSizeBytes,
+                       nWenda100::tStatus2& status) {
+  if (status.isFatal()) return false;
+  if (preTriggerSamples == 0) {
+    nReport::tGenericStatusDescription description;
+    description.addStringItem(nReport::kTagDeviceName, device);
+    description.addPropertyIDItem(nReport::kTagAttributeID, kAttrTransferRequest);
+    description.addEnumItem(nReport::kTagRejectedValue, kAttrTransferRequest, static_cast<std::int32_t>(kRequest12546));
+    description.addPropertyIDItem(nReport::kTagAttributeID, kAttrPretriggerMode);
+    description.addEnumItem(nReport::kTagRejectedValue, kAttrPretriggerMode, kPretriggerModeValue);
+    nHolvar100::raiseStatus(status, kRequestNeedsPretrigger, kSource, 2318, &description);
+    return false;
+  }
+  // 64-bit: scan size times samples would wrap in 32 bits before the compare.
+  if (std::uint64_t{scanSize} * samplesPerChannel > fifoSizeBytes) {
+    nReport::tGenericStatusDescription description;
+    description.addStringItem(nReport::kTagDeviceName, device);
+    description.addPropertyIDItem(nReport::kTagAttributeID, kAttrSamplesPerChannel);
+    description.addU64Item(nReport::kTagRejectedValue, samplesPerChannel);
+    description.addIntegerItem(kTagScanEntries, scanEntries);
+    description.addIntegerItem(kTagSamplesThatFit, fifoSizeBytes / scanSize);
+    description.addPropertyIDItem(nReport::kTagAttributeID, kAttrTransferRequest);
+    description.addEnumItem(nReport::kTagRejectedValue, kAttrTransferRequest, static_cast<std::int32_t>(kRequest12546));
+    nHolvar100::raiseStatus(status, kFiniteAcquisitionExceedsFIFO, kSource, 2364, &description);
+    return false;
+  }
+  return true;
+}
+
+bool checkTransferBlock(std::uint64_t value8980, std::uint64_t bufferSize, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return false;
+  if (value8980 == 0) return true;
+  if (bufferSize % value8980 != 0) {
+    nReport::tGenericStatusDescription description;
+    description.addPropertyIDItem(kTagTransferBlock, kAttrTransferBlock);
+    description.addU64Item(nReport::kTagRejectedValue, value8980);
+    description.addU64Item(kTagBufferSize, bufferSize);
+    nHolvar100::raiseStatus(status, kBufferNotMultipleOfTransferBlock, kSource, 2498, &description);
+    return false;
+  }
+  if (value8980 > std::numeric_limits<std::uint32_t>::max()) {
+    nHolvar100::raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace nHoldex100

@@ -1,8 +1,11 @@
 #pragma once
 // Rules of the AI device expert's data-transfer configuration that need none of its members: the device
-// terminal's change detection, the FIFO transfer mode chosen from attribute 6283, and the FIFO threshold
-// in 32-bit words.
+// terminal's change detection, the FIFO transfer mode chosen from attribute 6283, the FIFO threshold in
+// 32-bit words, and the DMA transfer's checks of the 12546 request and of the transfer block.
 #include <cstdint>
+#include <string>
+
+#include "nWenda100/status.h"
 
 #include "nCaddo200/terminal.h"
 #include "nPavo100/environmentID.h"
@@ -31,5 +34,21 @@ std::int32_t selectFIFOTransferMode(std::uint32_t& value6283, std::uint32_t capF
 // computed in u32 arithmetic; value8972 becomes the samples those words hold.
 // Without a sample width there are no words and the value stays.
 std::uint32_t fifoThresholdWords(std::uint32_t& value8972, std::uint32_t bytesPerSample) noexcept;
+
+// Codes of the DMA transfer's checks.
+inline constexpr std::int32_t kRequestNeedsPretrigger = -200864;
+inline constexpr std::int32_t kFiniteAcquisitionExceedsFIFO = -200865;
+inline constexpr std::int32_t kBufferNotMultipleOfTransferBlock = -200877;
+
+// With 6283 = 12546 the device streams out of its FIFO: pre-trigger samples
+// are needed (-200864) and a finite acquisition must fit the FIFO (-200865).
+// False, with the error, when either fails.
+bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
+                       std::uint64_t samplesPerChannel, std::uint32_t scanEntries, std::uint32_t fifoSizeBytes,
+                       nWenda100::tStatus2& status);
+
+// A transfer block (8980's value, 0: none) must divide the buffer size
+// (-200877) and fit 32 bits (-50175). False, with the error, when not.
+bool checkTransferBlock(std::uint64_t value8980, std::uint64_t bufferSize, nWenda100::tStatus2& status);
 
 }  // namespace nHoldex100

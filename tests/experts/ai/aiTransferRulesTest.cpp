@@ -2,7 +2,11 @@
 // detection, FIFO transfer mode and FIFO threshold words.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "experts/ai/aiTransferRules.h"
+#include "nWenda100/description.h"
 
 namespace {
 
@@ -27,12 +31,9 @@ TEST(AITransferRules, TerminalChangesOnlyWhenAValueDiffersOrTheFlagIsSet) {
     std::uint32_t width, id;
     bool sameFlavor;
   };
-  const tCase changes[] = {{tEnvironmentID(1, 0), 8, 5, true},
-                           {tEnvironmentID(2, 1), 8, 5, true},
-                           {tEnvironmentID(2, 0, "remote"), 8, 5, true},
-                           {tEnvironmentID(2, 0), 4, 5, true},
-                           {tEnvironmentID(2, 0), 8, 6, true},
-                           {tEnvironmentID(2, 0), 8, 5, false}};
+  const tCase changes[] = {{tEnvironmentID(1, 0), 8, 5, true},           {tEnvironmentID(2, 1), 8, 5, true},
+                           {tEnvironmentID(2, 0, "remote"), 8, 5, true}, {tEnvironmentID(2, 0), 4, 5, true},
+                           {tEnvironmentID(2, 0), 8, 6, true},           {tEnvironmentID(2, 0), 8, 5, false}};
   for (const tCase& c : changes) {
     nCaddo200::tTerminal copy = terminal;
     std::uint32_t flag = 0;
@@ -64,13 +65,85 @@ TEST(AITransferRules, FIFOThresholdWordsRoundTheValueToWholeWords) {
   struct tCase {
     std::uint32_t value, bytes, words, after;
   };
-  const tCase cases[] = {{100, 2, 50, 100}, {101, 4, 102, 102}, {0, 2, 0, 0},     {1, 2, 1, 2},
+  const tCase cases[] = {{100, 2, 50, 100}, {101, 4, 102, 102}, {0, 2, 0, 0}, {1, 2, 1, 2},
                          {128, 2, 64, 128}, {3, 3, 3, 4},       {7, 0, 0, 7}};
   for (const tCase& c : cases) {
     std::uint32_t value = c.value;
     EXPECT_EQ(nHoldex100::fifoThresholdWords(value, c.bytes), c.words) << c.value << " at " << c.bytes;
     EXPECT_EQ(value, c.after) << c.value << " at " << c.bytes;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using nWenda100::tReportKind;
+
+struct tItem {
+  std::int32_t tag;
+  std::uint32_t attributeID;
+  std::int64_t integer;
+};
+
+void expectItems(const nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line,
+                 const std::vector<tItem>& expected, const std::u16string& device) {
+  EXPECT_EQ(status.getCode(), code);
+  EXPECT_EQ(status.getLine(), line);
+  EXPECT_STREQ(status.getFile(), "tAIDeviceExpert");
+  ASSERT_NE(status.getDescription(), nullptr);
+  const auto& items = status.getDescription()->getReportItems();
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].tag, expected[i].tag) << i;
+    if (items[i].kind == tReportKind::kWideString) {
+      EXPECT_EQ(items[i].strings.at(0), device);
+    } else if (items[i].kind == tReportKind::kPropertyID) {
+      EXPECT_EQ(items[i].attributeID, expected[i].attributeID) << i;
+    } else {
+      EXPECT_EQ(items[i].integers.at(0), expected[i].integer) << i;
+      if (items[i].kind == tReportKind::kEnum) {
+        EXPECT_EQ(items[i].attributeID, expected[i].attributeID) << i;
+      }
+    }
+  }
+}
+
+TEST(AITransferRules, Request12546NeedsPretriggerAndAFinitePartThatFitsTheFIFO) {
+  nWenda100::tStatus2 ok;
+  EXPECT_TRUE(nHoldex100::checkRequest12546(u"Dev1", 10, 4, 1024, 4, 4096, ok));
+  EXPECT_EQ(ok.getCode(), 0);
+
+  nWenda100::tStatus2 noPretrigger;
+  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev1", 0, 4, 1, 4, 4096, noPretrigger));
+  expectItems(noPretrigger, -200864, 2318,
+              {{1, 0, 0}, {43, 6283, 0}, {36, 6283, 12546}, {43, 5145, 0}, {36, 5145, 10230}}, u"Dev1");
+
+  nWenda100::tStatus2 tooLong;
+  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev2", 10, 4, 1025, 3, 4096, tooLong));
+  expectItems(tooLong, -200865, 2364,
+              {{1, 0, 0}, {43, 4880, 0}, {36, 0, 1025}, {51, 0, 3}, {263, 0, 1024}, {43, 6283, 0}, {36, 6283, 12546}},
+              u"Dev2");
+
+  // The product is taken in 64 bits: 2^31 scans of 4 samples do not wrap to fit.
+  nWenda100::tStatus2 wide;
+  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev1", 1, 4, 0x40000000ull, 1, 4096, wide));
+  EXPECT_EQ(wide.getCode(), -200865);
+}
+
+TEST(AITransferRules, TransferBlockDividesTheBufferAndFits32Bits) {
+  nWenda100::tStatus2 status;
+  EXPECT_TRUE(nHoldex100::checkTransferBlock(0, 1001, status));
+  EXPECT_TRUE(nHoldex100::checkTransferBlock(100, 1000, status));
+  EXPECT_EQ(status.getCode(), 0);
+
+  nWenda100::tStatus2 notMultiple;
+  EXPECT_FALSE(nHoldex100::checkTransferBlock(64, 1000, notMultiple));
+  expectItems(notMultiple, -200877, 2498, {{166, 8980, 0}, {36, 0, 64}, {84, 0, 1000}}, u"");
+
+  nWenda100::tStatus2 wide;
+  EXPECT_FALSE(nHoldex100::checkTransferBlock(0x100000000ull, 0x200000000ull, wide));
+  EXPECT_EQ(wide.getCode(), -50175);
 }
 
 }  // namespace
