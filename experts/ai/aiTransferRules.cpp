@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "experts/ai/signedFixedPoint.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusCodes.h"
 #include "runtime/core/statusDescriptions.h"
@@ -100,6 +101,31 @@ bool checkTransferBlock(std::uint64_t value8980, std::uint64_t bufferSize, nWend
     return false;
   }
   return true;
+}
+
+std::uint32_t selectImmediateWaitMode(std::uint32_t& value8754, bool userSet, bool hwTimedSinglePoint,
+                                      nWenda100::tStatus2& status) {
+  constexpr std::uint32_t kWait12523 = 12523;
+  constexpr std::uint32_t kWait12524 = 12524;
+  constexpr std::uint32_t kWait12525 = 12525;
+  if (status.isFatal()) return 0;
+  if (userSet) {
+    if (value8754 == kWait12523) return 2;
+    if (value8754 == kWait12524) return 1;
+    if (value8754 == kWait12525) return 3;
+    nHolvar100::raiseStatus(status, nHolvar100::kInvalidSelector, kSource, 1921);
+    return 0;
+  }
+  value8754 = hwTimedSinglePoint ? kWait12523 : kWait12524;
+  return hwTimedSinglePoint ? 2 : 1;
+}
+
+tSSTimeAbsolute immediateSamplePeriod(std::uint32_t timingType, const f64k& rate, nWenda100::tStatus2& status) {
+  constexpr std::uint32_t kOnDemand = 10390;
+  if (status.isFatal() || timingType == kOnDemand) return toSigned64x64(0.0);
+  const double value = rate.getValue(status);
+  if (status.isFatal()) return toSigned64x64(0.0);
+  return toSigned64x64(1.0 / value);
 }
 
 }  // namespace nHoldex100

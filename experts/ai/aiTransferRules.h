@@ -1,9 +1,13 @@
 #pragma once
 // Rules of the AI device expert's data-transfer configuration that need none of its members: the device
 // terminal's change detection, the FIFO transfer mode chosen from attribute 6283, the FIFO threshold in
-// 32-bit words, and the DMA transfer's checks of the 12546 request and of the transfer block.
+// 32-bit words, the DMA transfer's checks of the 12546 request and of the transfer block, and the
+// immediate transfer's wait mode and sample period.
 #include <cstdint>
 #include <string>
+
+#include "bosku/time.h"
+#include "experts/framework/f64k.h"
 
 #include "nWenda100/status.h"
 
@@ -50,5 +54,16 @@ bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSam
 // A transfer block (8980's value, 0: none) must divide the buffer size
 // (-200877) and fit 32 bits (-50175). False, with the error, when not.
 bool checkTransferBlock(std::uint64_t value8980, std::uint64_t bufferSize, nWenda100::tStatus2& status);
+
+// The immediate record's wait mode from attribute 8754: a value the user set
+// maps 12523 -> 2, 12524 -> 1, 12525 -> 3, anything else -50003 (0 returned);
+// left at its default, 1 for a task that is not hardware-timed single point
+// and 2 for one that is, value8754 then becoming 12524 or 12523.
+std::uint32_t selectImmediateWaitMode(std::uint32_t& value8754, bool userSet, bool hwTimedSinglePoint,
+                                      nWenda100::tStatus2& status);
+
+// The immediate record's sample period: 0 for timing type 10390 (on demand),
+// else 1 / rate, an unset rate raising -213706.
+tSSTimeAbsolute immediateSamplePeriod(std::uint32_t timingType, const f64k& rate, nWenda100::tStatus2& status);
 
 }  // namespace nHoldex100

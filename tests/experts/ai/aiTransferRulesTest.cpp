@@ -147,3 +147,42 @@ TEST(AITransferRules, TransferBlockDividesTheBufferAndFits32Bits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AITransferRules, ImmediateWaitModeFromAUserValueOrTheDefault) {
+  struct tCase {
+    std::uint32_t value;
+    bool userSet, singlePoint;
+    std::uint32_t mode, after;
+    std::int32_t code;
+  };
+  const tCase cases[] = {{12523, true, false, 2, 12523, 0},  {12524, true, true, 1, 12524, 0},
+                         {12525, true, false, 3, 12525, 0},  {12547, true, false, 0, 12547, -50003},
+                         {12547, false, false, 1, 12524, 0}, {12547, false, true, 2, 12523, 0}};
+  for (const tCase& c : cases) {
+    std::uint32_t value = c.value;
+    nWenda100::tStatus2 status;
+    EXPECT_EQ(nHoldex100::selectImmediateWaitMode(value, c.userSet, c.singlePoint, status), c.mode) << c.value;
+    EXPECT_EQ(value, c.after) << c.value;
+    EXPECT_EQ(status.getCode(), c.code) << c.value;
+    if (c.code != 0) {
+      EXPECT_EQ(status.getLine(), 1921u);
+    }
+  }
+}
+
+TEST(AITransferRules, ImmediateSamplePeriodIsZeroOnDemandElseTheInverseRate) {
+  nWenda100::tStatus2 status;
+  const tSSTimeAbsolute onDemand = nHoldex100::immediateSamplePeriod(10390, nHoldex100::f64k(), status);
+  EXPECT_EQ(onDemand.seconds, 0);
+  EXPECT_EQ(onDemand.fraction, 0u);
+  const tSSTimeAbsolute period = nHoldex100::immediateSamplePeriod(10388, nHoldex100::f64k(1000.0), status);
+  EXPECT_EQ(period.seconds, 0);
+  EXPECT_EQ(period.fraction, 0x004189374BC6A7F0ull);
+  ASSERT_EQ(status.getCode(), 0);
+  nHoldex100::immediateSamplePeriod(10388, nHoldex100::f64k(), status);
+  EXPECT_EQ(status.getCode(), -213706);
+}
+
+}  // namespace
