@@ -1,8 +1,6 @@
 #pragma once
-// Rules of the AI device expert's data-transfer configuration that need none of its members: the device
-// terminal's change detection, the FIFO transfer mode chosen from attribute 6283, the FIFO threshold in
-// 32-bit words, the DMA transfer's checks of the 12546 request and of the transfer block, and the
-// immediate transfer's wait mode and sample period.
+// Rules of the AI device expert's data transfer that need none of its members: the terminal's change
+// detection, the FIFO mode and threshold words, the DMA checks, the immediate wait mode and sample period.
 #include <cstdint>
 #include <string>
 
