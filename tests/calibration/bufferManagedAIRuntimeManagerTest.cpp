@@ -39,8 +39,8 @@ class tBufferedReader final : public tBufferManagedAIRuntimeManager {
     signedSamples = isSigned;
     std::vector<std::uint32_t> list(channels);
     configure(0, 0, {}, 0, 0, samples, list, 0, status);
-    bytes.resize(values.size() * sizeof(T));
-    std::memcpy(bytes.data(), values.data(), bytes.size());
+    const auto* source = reinterpret_cast<const std::uint8_t*>(values.data());
+    bytes.assign(source, source + values.size() * sizeof(T));
   }
   std::uint32_t signedSamples = 0;
 };

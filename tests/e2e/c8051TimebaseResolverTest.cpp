@@ -74,12 +74,18 @@ std::string reportOf(const nWenda100::tStatus2& status) {
   for (const auto& item : status.getDescription()->getReportItems()) {
     if (!text.empty()) text += "; ";
     text += std::to_string(item.tag);
-    for (auto v : item.integers) text += " " + std::to_string(v);
+    for (auto v : item.integers) {
+      text += ' ';
+      text += std::to_string(v);
+    }
     for (double v : item.doubles) {
       std::snprintf(buffer, sizeof buffer, " %.9g", v);
       text += buffer;
     }
-    for (const auto& s : item.strings) text += " " + std::string(s.begin(), s.end());
+    for (const auto& s : item.strings) {
+      text += ' ';
+      text.append(s.begin(), s.end());
+    }
   }
   return text;
 }

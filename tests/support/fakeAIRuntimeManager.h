@@ -42,7 +42,10 @@ class tFakeAIRuntimeManager final : public iAIRuntimeManager {
     std::string line = "configure " + std::to_string(keyA) + " " + std::to_string(keyB) + " " +
                        std::to_string(range.high.mantissa) + " " + std::to_string(timing) + " " +
                        std::to_string(samplesPerChannel) + " {";
-    for (const std::uint32_t channel : channels) line += " " + std::to_string(channel);
+    for (const std::uint32_t channel : channels) {
+      line += ' ';
+      line += std::to_string(channel);
+    }
     log->push_back(line + " } " + std::to_string(inputMode));
     _keyA = keyA;
     _keyB = keyB;

@@ -23,8 +23,10 @@ struct tTimingFixture {
     initializers->device[3](expert.attributeProvider(), status);
   }
   void use(std::uint32_t counter, std::uint32_t kind) {
-    manager.channel(counter)->inUse = 1;
-    manager.channel(counter)->applicationKind = kind;
+    auto* channel = manager.channel(counter);
+    ASSERT_NE(channel, nullptr);
+    channel->inUse = 1;
+    channel->applicationKind = kind;
   }
 
   tStatus2 status;

@@ -1,6 +1,7 @@
 // The sequential control-block cursor and the scripted C8051 firmware stand-in.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "gantuControl/c8051Firmware.h"
@@ -20,7 +21,8 @@ TEST(DelegatingControlParameterBlock, WritesAndReadsInOrderAndStopsAtTheEnd) {
   writer.writeF64(2.5, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(writer.getPosition(), 13u);
-  EXPECT_EQ(block.getBytes()[1], 0x04);  // little-endian
+  const std::uint8_t* bytes = std::as_const(block).getBytes();
+  EXPECT_EQ(bytes[1], 0x04);  // little-endian
   writer.writeU8(1, status);
   EXPECT_EQ(status, -50005);
   EXPECT_EQ(writer.getPosition(), 13u);
