@@ -269,19 +269,33 @@ void tDMAExpertFactory::destroyInputExpert(iInputDMADataTransferExpert* expert) 
 
 namespace covauControl {
 
+// Appended piece by piece: the optimised gcc build misreads temporaries joined with +.
 std::string describe(const tDMACall& call) {
   std::string text = std::to_string(call.slot);
-  if (call.slot == 6) return text + "(guid)";
-  if (call.slot == 16) return text + "(" + std::to_string(call.rate) + ")";
-  if (call.slot == 8) {
+  if (call.slot == 6) {
+    text += "(guid)";
+  } else if (call.slot == 16) {
+    text += "(";
+    text += std::to_string(call.rate);
+    text += ")";
+  } else if (call.slot == 8) {
     text += "{";
-    for (std::size_t i = 0; i < call.block.size(); ++i)
-      text += (i == 0 ? "" : ",") + std::to_string(call.block[i].first) + "=" + std::to_string(call.block[i].second);
-    return text + "}";
+    for (std::size_t i = 0; i < call.block.size(); ++i) {
+      if (i != 0) text += ",";
+      text += std::to_string(call.block[i].first);
+      text += "=";
+      text += std::to_string(call.block[i].second);
+    }
+    text += "}";
+  } else if (call.slot == 4 || call.slot == 18 || call.slot == 42 || call.slot == 43 || call.slot == 45 ||
+             call.slot == 46) {
+    text += "()";
+  } else {
+    text += "(";
+    text += std::to_string(call.value);
+    text += ")";
   }
-  if (call.slot == 4 || call.slot == 18 || call.slot == 42 || call.slot == 43 || call.slot == 45 || call.slot == 46)
-    return text + "()";
-  return text + "(" + std::to_string(call.value) + ")";
+  return text;
 }
 
 std::vector<nCovaDX100::iInputDMADataTransferExpert*> liveInputExperts() { return {live().begin(), live().end()}; }
