@@ -48,6 +48,9 @@ class tAutoZeroCalibrationStep : public tBaseCalibrationStep {
 
   nTrell100::tObject* owner() const noexcept { return _owner; }
   const nHolvar100::tDeviceDescription* deviceRecord() const noexcept { return _deviceRecord; }
+  // Null until the first run keeps them.
+  nTrell100::tObject* runContext() const noexcept { return _runContext; }
+  nVento100::iChannelManager* channelManager() const noexcept { return _channelManager; }
   const nArbo200::tString& name() const noexcept { return _name; }
   std::uint32_t sampleCount() const noexcept { return _sampleCount; }
   double sampleRate() const noexcept { return _sampleRate; }

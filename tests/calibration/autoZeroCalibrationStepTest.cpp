@@ -23,6 +23,8 @@ TEST(AutoZeroCalibrationStep, ConstructionKeepsOwnerNameAndDeviceWithTheDefaults
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(step.owner(), static_cast<nTrell100::tObject*>(&facade));
   EXPECT_EQ(step.deviceRecord(), &kDevice);
+  EXPECT_EQ(step.runContext(), nullptr);
+  EXPECT_EQ(step.channelManager(), nullptr);
   EXPECT_TRUE(step.name() == std::u16string_view(u"dev1"));
   EXPECT_EQ(step.isRegistered(), 0u);
   EXPECT_EQ(step.sampleCount(), 100u);
