@@ -485,7 +485,7 @@ void tBaseQBay_AOCalibrationDataRetriever::getScalingCoefficients(nArbo200::tVec
     double range = 0.0;
     if (!readChannelAttribute(channel, std::uint32_t{6194}, range, status, kSource, __LINE__)) return;
     if (ao != nullptr && ao->bipolarFlag != 0) range *= 2.0;
-    const int bits = ao != nullptr ? static_cast<int>(ao->resolution) : 0;
+    const int bits = ao != nullptr ? static_cast<int>(ao->resolutionBits) : 0;
     append(coefficients, 0.0, std::ldexp(1.0, bits) / range, status);
     return;
   }

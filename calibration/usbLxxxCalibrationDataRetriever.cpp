@@ -194,7 +194,7 @@ void tUSB_Lxxx_AOCalibrationDataRetriever::getScalingCoefficients(nArbo200::tVec
     const float high = blockFloat(kFirstAOPairByte + 8ull * number + 4, status);
     if (status.isFatal()) return;
     const nHolvar100::tAODescription* ao = deviceRecord()->ao;
-    const float codes = std::ldexp(1.0f, ao != nullptr ? static_cast<int>(ao->resolution) : 0) - 1.0f;
+    const float codes = std::ldexp(1.0f, ao != nullptr ? static_cast<int>(ao->resolutionBits) : 0) - 1.0f;
     const float span = high - low;
     // Equal or unusable ends leave the nominal map, as a zero module gain does.
     if (span == 0.0f || !std::isfinite(span)) {

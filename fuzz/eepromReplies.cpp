@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nWenda100::tStatus2 status;
     manager.attach(driver.get(), status);
     nHolvar100::tDeviceDescription carrier{};
-    const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0};
+    const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0, 0};
     if (network && manager.getDeviceRecord() != nullptr) {
       carrier = *manager.getDeviceRecord();
       carrier.family = &family;

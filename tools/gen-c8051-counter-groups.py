@@ -4,14 +4,15 @@
 Usage: tools/gen-c8051-counter-groups.py DOC.md... > experts/counter/generated/c8051CounterGroups.h
 
 Reads the counter attribute groups: the timing group's member table and its
-registration order, and the device, channel, base measurement, timebase
+registration order, the device, channel, base measurement, timebase
 measurement and base generation groups' member lists and registration
-orders. For each group it writes an X-macro of its members in member order
+orders, and the event-counting expert's group table. For each group it writes an X-macro of its members in member order
 (A(type, name, ID) for an attribute, M(type, name) for anything else) and
 its registration order. Fails unless the counts the section states hold:
 24 timing members of which 21 are registered, one device attribute, 4
 channel, 4 base measurement, 5 timebase measurement and 12 base generation
-attributes, and unless every registered ID is a member.
+attributes, 5 count-events attributes (registered in member order), and
+unless every registered ID is a member.
 """
 
 import re
@@ -20,6 +21,7 @@ import sys
 import designText
 
 SECTION = "Counter attribute map and attribute groups"
+MEASUREMENT_SECTION = "Counter measurement experts"
 
 SIMPLE_TYPES = {
     "u32": "tU32",
@@ -96,6 +98,21 @@ def listed_group(sec, start, stop):
     return members, order
 
 
+def concrete_group(sec, marker):
+    """A concrete expert's group: the first ID/type/role table after marker;
+    members register in member order."""
+    a = sec.find(marker)
+    if a < 0:
+        fail("group not found: " + marker)
+    rows = designText.table_after(sec[a:], "| ID | type | role |", fail=fail)
+    members = []
+    for ident, kind, role, _ in rows:
+        i = int(ident)
+        name = "attribute%d" % i if role.startswith("held") else camel(role, i)
+        members.append(("A", cpp_type(kind), name, i))
+    return members, [i for _, _, _, i in members]
+
+
 def check(name, members, order, count, registered):
     ids = [i for kind, _, _, i in members if kind == "A" and i != 0]
     if len(members) != count:
@@ -119,7 +136,8 @@ def emit(out, macro, name, members, order):
 
 
 def main(paths):
-    sec = designText.section(designText.load(paths), SECTION, fail=fail)
+    docs = designText.load(paths)
+    sec = designText.section(docs, SECTION, fail=fail)
     groups = []
     timing = timing_group(sec)
     check("timing", *timing, 24, 21)
@@ -136,6 +154,10 @@ def main(paths):
         members, order = listed_group(sec, start, stop)
         check(name, members, order, count, count)
         groups.append((macro, name, (members, order)))
+    measurement = designText.section(docs, MEASUREMENT_SECTION, fail=fail)
+    count_events = concrete_group(measurement, "`tCountEventsAttributes` (entry 13):")
+    check("count events", *count_events, 5, 5)
+    groups.append(("HOLVARU_C8051_COUNT_EVENTS_MEMBERS", "CountEvents", count_events))
     out = [
         "#pragma once",
         "// The C8051 counter attribute groups: each group's members in member order (A: an attribute and its",

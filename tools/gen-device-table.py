@@ -273,6 +273,152 @@ def interval(text):
 # ---------------------------------------------------------------- main
 
 
+def ao_range_values(sec):
+    """The range data of the AO records, from the paragraph that lists them by group."""
+    m = re.search(r"Values in this system's device table: (.*?)\n", sec)
+    if not m:
+        sys.exit("AO range values not found")
+    text = m.group(1)
+    groups = {}
+    for key, pattern in (("Lxxx", r"the two Lxxx groups use (\d+)-bit DACs, (.*?); the qBay voltage"),
+                         ("voltage", r"the qBay voltage modules (\d+)-bit, (.*?); the qBay current"),
+                         ("current", r"the qBay current module (\d+)-bit, (.*?)\. All have")):
+        g = re.search(pattern, text)
+        if not g:
+            sys.exit("AO range group not found: " + key)
+        body = g.group(2)
+        refs = re.search(r"reference values \{([\d., ]+)\}", body)
+        uni = re.search(r"unipolar high ([\d.]+)|high ([\d.]+)\)", body)
+        limits = re.search(r"output limits (−?[\d.]+) to (−?[\d.]+)", body)
+        entry = {"bits": int(g.group(1)), "refs": [float(x) for x in refs.group(1).split(",")],
+                 "unipolar": None if "no unipolar range" in body else float(next(x for x in uni.groups() if x))}
+        if limits:
+            entry["limits"] = tuple(float(x.replace("−", "-")) for x in limits.groups())
+        groups[key] = entry
+    tail = text[text.index("All have"):]
+    offsets = re.search(r"offset values \{([\d., ]+)\}", tail)
+    ext = re.search(r"external ranges ([\d.]+) to ([\d.]+)", tail)
+    assert ext.group(1) == ext.group(2), ext.groups()
+    assert "no source-name lists" in tail and "no audio range" in tail, tail
+    groups["offsets"] = [float(x) for x in offsets.group(1).split(",")]
+    groups["external"] = float(ext.group(1))
+    groups["codeOffsetMode"] = int(re.search(r"`codeOffsetMode` (\d+)", tail).group(1))
+    groups["variant"] = int(re.search(r"`rangeErrorVariant` (\d+)", tail).group(1))
+    # The voltage groups give their output limits; the current module's come from its current range.
+    assert "limits" in groups["Lxxx"] and "limits" in groups["voltage"], groups
+    return groups
+
+
+# ---------------------------------------------------------------- analog output
+# The analog-output fields beyond piece-01's AO table: the output experts'
+# words of the AO description, its class-name block and transfer defaults,
+# and the family-block words those experts read. Kept together so the other
+# generators' edits do not meet them.
+
+AO_CLASS_NAME_COUNT = 15
+# Our positions in the class-name block; the others stay "".
+AO_CLASS_SLOTS = ("dacSupervisor", "timingControllerSupervisor", "immediateTransferSupervisor",
+                  "immediateTransferPrimitiveFactory", "bulkTransferSupervisor", "timingExpertClass")
+
+
+def ao_expert_words(services):
+    """The AO description's words of the output experts, by the record group
+    ("multifunction" for the Lxxx records, "modules" for the qBay carriers)."""
+    m = re.search(r"- `tAODescription`: fields read by subsystem 5, by role: (.*?)\n", services)
+    if not m:
+        sys.exit("AO description fields of the output experts not found")
+    text = m.group(1)
+
+    def both(pattern):
+        g = re.search(pattern, text)
+        if not g:
+            sys.exit("AO field not found: " + pattern)
+        return {"multifunction": int(g.group(1)), "modules": int(g.group(2))}
+
+    def one(pattern):
+        g = re.search(pattern, text)
+        if not g:
+            sys.exit("AO field not found: " + pattern)
+        v = int(g.group(1))
+        return {"multifunction": v, "modules": v}
+
+    words = {
+        "sampleWidth": one(r"u32 sample width \((\d+)\)"),
+        "fifoSize": both(r"onboard FIFO size in samples \((\d+) multifunction, (\d+) modules\)"),
+        "consecutiveChannelFlag": one(r"consecutive-channel flag \((\d+)\)"),
+        "chunkCountField": both(r"chunk-count field \((\d+) multifunction, (\d+) modules;"),
+        "minimumSampleCount": one(r"minimum sample count \((\d+)\)"),
+        "chunkSize": one(r"chunk size \((\d+)\)"),
+        "startDelayMinimum": one(r"start-delay minimum \((\d+)\)"),
+        "startDelayMaximum": one(r"start-delay minimum \(\d+\) and maximum \((\d+)\)"),
+        "minimumDivisor": both(r"minimum divisor \((\d+) = no hardware timing on the multifunction devices, (\d+) on the modules\)"),
+        "maximumDivisor": one(r"maximum divisor \((\d+)\)"),
+        "query6287Flag": one(r"6287-query flag \((\d+)\)"),
+        "defaultTransferSelector": both(r"default-transfer selector \((\d+) multifunction, (\d+) modules\)"),
+        "runTimeRateFlag": one(r"run-time-rate flag \((\d+)\)"),
+    }
+    g = re.search(r"rate divider \((\d+) on the 4-channel output modules, (\d+) on the 16-channel ones", text)
+    words["rateDivider"] = {4: int(g.group(1)), 16: int(g.group(2))}
+    g = re.search(r"a block of (\d+) narrow class names", text)
+    if int(g.group(1)) != AO_CLASS_NAME_COUNT:
+        sys.exit("the AO class-name block holds %s names" % g.group(1))
+    g = re.search(r"transfer-defaults block \{u32 (\d+), u32 (\d+), u32 default block count (\d+), "
+                  r"f64 ([-\d.]+), f64 ([-\d.]+), f64 ([-\d.]+)\}", text)
+    words["transferDefaults"] = [int(x) for x in g.groups()[:3]] + [float(x) for x in g.groups()[3:]]
+    return words
+
+
+def ao_class_names(docs):
+    """The class names the output experts take from the AO description, by
+    record group; the K417 carrier has a DAC supervisor of its own."""
+    dev = section(docs, "Analog output device expert")
+    compile_ = section(docs, "Analog output device compile, transfers and control operations")
+    timing = section(docs, "Analog output timing expert")
+    g = re.search(r"\(for example \"([^\"]+)\", \"([^\"]+)\", \"([^\"]+)\"; the module carrier with the K417 module "
+                  r"names \"([^\"]+)\"\)", dev)
+    dac, immediate, bulk, dac_k417 = g.groups()
+    expert = re.search(r"timing-expert entry names `([^`]+)`", dev).group(1)
+    factory = re.search(r"immediate-transfer primitive-factory entry \(\"([^\"]+)\" in every record", compile_).group(1)
+    g = re.search(r"timing-controller supervisor entry \(\"([^\"]+)\" on the module carriers, empty on the "
+                  r"multifunction devices\)", timing)
+    controller = g.group(1)
+    names = {}
+    for group, ctl in (("multifunction", ""), ("modules", controller)):
+        names[group] = {"dacSupervisor": dac, "timingControllerSupervisor": ctl,
+                        "immediateTransferSupervisor": immediate, "immediateTransferPrimitiveFactory": factory,
+                        "bulkTransferSupervisor": bulk, "timingExpertClass": expert}
+    names["K417"] = dict(names["modules"], dacSupervisor=dac_k417)
+    return names
+
+
+def ao_expert_fields(E, words, names, group, name_key, channels, row):
+    """The initializer items that follow piece-01's AO fields for one record."""
+    # piece-01's reflector fields serve the same roles; where they give the value, they must agree.
+    assert words["sampleWidth"][group] == 2 and words["fifoSize"][group] == row["fifoSize"], (group, row)
+    assert words["minimumDivisor"][group] == row["minimumDivisor"], (group, row)
+    if group == "modules":
+        assert words["rateDivider"][channels] == row["rateDivider"], (channels, row)
+        assert words["maximumDivisor"][group] == row["maximumDivisor"], row
+    slots = names[name_key]
+    block = E.obj("kAOClassNames", "tAOClassNames",
+                  "{{%s}}" % ", ".join(cstr(slots.get(s, "")) for s in AO_CLASS_SLOTS +
+                                       ("",) * (AO_CLASS_NAME_COUNT - len(AO_CLASS_SLOTS))))
+    t = words["transferDefaults"]
+    defaults = E.obj("kAOTransferDefaults", "tAOTransferDefaults",
+                     "{%du, %du, %du, %s, %s, %s}" % (t[0], t[1], t[2], f64(t[3]), f64(t[4]), f64(t[5])))
+    return "%du, %du, %s, %du, %s, %du, %du, &%s, %du, &%s" % (
+        words["chunkCountField"][group], words["minimumSampleCount"][group], u32(words["chunkSize"][group]),
+        words["startDelayMinimum"][group], u32(words["startDelayMaximum"][group]), words["query6287Flag"][group],
+        words["defaultTransferSelector"][group], block, words["runTimeRateFlag"][group], defaults)
+
+
+# The family-block words the output experts read. piece-03 places its two
+# 6287 flags right after the DMA transfer selector, but that word is
+# familyFlagA (1 in every family-4 record); the two flags are the words that
+# are 0 in every record: the fourth (also the reflector's 9020 answer) and
+# the fifth (familyFlagB, the 6287-capability flag): see the family blocks
+# in main, whose fourth and fifth words are 0.
+
 def ai_timing_ranges(docs):
     """Per product number: the continuous ranges (lo, hi) of attributes 4917
     and 6379 that the product's AI timing initializer sets (None without a
@@ -1067,6 +1213,10 @@ def main():
 
     # ---- AO descriptions
     ao_rows = table_after(dt, "| Records | resolution | words 3, 4 |")
+    ao_range = ao_range_values(section(docs, "Analog output range and DAC reference verification"))
+    ao_words = ao_expert_words(next(t for t in sections(docs, "Services of Runtime core")
+                                    if "`tAODescription`: fields read by subsystem 5" in t))
+    ao_names = ao_class_names(docs)
     ao_desc = {}
     for r in ao_rows:
         res_bits = int(r[1])
@@ -1081,19 +1231,37 @@ def main():
         uni = rng(r[4])
         bi = rng(r[5])
         l1, l2 = [float(x) for x in r[6].split("; ")]
-        a1 = E.array("kAOList", "double", [f64(l1)])
-        a2 = E.array("kAOList", "double", [f64(l2)])
         cur = "nullptr"
         if r[7] != "-":
             cmin, cmax = [float(x) for x in r[7].split(", ")]
-            cur = "&" + E.obj("kAOCurrentBlock", "tAOCurrentBlock", "{0.0, %s, %s}" % (f64(cmin), f64(cmax)))
+            cur = "&" + E.obj("kAORangeBlock", "tAORangeBlock", "{1u, %s, %s}" % (f64(cmin), f64(cmax)))
+        group = ao_range["current" if r[7] != "-" else "Lxxx" if res_bits == 12 else "voltage"]
+        # Both tables give the range data; they must agree.
+        assert group["bits"] == res_bits and group["refs"] == [l1], (r, group)
+        assert group["unipolar"] == (uni[1] if uni[0] else None), (r, group)
+        assert ao_range["offsets"] == [l2], (r, ao_range)
+        if not group["refs"] or not ao_range["offsets"]:
+            sys.exit("an AO record needs a reference and an offset value")
+        a1 = E.array("kAOList", "double", [f64(x) for x in group["refs"]])
+        a2 = E.array("kAOList", "double", [f64(x) for x in ao_range["offsets"]])
+        out_lo, out_hi = group.get("limits", (0.0, 0.0))
         cap = int(r[8])
         clk, slow, fast = [int(x) for x in r[9].split(" / ")]
         hw = int(r[10])
+        ext = f64(ao_range["external"])
+        group_name = "multifunction" if res_bits == 12 else "modules"
+        expert_fields = ao_expert_fields(E, ao_words, ao_names, group_name,
+                                         "K417" if r[7] != "-" else group_name, chans,
+                                         {"fifoSize": w3, "minimumDivisor": cap, "rateDivider": clk,
+                                          "maximumDivisor": slow})
         d = E.obj("kAODescription", "tAODescription",
-                  "{2u, %du, %du, %du, %du, %du, %du, %s, %s, %du, %s, %s, 1u, %s, 1u, %s, %s, %s, %s, %s, %s, %du}" % (
-                      res_bits, w3, w4, chans, chans, uni[0], f64(uni[1]), f64(uni[2]), bi[0], f64(bi[1]), f64(bi[2]),
-                      a1, a2, cur, u32(cap), u32(clk), u32(slow), u32(fast), hw))
+                  ("{2u, %du, %du, %du, %du, %du, %du, %s, %s, %du, %s, %s, 1u, %s, 1u, %s, %s, %s, %s, %s, %s, %du, "
+                   "%s, %s, %du, %s, %s, nullptr, %s, %s, nullptr, %du, nullptr, %s}") % (
+                      res_bits, w3, w4, chans, ao_words["consecutiveChannelFlag"][group_name], uni[0], f64(uni[1]),
+                      f64(uni[2]), bi[0], f64(bi[1]), f64(bi[2]),
+                      a1, a2, cur, u32(cap), u32(clk), u32(slow), u32(fast), hw,
+                      f64(out_hi), f64(out_lo), ao_range["variant"], ext, ext, ext, ext, ao_range["codeOffsetMode"],
+                      expert_fields))
         for i in record_list(r[0]):
             ao_desc[i] = d
 
@@ -1236,6 +1404,15 @@ def main():
     port_sup_recs = record_list(port_sup.group(2))
     sup_name = E.obj("kPortSupervisorName", "const char*", cstr(port_sup.group(1)))
     no_sup_name = E.obj("kPortSupervisorName", "const char*", '""')
+    # The counters' runtime supervisor, by counter index, beside the ports.
+    ctr_sup = re.search(r"narrow class name of the counter's runtime supervisor \(\"([\w:]+)\" for both counters "
+                        r"of both C8051 products\)", docs)
+    c8051 = re.search(r"product numbers 0x([0-9A-F]+) \(product name \"[^\"]+\"\) and 0x([0-9A-F]+) "
+                      r"\(product name \"[^\"]+\"\)", docs)
+    if not ctr_sup or not c8051:
+        sys.exit("counter supervisor or C8051 products not found")
+    c8051_numbers = {int(c8051.group(1), 16), int(c8051.group(2), 16)}
+    ctr_sup_name = E.obj("kCounterSupervisorName", "const char*", cstr(ctr_sup.group(1)))
     digital = {}
     for rec in recs:
         if "DIG" not in rec["present"]:
@@ -1246,7 +1423,13 @@ def main():
             s = sup_name if (p == 0 and rec["idx"] in port_sup_recs) else no_sup_name
             items.append("{&%s, 1u}" % s)
         arr = E.array("kPortEntries", "tDigitalPortEntry", items)
-        digital[rec["idx"]] = E.obj("kDigitalDescription", "tDigitalDescription", "{%s, %du, 0u}" % (arr, n))
+        sups = "nullptr"
+        if rec["number"] in c8051_numbers:
+            sups = E.array("kCounterSupervisors", "const char* const", [ctr_sup_name, ctr_sup_name, "nullptr"])
+        digital[rec["idx"]] = E.obj("kDigitalDescription", "tDigitalDescription",
+                                    "{%s, %du, 0u, %s}" % (arr, n, sups))
+    if sum(1 for r in recs if r["number"] in c8051_numbers and r["idx"] in digital) != 2:
+        sys.exit("expected both C8051 products with a digital description")
 
     # ---- counter descriptions
     width = int(re.search(r"counter record's second u32 is (\d+)", dt).group(1))
@@ -1277,8 +1460,8 @@ def main():
 
     # ---- family, TEDS, client factory
     family = {
-        4: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{4u, 2u, 1u, 0u}"),
-        5: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{5u, 2u, 0u, 0u}"),
+        4: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{4u, 2u, 1u, 0u, 0u}"),
+        5: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{5u, 2u, 0u, 0u, 0u}"),
     }
     teds_recs = record_list(re.search(r"TEDS description `tTEDSDescription` \(records ([\d, to]+)\)", dt).group(1))
     teds_cls = re.search(r"TEDS supervisor class name \"([^\"]+)\"", dt).group(1)
@@ -1306,6 +1489,8 @@ def main():
             ptr(counter if "CTR" in p else None), ptr(values.get(i)), flag3(i), ptr(timebase.get(i)), flag4(i),
             family[fam], ptr(teds if i in teds_recs else None), word5(i), tag("  em"), rec["version"],
             ptr(factory if "FAC" in p else None), flag6(i), flag7(i), flag8(i), cstr(rec["display"]), flag9(i))
+        # No record has an output-FIFO description or an export route.
+        init_ = init_[:-1] + ", nullptr, nullptr}"
         rec_names.append(E.obj("kRecord", "tDeviceDescription", init_, key=("record", i)))
 
     # ---- unsupported products

@@ -42,10 +42,15 @@ void tPlexBrindleDevice::readInfoBlock(std::uint32_t& coldJunctionOffsetBits, nW
     }
     std::memcpy(_infoBlock, block, sizeof _infoBlock);
   }
-  const std::uint8_t* p = _infoBlock + kColdJunctionOffset;
-  coldJunctionOffsetBits = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+  coldJunctionOffsetBits = infoBlockWord(kColdJunctionOffset);
   translateHIDStatus(record, status);
+}
+
+std::uint32_t tPlexBrindleDevice::infoBlockWord(std::size_t offset) const noexcept {
+  if (!_infoBlockValid || offset > kInfoBlockSize - 4) return 0;
+  const std::uint8_t* p = _infoBlock + offset;
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
 }
 
 void tPlexBrindleDevice::checkFirmwareVersion(nWenda100::tStatus2& status) {

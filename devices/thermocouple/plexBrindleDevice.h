@@ -1,6 +1,7 @@
 #pragma once
 // tPlexBrindleDevice, the module's thermocouple device: initialisation,
 // information block, firmware gate and status translation.
+#include <cstddef>
 #include <cstdint>
 
 #include "devices/thermocouple/digitalSensorsDevice.h"
@@ -27,6 +28,11 @@ class tPlexBrindleDevice : public nPika100::tBrindleDevice {
   // Reads the block on the first call that succeeds; gives the cold-junction
   // offset's bit pattern (big-endian at byte 322).
   void readInfoBlock(std::uint32_t& coldJunctionOffsetBits, nWenda100::tStatus2& status);
+  // The big-endian word at offset of the cached block (0 while it is not
+  // valid); the scaling reads its corrections so after readInfoBlock.
+  std::uint32_t infoBlockWord(std::size_t offset) const noexcept;
+  bool infoBlockValid() const noexcept { return _infoBlockValid; }
+
   // -201168 for firmware older than supported; -201165 when neither the
   // firmware word nor the second word is in the supported range.
   void checkFirmwareVersion(nWenda100::tStatus2& status);

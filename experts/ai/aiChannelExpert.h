@@ -143,11 +143,15 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   // The AI-channel attribute hash (57 IDs), in export order.
   static const iAttributeHash& attributeHash() noexcept;
 
+  // What the members registered, as the initializers see it.
+  tPlexAttributeMap& attributeMap() noexcept { return _map; }
   tAITerminalSubExpert& terminal() noexcept { return _terminal; }
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
   nSkarv100::tSynchronousScanningProtocol* synchronousScanningProtocol() const noexcept { return _scanningProtocol; }
   tAIBridgeSubExpert& bridge() noexcept { return _bridge; }
   tAIResistanceSubExpert& resistance() noexcept { return _resistance; }
+  tAICouplingSubExpert& coupling() noexcept { return _coupling; }
+  tAIFilterSubExpert& filter() noexcept { return _filter; }
   tAIExcitationSubExpert& excitation() noexcept { return _excitation; }
   tAIAutoZeroSubExpert& autoZero() noexcept { return _autoZero; }
   const tSoftwareQuarterBridgeCompletionScaleExpression& quarterBridgeStage() const noexcept { return _quarterBridge; }

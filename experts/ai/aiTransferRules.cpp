@@ -11,15 +11,17 @@ namespace nHoldex100 {
 
 void updateDeviceTerminal(nCaddo200::tTerminal& terminal, std::uint32_t& terminalChanged,
                           const nPavo100::tEnvironmentID& environment, std::uint32_t rawDataWidth,
-                          std::uint32_t primitiveID, nCaddo200::iStreamFlavor* flavor) {
-  if (terminalChanged == 0 && terminal.getEnvironment() == environment && terminal.getRawDataWidth() == rawDataWidth &&
-      terminal.getPrimitiveID() == primitiveID && terminal.getStreamFlavorPtr() == flavor)
+                          std::uint32_t primitiveID, const nCaddo200::iStreamFlavor* flavor,
+                          nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  if (terminalChanged == 0 && terminal.environment() == environment && terminal.rawDataWidth() == rawDataWidth &&
+      terminal.primitiveID() == primitiveID && terminal.flavor() == flavor)
     return;
   terminalChanged = 1;
-  terminal.setEnvironment(environment);
-  terminal.setRawDataWidth(rawDataWidth);
-  terminal.setPrimitiveID(primitiveID);
-  terminal.setStreamFlavorPtr(flavor);
+  terminal.setEnvironment(environment, status);
+  terminal.setRawDataWidth(rawDataWidth, status);
+  terminal.setPrimitiveID(primitiveID, status);
+  terminal.setStreamFlavor(flavor, status);
 }
 
 std::int32_t selectFIFOTransferMode(std::uint32_t& value6283, std::uint32_t capField9) noexcept {

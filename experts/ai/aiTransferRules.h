@@ -23,10 +23,11 @@ inline constexpr std::uint32_t kRequest10241 = 10241;
 
 // While terminalChanged is 0 and the terminal already holds the four values,
 // nothing changes; otherwise terminalChanged becomes 1 and the terminal takes
-// them. The terminal adder clears the flag again.
+// them. The terminal adder clears the flag again. Nothing on a negative status.
 void updateDeviceTerminal(nCaddo200::tTerminal& terminal, std::uint32_t& terminalChanged,
                           const nPavo100::tEnvironmentID& environment, std::uint32_t rawDataWidth,
-                          std::uint32_t primitiveID, nCaddo200::iStreamFlavor* flavor);
+                          std::uint32_t primitiveID, const nCaddo200::iStreamFlavor* flavor,
+                          nWenda100::tStatus2& status);
 
 // The FIFO record's transfer mode for a 6283 value; a value the FIFO cannot
 // honour is replaced by 10241 (mode 0).

@@ -21,6 +21,14 @@ using nHolvar100::tDeviceDescription;
 double computeSamplePeriod(const tDeviceDescription& device, std::uint32_t channelCount, double extraTime,
                            const f64k& convertPeriod, nWenda100::tStatus2& status) noexcept;
 
+// Minimum sample period of the C8051 conversion timing, in seconds: with
+// t_min as above and the interval defaulting to t_min, the first conversion
+// takes the larger of the interval and t_min + extra, each further one the
+// interval ((n - 1) taken in 32-bit unsigned arithmetic). -1.0 and the same
+// errors as computeSamplePeriod.
+double computeMinimumSamplePeriod(const tDeviceDescription& device, std::uint32_t channelCount, double extraTime,
+                                  const f64k& interval, nWenda100::tStatus2& status) noexcept;
+
 // 1 / computeSamplePeriod with the extra time 1 / extra rate and the convert
 // period 1 / convert rate when that is set.
 double computeSampleRate(const tDeviceDescription& device, std::uint32_t channelCount, double extraRate,

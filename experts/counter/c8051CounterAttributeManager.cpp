@@ -35,6 +35,11 @@ void tBaseGenerationAttributes::registerAttributes(nArbo200::iTaskFacade* owner,
       owner, kBaseGenerationRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
 
+void tCountEventsAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
+  registerInOrder(
+      owner, kCountEventsRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
+}
+
 }  // namespace nC8051CounterAttributeManager
 
 namespace {

@@ -37,7 +37,7 @@ using tEnum = nArbo200::tAttributeEnum<E>;
     members(HOLVARU_C8051_MATCH_ATTRIBUTE, HOLVARU_C8051_SKIP_MEMBER) return nullptr; \
   }
 #define HOLVARU_C8051_MATCH_ATTRIBUTE(type, name, id) \
-  if ((id) != 0 && wanted == (id)) return &name;
+  if ((id) != 0 && wanted == (id)) return &(name);
 #define HOLVARU_C8051_SKIP_MEMBER(type, name)
 
 class tDeviceAttributes : public tAttributeMap {
@@ -116,6 +116,17 @@ class tBaseGenerationAttributes : public tAttributeMap {
 
  private:
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_BASE_GENERATION_MEMBERS)
+};
+
+class tCountEventsAttributes : public tAttributeMap {
+ public:
+  HOLVARU_PLATFORM_ALLOCATED;
+  void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
+
+  HOLVARU_C8051_COUNT_EVENTS_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
 };
 
 }  // namespace nC8051CounterAttributeManager

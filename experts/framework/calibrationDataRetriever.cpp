@@ -10,7 +10,7 @@ HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iHardwareCalibrationDataRetriever,
                                      "nHoldex100::iHardwareCalibrationDataRetriever");
 HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iK405CalibrationDataRetriever, "nHoldex100::iK405CalibrationDataRetriever");
 HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iAICalibrationDataRetriever, "nHoldex100::iAICalibrationDataRetriever");
-HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iAOCalibrationDataRetriever, "nHoldex100::iAOCalibrationDataRetriever");
+HOLVARU_DEFINE_REFUSING_ABSTRACT_BROKER_CLASS(iAOCalibrationDataRetriever, "nHoldex100::iAOCalibrationDataRetriever");
 HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(iAnalogTriggerCalibrationDataRetriever,
                                      "nHoldex100::iAnalogTriggerCalibrationDataRetriever");
 

@@ -55,9 +55,17 @@ class iAICalibrationDataRetriever : public virtual iCalibrationDataRetriever {
                                ItessaObjectEZPtr object, nWenda100::tStatus2& status) = 0;
 };
 
-class iAOCalibrationDataRetriever : public virtual iCalibrationDataRetriever {
+// The nominal AO retriever's own interface; nothing calls through it.
+class iAOCalibrationDataRetriever : public virtual nTrell100::tObject {
  public:
-  HOLVARU_BROKER_CLASS(iAOCalibrationDataRetriever, iCalibrationDataRetriever, nTrell100::tObject);
+  HOLVARU_BROKER_CLASS(iAOCalibrationDataRetriever, nTrell100::tObject);
+  virtual void initialize(ItessaObjectEZPtr configuration, const nHolvar100::tDeviceDescription* device,
+                          nWenda100::tStatus2& status) = 0;
+  virtual void prepare() = 0;
+  virtual double getSecondValue() = 0;
+  virtual double getFirstValue() = 0;
+  virtual void appendNominalCoefficients(nArbo200::tVector<double>& coefficients) = 0;
+  virtual void finish() = 0;
 };
 
 // Registered by name only; nothing implements it.

@@ -18,6 +18,7 @@
 #include "ferrouControl/channelInformation.h"
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
+#include "gantuControl/c8051Firmware.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
@@ -591,6 +592,86 @@ __attribute__((no_sanitize("vptr"))) void runAITiming(std::uint32_t productNumbe
   ferrouControl::clearSimulatedDevices();
 }
 
+// What the firmware chose and was sent, and the rates the expert reads back.
+__attribute__((no_sanitize("vptr"))) void printC8051Exchange(const gantuControl::tC8051Firmware& firmware,
+                                                             nHoldex100::tAITimingExpert& expert) {
+  const auto list = firmware.lastList();
+  if (!list.empty()) std::printf("  firmware's choice {%u, %u, %u}\n", list[0][0], list[0][1], list[0][2]);
+  for (const auto& control : firmware.log()) {
+    if (control.code != gantuControl::kFirmwareAIIntervals) continue;
+    const auto u32At = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (std::size_t i = 4; i-- > 0;) v = v << 8 | (at + i < control.input.size() ? control.input[at + i] : 0u);
+      return v;
+    };
+    std::printf("  0xC8065 (%zu bytes):", control.input.size());
+    for (std::size_t at = 4; at + 8 <= control.input.size(); at += 8)
+      std::printf(" {%u, %u}", u32At(at), u32At(at + 4));
+    std::printf("\n");
+  }
+  for (const nArbo200::tAttributeID id : {4932u, 6216u}) {
+    nWenda100::tStatus2 read;
+    auto* attribute = nTrell100::cast<nArbo200::tAttribute<double>>(expert.getAttributePtr(id, read));
+    const double answer = attribute != nullptr ? attribute->getCoercedValue(read) : 0.0;
+    std::printf("  %u: %.12g (status %d)\n", id, answer, read.getCode());
+  }
+}
+
+// A 2-channel 1 kHz task on a C8051 product: the committed resolver record is
+// made into a supervisor, as the host's runtime does, against a simulated
+// firmware that takes the first timebase offered.
+__attribute__((no_sanitize("vptr"))) void runC8051AITiming(std::uint32_t productNumber) {
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* device = nHolvar100::findDeviceDescription(productNumber, status);
+  if (device == nullptr || device->ai == nullptr || device->ai->classSet == nullptr) return;
+  const char* className = device->ai->classSet[nHolvar100::kAIClassTimingExpert];
+  const nTrell100::tClass* cls = nTrell100::tClass::forName(className);
+  nTrell100::tObject* object = cls != nullptr ? cls->newInstance(status.statusWord()) : nullptr;
+  auto* expert = static_cast<nHoldex100::tAITimingExpert*>(castByClassName(object, "nHoldex100::tAITimingExpert"));
+  if (expert == nullptr) return;
+  ferrouControl::tSimulatedDevice simulated;
+  simulated.guid.data1 = 0xA2;
+  simulated.name = u"Dev1";
+  simulated.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(simulated);
+  nFerro100::ItessaObject* configuration =
+      ferrouControl::addConfigurationObject({simulated.guid, {{0x58C00010u, productNumber}, {0x58C00025u, 1}}, {}});
+  nRilo220::iTerminalUtilities* utilities =
+      nRilo220::tTerminalUtilitiesFactory::create(1, nRilo220::tString(u"localhost"), status);
+  gantuControl::tC8051Firmware firmware;
+  {
+    halmuControl::tFakeTaskFacade facade;
+    expert->initializeTiming(facade, nHoldex100::ItessaObjectEZPtr(configuration), utilities, simulated.guid, device,
+                             status);
+    if (auto* type = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(expert->getAttributePtr(4935, status)))
+      type->setDesiredValue(10388, status);
+    if (auto* rate = nTrell100::cast<nArbo200::tAttribute<double>>(expert->getAttributePtr(4932, status)))
+      rate->setDesiredValue(1000.0, status);
+    nHoldex100::f64k rate, convertDelay, convertRate;
+    double maximum = 0.0;
+    std::uint32_t type = 0, mode = 0, continuous = 0, reserved = 0, single = 0, code = 0, parameter = 0, kind = 0;
+    std::uint64_t pre = 0, samples = 0, value = 0;
+    expert->verifyTiming(rate, maximum, type, mode, 2, status);
+    expert->computeClocks(0, 0, 2, 0, 0.0, 0.0, 0.0, 0, 1, 1, convertDelay, convertRate, type, rate, maximum,
+                          continuous, reserved, single, pre, samples, code, parameter, kind, value, status);
+    expert->commitTimingSettings(1, 0, status);
+    std::uint32_t resolverID = nPavo100::kNoRuntimePrimitiveID;
+    for (const auto& stored : facade.storedRecords())
+      if (stored.className == "nHolvar100::tC8051TimebaseResolverSupervisor") resolverID = stored.primitiveID;
+    gantuControl::tFirmwareRuntime runtime(firmware, expert->getTimingSettingsHandle());
+    nPavo100::iPrimitiveSupervisor* supervisor =
+        facade.hostSupervisor(resolverID, nPavo100::tEnvironmentID(1, 0, ""), runtime, status);
+    if (supervisor != nullptr) supervisor->commit(status);
+    std::printf("C8051 AI timing of device %u, 2 channels at 1000 Hz (status %d):\n", productNumber, status.getCode());
+    printC8051Exchange(firmware, *expert);
+    std::int32_t word = 0;
+    cls->deleteInstance(object, word);
+  }
+  nRilo220::tTerminalUtilitiesFactory::destroy(utilities);
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
 // Reads ai0's coefficients of a calibrated module (not simulated) through the
 // retriever its record names, over a configuration object whose EEPROM
 // capability holds a seeded image: offset item 1000 and gain item 2000000000.
@@ -776,6 +857,7 @@ int main(int argc, char** argv) {
   runEEPROMFunctions(module);
   runDigitalOutputTask(29051u);
   runAITiming(productNumber);
+  runC8051AITiming(0x72CCu);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
   runBridgeNull();

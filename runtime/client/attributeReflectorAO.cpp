@@ -12,7 +12,7 @@ void appendList(tSafeVector<double>& list, std::uint32_t count, const double* va
   for (std::uint32_t i = 0; values != nullptr && i < count; ++i) list.push_back(values[i]);
 }
 
-bool isClocked(const tQuery& q) { return q.record.timebase != nullptr && q.record.ao->clockDivisor != 0; }
+bool isClocked(const tQuery& q) { return q.record.timebase != nullptr && q.record.ao->rateDivider != 0; }
 
 tEntryList aoChannelsOf(const tDeviceDescription& record) {
   return record.channels != nullptr ? record.channels->aoChannels : nullptr;
@@ -22,7 +22,7 @@ void answerDataTransferMechanisms(tQuery& q) {
   const tDeviceDescription& r = q.record;
   tSafeVector<std::int32_t> codes;
   codes.push_back(kTransferMechanismProgrammedIO);
-  if (r.ao->capabilityWord != 0) {
+  if (r.ao->minimumDivisor != 0) {
     codes.push_back(kTransferMechanismInterrupts);
     if (q.familyCodeIs(kFamilyUSBDevice)) {
       codes.push_back(kTransferMechanismUSBBulk);
@@ -35,18 +35,18 @@ void answerDataTransferMechanisms(tQuery& q) {
 
 void answerVoltageRanges(tQuery& q) {
   const tAODescription& ao = *q.record.ao;
-  if (!someEntrySupports(aoChannelsOf(q.record), kUsageAOVoltage) || ao.firstListCount == 0 ||
-      ao.firstList == nullptr) {
+  if (!someEntrySupports(aoChannelsOf(q.record), kUsageAOVoltage) || ao.referenceValueCount == 0 ||
+      ao.referenceValues == nullptr) {
     return;
   }
   tSafeVector<double> doubles;
-  for (std::uint32_t i = 0; ao.unipolarFlag != 0 && i < ao.firstListCount; ++i) {
+  for (std::uint32_t i = 0; ao.unipolarAllowed != 0 && i < ao.referenceValueCount; ++i) {
     doubles.push_back(0.0);
-    doubles.push_back(ao.firstList[i]);
+    doubles.push_back(ao.referenceValues[i]);
   }
-  for (std::uint32_t i = 0; ao.bipolarFlag != 0 && i < ao.firstListCount; ++i) {
-    doubles.push_back(-ao.firstList[i]);
-    doubles.push_back(ao.firstList[i]);
+  for (std::uint32_t i = 0; ao.bipolarFlag != 0 && i < ao.referenceValueCount; ++i) {
+    doubles.push_back(-ao.referenceValues[i]);
+    doubles.push_back(ao.referenceValues[i]);
   }
   q.answerList(doubles);
 }
@@ -59,14 +59,14 @@ void answerOutputs(tQuery& q) {
   tSafeVector<double> doubles;
   switch (q.id) {
     case kAttrAOWord3:
-      return q.answerF64(static_cast<double>(ao.word3));
+      return q.answerF64(static_cast<double>(ao.fifoSize));
     case kAttrAOResolution:
-      return q.answerI32(static_cast<std::int32_t>(ao.resolution));
+      return q.answerI32(static_cast<std::int32_t>(ao.resolutionBits));
     case kAttrAOSecondValueList:
-      appendList(doubles, ao.secondListCount, ao.secondList);
+      appendList(doubles, ao.offsetValueCount, ao.offsetValues);
       return q.answerList(doubles);
     case kAttrAORangeMaxima:
-      appendList(doubles, ao.firstListCount, ao.firstList);
+      appendList(doubles, ao.referenceValueCount, ao.referenceValues);
       return q.answerList(doubles);
     case kAttrAODeviceValue:
       if (r.deviceValues != nullptr && r.deviceValues->ao != nullptr && *r.deviceValues->ao != 0.0) {
@@ -76,15 +76,15 @@ void answerOutputs(tQuery& q) {
     case kAttrAODataTransferMechanisms:
       return answerDataTransferMechanisms(q);
     case kAttrAOOutputMaximum:
-      return q.answerF64(ao.bipolarFlag != 0 ? ao.bipolarMaximum : ao.unipolarFlag != 0 ? ao.unipolarMaximum : 0.0);
+      return q.answerF64(ao.bipolarFlag != 0 ? ao.relativeHigh : ao.unipolarAllowed != 0 ? ao.unipolarHigh : 0.0);
     case kAttrAOOutputMinimum:
-      return q.answerF64(ao.bipolarFlag != 0 ? ao.bipolarMinimum : ao.unipolarFlag != 0 ? ao.unipolarMinimum : 0.0);
+      return q.answerF64(ao.bipolarFlag != 0 ? ao.relativeLow : ao.unipolarAllowed != 0 ? ao.unipolarLow : 0.0);
     case kAttrAOVoltageRanges:
       return answerVoltageRanges(q);
     case kAttrAOCurrentRanges:
-      if (!someEntrySupports(aoChannelsOf(r), kUsageAOCurrent) || ao.current == nullptr) return;
-      doubles.push_back(ao.current->minimum);
-      doubles.push_back(ao.current->maximum);
+      if (!someEntrySupports(aoChannelsOf(r), kUsageAOCurrent) || ao.currentRange == nullptr) return;
+      doubles.push_back(ao.currentRange->low);
+      doubles.push_back(ao.currentRange->high);
       return q.answerList(doubles);
     case kAttrAOChannelTerminalConfigurations:
       if (findPhysicalChannelEntry(aoChannelsOf(r), q.channelText(), q.status) == nullptr) {
@@ -109,7 +109,7 @@ void answerTiming(tQuery& q) {
       if (clocked) codes.push_back(kSampleTimingSampleClock);
       return q.answerList(codes);
     case kAttrAOClockRate:
-      return q.answerF64(clocked ? timebase->masterFrequency / static_cast<double>(ao.clockDivisor) : 0.0);
+      return q.answerF64(clocked ? timebase->masterFrequency / static_cast<double>(ao.rateDivider) : 0.0);
     case kAttrAOTriggerUsages:
       if (!q.busIs(kBusTagLCT) || !q.hasRouteRegistrar()) return;
       codes.push_back(kTriggerUsageStart);
@@ -121,11 +121,11 @@ void answerTiming(tQuery& q) {
       if (timebase != nullptr && ao.fastDivisor != 0) {
         return q.answerF64(timebase->masterFrequency / static_cast<double>(ao.fastDivisor));
       }
-      if (clocked) q.answerF64(timebase->masterFrequency / static_cast<double>(ao.clockDivisor));
+      if (clocked) q.answerF64(timebase->masterFrequency / static_cast<double>(ao.rateDivider));
       return;
     case kAttrAOMinimumRate:
-      if (timebase != nullptr && ao.slowDivisor != 0) {
-        q.answerF64(smallestQuotient(q) / static_cast<double>(ao.slowDivisor));
+      if (timebase != nullptr && ao.maximumDivisor != 0) {
+        q.answerF64(smallestQuotient(q) / static_cast<double>(ao.maximumDivisor));
       }
       return;
     case kAttrAOSampleModes:

@@ -102,6 +102,8 @@ void tDriverClient::attach(nPavo100::iDriver* driver, tStatus2& status) {
   // the managers that were given that clone, and the reflector is set up
   // again on the next request.
   _tedsRuntimeManager.reset();
+  _calibrationTemperature.reset();
+  _temperatureScaler.reset();
   tStatus2 released;
   releaseCalibrationManager(released);
   _reflectorInitialised = 0;
@@ -214,9 +216,31 @@ nTrell100::tObject* tDriverClient::getInterface(const nTrell100::tClass& wanted,
     }
     return _tedsRuntimeManager.get();
   }
-  // The board-temperature source is offered only where the calibration
-  // description asks for one; no product of the table does.
-  return nullptr;
+  // Offered only where the calibration description has an LM50 on the
+  // board; no product of the table has.
+  const tCalibrationDescription* calibration = _record->calibration;
+  if (_calibrationTemperature == nullptr && calibration != nullptr && calibration->boardTemperatureFlag == 1) {
+    if (_temperatureScaler == nullptr) {
+      nPavo100::iDriver* clone = _driver->clone(status);
+      if (status.isFatal() || clone == nullptr) {
+        delete clone;
+        if (status.isNotFatal()) raise(status, kNullPointer, kLineNullClone);
+        return nullptr;
+      }
+      _temperatureScaler.reset(new (std::nothrow) tQBayCartridgeTemperatureDataScaler(clone, _record));
+      if (_temperatureScaler == nullptr) {
+        delete clone;
+        storeStatus(status, kOutOfMemory);
+        return nullptr;
+      }
+    }
+    _calibrationTemperature.reset(new (std::nothrow) tLM50CalibrationTemperature(
+        _driver.get(), _record, 0, _temperatureScaler.get(), static_cast<std::uint32_t>(_simulated), status));
+    if (_calibrationTemperature == nullptr) storeStatus(status, kOutOfMemory);
+    // A failed construction is tried again on the next request.
+    if (status.isFatal()) _calibrationTemperature.reset();
+  }
+  return _calibrationTemperature.get();
 }
 
 void tDriverClient::forwardDriverControl(std::uint32_t code, std::uint32_t line, tStatus2& status) {

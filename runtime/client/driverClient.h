@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "calibration/lm50CalibrationTemperature.h"
+#include "eeprom/qbayCartridgeEEPROMRuntimeManager.h"
 #include "nPavo100/driver.h"
 #include "nPavo100/driverClientInterfaces.h"
 #include "nPavo120/driverClient.h"
@@ -69,6 +71,10 @@ class tDriverClient : public virtual nPavo120::iDriverClient,
   tAttributeReflector _reflector;
   std::uint32_t _reflectorInitialised = 0;
   std::unique_ptr<tTEDSRuntimeManager> _tedsRuntimeManager;
+  // Made once, on the first board-temperature request; the LM50 object,
+  // which uses the scaler, goes first.
+  std::unique_ptr<tQBayCartridgeTemperatureDataScaler> _temperatureScaler;
+  std::unique_ptr<tLM50CalibrationTemperature> _calibrationTemperature;
   std::int32_t _simulated = 1;
 };
 

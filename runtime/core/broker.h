@@ -48,6 +48,12 @@ inline nTrell100::tObject* createAbstractInstance(std::int32_t& status) noexcept
   return nullptr;
 }
 
+// Destroy callback of the abstract classes whose instances the host may
+// hand back: there are none, so it only reports the class.
+inline void abstractClassDeleteInstance(nTrell100::tObject*, std::int32_t& status) noexcept {
+  if (status >= 0) status = kAbstractClass;
+}
+
 // The module's shared destroy callback.
 inline void destroyInstance(nTrell100::tObject* object, std::int32_t&) noexcept { delete object; }
 
@@ -74,20 +80,26 @@ T* createByName(const char* className, std::int32_t& status) noexcept {
 
 // Defines the identity and class object of a broker class and registers it
 // under name at load.
-#define HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, create)                                                \
+#define HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, create) \
+  HOLVARU_DEFINE_BROKER_CLASS_WITH_DELETER(Self, name, create, &::nHolvar100::destroyInstance)
+#define HOLVARU_DEFINE_BROKER_CLASS_WITH_DELETER(Self, name, create, destroy)                               \
   const ::nTrell100::tClassID& Self::classID() noexcept {                                                   \
     static const ::nTrell100::tClassID id{name};                                                            \
     return id;                                                                                              \
   }                                                                                                         \
   const ::nTrell100::tClass* Self::getClass() const noexcept { return ::nTrell100::tClass::forName(name); } \
   static const ::nTrell100::tClassImplementation HOLVARU_CONCAT(gRegistration_, __LINE__) {                 \
-    name, Self::classID(), create, &::nHolvar100::destroyInstance                                           \
+    name, Self::classID(), create, destroy                                                                  \
   }
 
 #define HOLVARU_DEFINE_BROKER_CLASS(Self, name) \
   HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, &::nHolvar100::createInstance<Self>)
 #define HOLVARU_DEFINE_ABSTRACT_BROKER_CLASS(Self, name) \
   HOLVARU_DEFINE_BROKER_CLASS_WITH(Self, name, &::nHolvar100::createAbstractInstance)
+// An abstract class whose destroy callback refuses as its create does.
+#define HOLVARU_DEFINE_REFUSING_ABSTRACT_BROKER_CLASS(Self, name)                             \
+  HOLVARU_DEFINE_BROKER_CLASS_WITH_DELETER(Self, name, &::nHolvar100::createAbstractInstance, \
+                                           &::nHolvar100::abstractClassDeleteInstance)
 
 #define HOLVARU_CONCAT_INNER(a, b) a##b
 #define HOLVARU_CONCAT(a, b) HOLVARU_CONCAT_INNER(a, b)

@@ -462,35 +462,84 @@ struct tAIDescription {
 
 // ------------------------------------------------------------- analog output
 
-struct tAOCurrentBlock {
-  double reserved;
-  double minimum;
-  double maximum;
+// The runtime classes an output task names; an unused entry is "".
+struct tAOClassNames {
+  const char* names[15];
+};
+inline constexpr std::size_t kAOClassDACSupervisor = 0;
+inline constexpr std::size_t kAOClassTimingControllerSupervisor = 1;
+inline constexpr std::size_t kAOClassImmediateTransferSupervisor = 2;
+inline constexpr std::size_t kAOClassImmediateTransferPrimitiveFactory = 3;
+inline constexpr std::size_t kAOClassBulkTransferSupervisor = 4;
+inline constexpr std::size_t kAOClassTimingExpert = 5;
+
+// What a family-4 output transfer starts from.
+struct tAOTransferDefaults {
+  std::uint32_t first;
+  std::uint32_t second;
+  std::uint32_t defaultBlockCount;
+  double value1;
+  double value2;
+  double value3;
+};
+
+// An output range a record may carry (current, audio); present 0: none.
+struct tAORangeBlock {
+  std::uint32_t present;
+  double low;
+  double high;
 };
 
 struct tAODescription {
-  std::uint32_t firstWord;  // 2
-  std::uint32_t resolution;
-  std::uint32_t word3;
-  std::uint32_t word4;
-  std::uint32_t channelCount;
-  std::uint32_t channelCount2;
-  std::uint32_t unipolarFlag;
-  double unipolarMaximum;
-  double unipolarMinimum;
+  std::uint32_t sampleWidth;  // 2
+  std::uint32_t resolutionBits;
+  std::uint32_t fifoSize;
+  std::uint32_t sampleMultiple;
+  std::uint32_t dacChannelCount;
+  std::uint32_t consecutiveChannelFlag;
+  std::uint32_t unipolarAllowed;
+  double unipolarHigh;
+  double unipolarLow;
   std::uint32_t bipolarFlag;
-  double bipolarMaximum;
-  double bipolarMinimum;
-  std::uint32_t firstListCount;
-  const double* firstList;
-  std::uint32_t secondListCount;
-  const double* secondList;
-  const tAOCurrentBlock* current;
-  std::uint32_t capabilityWord;
-  std::uint32_t clockDivisor;
-  std::uint32_t slowDivisor;
+  double relativeHigh;  // output bounds measured from the offset value
+  double relativeLow;
+  std::uint32_t referenceValueCount;  // never 0: readers take the first and last
+  const double* referenceValues;
+  std::uint32_t offsetValueCount;  // never 0
+  const double* offsetValues;
+  const tAORangeBlock* currentRange;  // or null
+  std::uint32_t minimumDivisor;       // 0: no hardware timing
+  std::uint32_t rateDivider;
+  std::uint32_t maximumDivisor;
   std::uint32_t fastDivisor;
   std::uint32_t hardwareTimedFlag;
+  double defaultOutputHigh;  // output limits of a voltage channel
+  double defaultOutputLow;
+  std::uint32_t rangeErrorVariant;
+  double externalReferenceHigh;
+  double externalReferenceLow;
+  const char* const* referenceSourceNames;  // null-terminated, or null: no external terminal
+  double externalOffsetHigh;
+  double externalOffsetLow;
+  const char* const* offsetSourceNames;
+  std::uint32_t codeOffsetMode;
+  const tAORangeBlock* audioRange;  // or null
+  std::uint32_t chunkCountField;    // bounds the finite sample count; 0: no rate warning
+  std::uint32_t minimumSampleCount;
+  std::uint32_t chunkSize;
+  std::uint32_t startDelayMinimum;
+  std::uint32_t startDelayMaximum;
+  std::uint32_t query6287Flag;
+  std::uint32_t defaultTransferSelector;  // 0 10054, 1 10204, 2 12590, else the task's
+  const tAOClassNames* classNames;
+  std::uint32_t runTimeRateFlag;
+  const tAOTransferDefaults* transferDefaults;  // or null
+};
+
+// An onboard output FIFO that clocked immediate output goes through; no
+// record has one.
+struct tOutputFIFODescription {
+  std::uint32_t size;
 };
 
 // ------------------------------------------------------------- other parts
@@ -503,6 +552,9 @@ struct tDigitalDescription {
   const tDigitalPortEntry* ports;  // indexed by subdevice number
   std::uint32_t portCount;
   std::uint32_t kind;
+  // The counters' runtime supervisor class by counter index, null-ended;
+  // null where the device has no such counters.
+  const char* const* counterSupervisors;
 };
 
 // A known bad section-0 checksum that an opening module storage rewrites.
@@ -679,11 +731,14 @@ inline constexpr std::uint32_t kFamilyUSBDevice = 4;
 inline constexpr std::uint32_t kFamilyThermocoupleDevice = 5;
 inline constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 
+// The output experts read their two 6287 flags from the fourth and fifth
+// words (both 0 in every record); the fifth is the 6287-capability flag.
 struct tDeviceFamilyDescription {
   std::uint32_t familyCode;
-  std::uint32_t secondWord;
+  std::uint32_t secondWord;  // the DMA transfer selector
   std::uint32_t thirdWord;
   std::uint32_t attribute9020Value;
+  std::uint32_t familyFlagB;
 };
 
 struct tTEDSDescription {
@@ -740,6 +795,8 @@ struct tDeviceDescription {
   std::uint32_t manufacturingReadWord;       // tested by the exported EEPROM read on "  xs" devices
   const std::uint32_t* syncStrategyFlag;     // null in this table
   const std::uint32_t* attributeHidingFlag;  // null in this table
+  const tOutputFIFODescription* outputFIFO;  // null in every record
+  const std::uint32_t* exportRoute;          // null in every record
 };
 
 inline constexpr std::size_t kDeviceDescriptionCount = 39;

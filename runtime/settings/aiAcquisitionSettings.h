@@ -176,8 +176,8 @@ class tAITimingControllerSettings final : public nPavo100::tPrimitiveSettings {
     s.i32(r.sampleQuantityKind);
     s.u32(r.preTriggerSamples);
     s.u32(r.postTriggerSamples);
-    s.u32(r.field21);
-    s.u32(r.field22);
+    s.u32(r.startTriggerTerminal);
+    s.u32(r.referenceTriggerTerminal);
     s.u32(r.field23);
     s.u16(r.field24);
     s.u32(r.networkCarrier);
@@ -210,8 +210,9 @@ class tAITimingControllerSettings final : public nPavo100::tPrimitiveSettings {
   std::int32_t sampleQuantityKind = 1;
   std::uint32_t preTriggerSamples = 0;
   std::uint32_t postTriggerSamples = 0;
-  std::uint32_t field21 = 0;
-  std::uint32_t field22 = 0;
+  // Written only by the C8051 expert: 1 "PFI0", 2 "_PFI1".
+  std::uint32_t startTriggerTerminal = 0;
+  std::uint32_t referenceTriggerTerminal = 0;
   std::uint32_t field23 = 0;
   std::uint16_t field24 = 0;
   std::uint32_t networkCarrier = 0;

@@ -19,21 +19,21 @@ struct tDACChannelRecord {
 
   template <class S, class R>
   static void streamFields(S& s, R& r) {
-    s.u32(r.field1);
-    s.i32(r.field2);
-    s.i32(r.field3);
-    s.i32(r.field4);
-    s.i32(r.field5);
-    s.i32(r.field6);
+    s.u32(r.dacIndex);
+    s.i32(r.transferKind);
+    s.i32(r.bipolar);
+    s.i32(r.option307);
+    s.i32(r.referenceSelect);
+    s.i32(r.offsetSelect);
     s.identifier(r.identifier);
   }
 
-  std::uint32_t field1 = 0;
-  std::int32_t field2 = 0;
-  std::int32_t field3 = 1;
-  std::int32_t field4 = 0;
-  std::int32_t field5 = 0;
-  std::int32_t field6 = 7;
+  std::uint32_t dacIndex = 0;
+  std::int32_t transferKind = 0;
+  std::int32_t bipolar = 1;
+  std::int32_t option307 = 0;
+  std::int32_t referenceSelect = 0;
+  std::int32_t offsetSelect = 7;
   nPavo100::tGeneralIdentifier identifier;
 };
 
@@ -52,6 +52,8 @@ class tAORefactorDACSettings final : public nPavo100::tPrimitiveSettings {
   // Merges the record's allocation state into status; the device expert
   // calls it after filling the channel list.
   void collectStatus(nWenda100::tStatus2& status) const noexcept;
+  // The changed flag: the list was rebuilt, so the next check runs again.
+  void listRebuilt() noexcept { _checkPending = true; }
   bool contentsAllocationFailed() const noexcept;
 
   template <class S, class R>
@@ -86,23 +88,23 @@ class tAOImmedTransferSettings final : public nPavo100::tPrimitiveSettings {
 
   template <class S, class R>
   static void streamFields(S& s, R& r) {
-    s.u32(r.field1);
-    s.u32(r.field2);
+    s.u32(r.transferWord);
+    s.u32(r.onDemandTimingWord);
     s.u32(r.field3);
     s.allocationCheck(r.allocationFailed());
-    s.u32(r.field4);
-    s.u32(r.field5);
+    s.u32(r.dacPrimitiveID);
+    s.u32(r.timingPrimitiveID);
     s.string(r.primitiveFactoryClass);
-    s.u32(r.field7);
+    s.u32(r.simulatedFlag);
   }
 
-  std::uint32_t field1 = 0;
-  std::uint32_t field2 = 0;
+  std::uint32_t transferWord = 0;
+  std::uint32_t onDemandTimingWord = 0;
   std::uint32_t field3 = 0;
-  std::uint32_t field4 = 0xFFFFFFFFu;
-  std::uint32_t field5 = 0xFFFFFFFFu;
+  std::uint32_t dacPrimitiveID = 0xFFFFFFFFu;
+  std::uint32_t timingPrimitiveID = 0xFFFFFFFFu;
   tSafeString primitiveFactoryClass;
-  std::uint32_t field7 = 0;
+  std::uint32_t simulatedFlag = 0;
 };
 
 class tOutputDMATransferSettings final : public nPavo100::tPrimitiveSettings {
@@ -110,54 +112,54 @@ class tOutputDMATransferSettings final : public nPavo100::tPrimitiveSettings {
   HOLVARU_SETTINGS_RECORD(tOutputDMATransferSettings, nPavo100::tPrimitiveSettings);
   template <class S, class R>
   static void streamFields(S& s, R& r) {
-    s.i32(r.field1);
-    s.u32(r.field2);
+    s.i32(r.continuousFlag);
+    s.u32(r.onboardOnlyFlag);
     s.i32(r.field3);
     s.u32(r.field4);
-    s.u32(r.field5);
-    s.u32(r.field6);
-    s.u32(r.field7);
+    s.u32(r.expertWord43);
+    s.u32(r.expertWord42);
+    s.u32(r.timingPrimitiveID);
     s.identifier(r.identifier);
-    s.u32(r.field8);
+    s.u32(r.sampleWidth);
   }
 
-  std::int32_t field1 = 0;
-  std::uint32_t field2 = 0;
+  std::int32_t continuousFlag = 0;
+  std::uint32_t onboardOnlyFlag = 0;
   std::int32_t field3 = 1;
   std::uint32_t field4 = 0;
-  std::uint32_t field5 = 0xFFFFFFFFu;
-  std::uint32_t field6 = 0xFFFFFFFFu;
-  std::uint32_t field7 = 0xFFFFFFFFu;
+  std::uint32_t expertWord43 = 0xFFFFFFFFu;
+  std::uint32_t expertWord42 = 0xFFFFFFFFu;
+  std::uint32_t timingPrimitiveID = 0xFFFFFFFFu;
   nPavo100::tGeneralIdentifier identifier;
-  std::uint32_t field8 = 0xFFFFFFFFu;
+  std::uint32_t sampleWidth = 0xFFFFFFFFu;
 };
 
 class tOutputTimingControllerSettings final : public nPavo100::tPrimitiveSettings {
  public:
   HOLVARU_SETTINGS_RECORD(tOutputTimingControllerSettings, nPavo100::tPrimitiveSettings);
-  bool contentsAllocationFailed() const noexcept { return words.allocationFailed(); }
+  bool contentsAllocationFailed() const noexcept { return channelIndexList.allocationFailed(); }
   template <class S, class R>
   static void streamFields(S& s, R& r) {
-    s.u32(r.field1);
-    s.u32(r.field2);
-    s.u32(r.field3);
-    s.u32(r.field4);
-    s.i32(r.field5);
-    s.i32(r.field6);
-    s.i32(r.field7);
-    s.i32(r.field8);
-    s.i32(r.field9);
-    s.i32(r.field10);
-    s.u32(r.field11);
-    s.i32(r.field12);
-    s.i32(r.field13);
-    s.i32(r.field14);
-    s.u32(r.field15);
-    s.i32(r.field16);
-    s.u32(r.field17);
-    s.sequence(r.words, 1, [](auto& stream, auto& word) { stream.u32(word); });
-    s.u32(r.field19);
-    s.u32(r.field20);
+    s.u32(r.divisor);
+    s.u32(r.lastChunkSamples);
+    s.u32(r.chunkSamples);
+    s.u32(r.chunkCount);
+    s.i32(r.notFinite);
+    s.i32(r.startField1);
+    s.i32(r.startField2);
+    s.i32(r.startField3);
+    s.i32(r.clockedFlag);
+    s.i32(r.startField4);
+    s.u32(r.startDelayValue);
+    s.i32(r.zeroField1);
+    s.i32(r.zeroField2);
+    s.i32(r.hasBuffer);
+    s.u32(r.samplesFromBuffer);
+    s.i32(r.transferConditionCode);
+    s.u32(r.onboardOnlyFlag);
+    s.sequence(r.channelIndexList, 1, [](auto& stream, auto& word) { stream.u32(word); });
+    s.u32(r.bufferedOutput);
+    s.u32(r.immediateOutput);
     s.u32(r.field21);
     s.u32(r.field22);
     s.u64(r.field23);
@@ -168,30 +170,30 @@ class tOutputTimingControllerSettings final : public nPavo100::tPrimitiveSetting
     s.identifier(r.identifier);
     s.u32(r.field28);
     s.u32(r.field29);
-    s.u32(r.field30);
-    s.u32(r.field31);
+    s.u32(r.simulatedFlag);
+    s.u32(r.clockWithoutBufferFlag);
   }
 
-  std::uint32_t field1 = 0;
-  std::uint32_t field2 = 0;
-  std::uint32_t field3 = 0;
-  std::uint32_t field4 = 0;
-  std::int32_t field5 = 0;
-  std::int32_t field6 = 1;
-  std::int32_t field7 = 1;
-  std::int32_t field8 = 0;
-  std::int32_t field9 = 1;
-  std::int32_t field10 = 0;
-  std::uint32_t field11 = 2;
-  std::int32_t field12 = 0;
-  std::int32_t field13 = 0;
-  std::int32_t field14 = 0;
-  std::uint32_t field15 = 1;
-  std::int32_t field16 = 0;
-  std::uint32_t field17 = 0;
-  tSafeVector<std::uint32_t> words;
-  std::uint32_t field19 = 1;
-  std::uint32_t field20 = 0;
+  std::uint32_t divisor = 0;
+  std::uint32_t lastChunkSamples = 0;
+  std::uint32_t chunkSamples = 0;
+  std::uint32_t chunkCount = 0;
+  std::int32_t notFinite = 0;
+  std::int32_t startField1 = 1;
+  std::int32_t startField2 = 1;
+  std::int32_t startField3 = 0;
+  std::int32_t clockedFlag = 1;
+  std::int32_t startField4 = 0;
+  std::uint32_t startDelayValue = 2;
+  std::int32_t zeroField1 = 0;
+  std::int32_t zeroField2 = 0;
+  std::int32_t hasBuffer = 0;
+  std::uint32_t samplesFromBuffer = 1;
+  std::int32_t transferConditionCode = 0;
+  std::uint32_t onboardOnlyFlag = 0;
+  tSafeVector<std::uint32_t> channelIndexList;
+  std::uint32_t bufferedOutput = 1;
+  std::uint32_t immediateOutput = 0;
   std::uint32_t field21 = 0;
   std::uint32_t field22 = 0;
   std::uint64_t field23 = 0;
@@ -202,8 +204,8 @@ class tOutputTimingControllerSettings final : public nPavo100::tPrimitiveSetting
   nPavo100::tGeneralIdentifier identifier;
   std::uint32_t field28 = 0xFFFFFFFFu;
   std::uint32_t field29 = 0;
-  std::uint32_t field30 = 0;
-  std::uint32_t field31 = 0;
+  std::uint32_t simulatedFlag = 0;
+  std::uint32_t clockWithoutBufferFlag = 0;
 };
 
 }  // namespace nHolvar100

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "experts/ai/aiChannelExpert.h"
 #include "experts/framework/channelExpert.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "experts/framework/plexAttributeMap.h"
+#include "halmuControl/taskFacade.h"
 #include "initializers/generated/initializerBodies.h"
 #include "initializers/initializerDispatch.h"
 #include "qbayImageBuilder.h"
@@ -144,6 +146,50 @@ TEST_F(tRetrieversOnChannelMaps, RecordsRetrieverScalesItsChannels) {
     EXPECT_EQ(status.getCode(), 0);
     ASSERT_EQ(coefficients.size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(coefficients[i], c.expected[i], 1e-9) << i;
+  }
+}
+
+// The AI channel expert itself, built as the digitizer builds it with the record's retriever, asks for its
+// coefficients when it compiles its scaling: the seeded image's pair reaches the channel's polynomial and 6448.
+TEST_F(tRetrieversOnChannelMaps, TheAIChannelExpertCompilesWithItsRecordsRetriever) {
+  const nHolvar100::tDeviceDescription* record = tableRecord(29146);  // USB-K407
+  ASSERT_NE(record->calibration, nullptr);
+  const struct {
+    const char16_t* physical;
+    std::uint32_t pair;
+  } cases[] = {{u"ai0", 0}, {u"ai3", 3}};
+  for (const auto& c : cases) {
+    nHolvaruTest::tQBayImageBuilder image;
+    image.product = static_cast<std::uint16_t>(record->productNumber);
+    const std::uint32_t at = image.layout.coefficients(1) + 8 * c.pair;
+    putU32(image, at, 1000);
+    putU32(image, at + 4, 2000000000);
+    tStatus2 status;
+    tRetrieverPtr retriever = loaded(record->calibration->aiRetrieverClass, device(0, image.image()), record, status);
+    ASSERT_EQ(status.getCode(), 0);
+
+    halmuControl::tFakeTaskFacade facade;
+    nArbo200::tString identifier{u"Dev1"};
+    // An endpoint of Dev1, so the channel's 6389 names Dev1/<physical> as the retriever reads it.
+    const nArbo200::tPhysicalChannelConfiguration configuration =
+        halmuControl::tPhysicalChannelChain::make(c.physical, u"Dev1");
+    nHoldex100::tAIChannelExpert channel(facade, nullptr, nullptr, nullptr,
+                                         nArbo200::tString(std::u16string(u"Dev1/") + c.physical), configuration,
+                                         record, retriever.get(), 0, &identifier, status);
+    ASSERT_EQ(status.getCode(), 0);
+    std::uint32_t primitive = 7, position = 0;
+    double offset = 0.0;
+    channel.computeScaling(primitive, position, offset, status);
+    ASSERT_EQ(status.getCode(), 0) << status.getFile() << " " << status.getLine();
+    const std::vector<double> expected = {-0.000001 - 32768 * 2.0, 2.0};
+    ASSERT_EQ(channel.coefficients().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(channel.coefficients()[i], expected[i], 1e-9) << i;
+    // The same through the interface the channel calls, with the expert as the caller.
+    nArbo200::tVector<double> direct;
+    retriever->getScalingCoefficients(direct, &channel, status);
+    EXPECT_EQ(status.getCode(), 0);
+    ASSERT_EQ(direct.size(), expected.size());
+    EXPECT_EQ(direct[1], channel.coefficients()[1]);
   }
 }
 

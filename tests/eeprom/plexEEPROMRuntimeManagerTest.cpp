@@ -358,7 +358,7 @@ TEST_F(EEPROMRuntimeManager, ErrorStatusDefaultsAndUnsupportedSlots) {
 
 TEST_F(EEPROMRuntimeManager, ANetworkCarrierKeepsTheHandlerRecordUntilClosed) {
   tDeviceDescription carrier = *_manager.getDeviceRecord();
-  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0};
+  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0, 0};
   carrier.family = &family;
   tEEPROMRuntimeManagerTestAccess::useRecord(_manager, &carrier);
   tessaControl::reset();

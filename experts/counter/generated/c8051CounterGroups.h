@@ -72,4 +72,12 @@ inline constexpr std::uint32_t kTimebaseMeasurementRegistrationOrder[] = {323, 3
   A(tText, outputTerminal, 6369) \
   A(tEnum<nZundra100::tLevel>, idleLevel, 4464)
 inline constexpr std::uint32_t kBaseGenerationRegistrationOrder[] = {825, 833, 6338, 6339, 661, 659, 660, 6414, 8959, 8813, 6369, 4464};
+
+#define HOLVARU_C8051_COUNT_EVENTS_MEMBERS(A, M) \
+  A(tText, countedInputTerminal, 6343) \
+  A(tEnum<nZundra100::tCountDirection>, countDirection, 1686) \
+  A(tU32, initialCount, 1688) \
+  A(tEnum<nZundra100::tEdge>, activeEdge, 1687) \
+  A(tText, attribute8673, 8673)
+inline constexpr std::uint32_t kCountEventsRegistrationOrder[] = {6343, 1686, 1688, 1687, 8673};
 // clang-format on

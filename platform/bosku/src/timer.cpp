@@ -27,7 +27,7 @@ constexpr std::int64_t kSecondsFrom1904To1970 = 2082844800;
 void tTimerTimebaseEfficient::setTimeout(std::uint64_t amount, std::uint32_t unit) noexcept {
   std::uint64_t micro = amount;
   if (unit == kTimeUnitSeconds) micro = amount * 1000000u;
-  if (unit == kTimeUnitMilliseconds) micro = amount * 1000u;
+  if (unit == kTimeUnitMilliseconds || unit == kTimeUnitReadTimeout) micro = amount * 1000u;
   _deadline = fakeClock().now + micro;
 }
 
@@ -56,6 +56,7 @@ namespace boskuControl {
 std::uint64_t clockMicroseconds() { return fakeClock().now; }
 std::vector<std::uint64_t> sleeps() { return fakeClock().sleeps; }
 void setSystemTime(std::optional<tSSTimeAbsolute> time) { fakeClock().systemTime = time; }
+void advanceClock(std::uint64_t microseconds) { fakeClock().now += microseconds; }
 void resetClock() { fakeClock() = tClock{}; }
 
 }  // namespace boskuControl

@@ -1,41 +1,13 @@
-// DMA library stand-in: a recording input DMA expert, its factory and its test controls.
+// DMA library stand-in, input side: a recording input DMA expert, its factory half and its test controls.
 #include <algorithm>
 #include <new>
 
 #include "covauControl/dma.h"
+#include "dmaScript.h"
+#include "nCovaDX100/dmaExpertFactory.h"
 #include "nTrell100/interfaceClass.h"
 
 TRELL_DEFINE_INTERFACE(nCovaDX100::iInputDMADataTransferExpert, "nCovaDX100::iInputDMADataTransferExpert");
-
-namespace nCovaDR100 {
-
-void tDMAConfigParamBlock::setU32Attribute(std::uint32_t id, std::uint32_t value) noexcept {
-  for (std::size_t i = 0; i < _count; ++i) {
-    if (_ids[i] == id) {
-      _values[i] = value;
-      return;
-    }
-  }
-  if (_count == kCapacity) {
-    _dropped = true;
-    return;
-  }
-  _ids[_count] = id;
-  _values[_count] = value;
-  ++_count;
-}
-
-bool tDMAConfigParamBlock::getU32Attribute(std::uint32_t id, std::uint32_t& value) const noexcept {
-  for (std::size_t i = 0; i < _count; ++i) {
-    if (_ids[i] == id) {
-      value = _values[i];
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace nCovaDR100
 
 namespace {
 
@@ -51,7 +23,6 @@ struct tSlotFault {
 };
 
 struct tState {
-  covauControl::tDMAScript script;
   std::int32_t creationFault = 0;
   std::vector<tSlotFault> faults;
 };
@@ -79,7 +50,7 @@ class tRecordingInputDMAExpert final : public nCovaDX100::iInputDMADataTransferE
   }
   TRELL_CAST_CHAIN(tRecordingInputDMAExpert, nCovaDX100::iInputDMADataTransferExpert);
 
-  tRecordingInputDMAExpert(std::uint32_t flags, const covauControl::tDMAScript& script)
+  tRecordingInputDMAExpert(std::uint32_t flags, const covauDetail::tDMAScript& script)
       : _flags(flags), _script(script) {}
   ~tRecordingInputDMAExpert() override {
     if (_facade != nullptr && _primitiveID != kNoPrimitive) {
@@ -90,14 +61,13 @@ class tRecordingInputDMAExpert final : public nCovaDX100::iInputDMADataTransferE
   tRecordingInputDMAExpert(const tRecordingInputDMAExpert&) = delete;
   tRecordingInputDMAExpert& operator=(const tRecordingInputDMAExpert&) = delete;
 
-  void addTerminals(nCaddo200::iTerminalProviderExpert::tAdder& adder, std::uint32_t& provided,
+  void addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder, std::uint32_t& provided,
                     tStatus2& status) override {
     if (status.isFatal()) return;
-    nCaddo200::tTerminal terminal;
-    terminal.setEnvironment(nPavo100::tEnvironmentID(2, 0));
-    terminal.setRawDataWidth(_scanSize);
-    terminal.setPrimitiveID(_primitiveID);
-    adder.addItem(terminal, status);
+    _terminal.setEnvironment(nPavo100::tEnvironmentID(2, 0), status);
+    _terminal.setRawDataWidth(_scanSize, status);
+    _terminal.setPrimitiveID(_primitiveID, status);
+    adder.addItem(&_terminal, status);
     provided = 1;
   }
 
@@ -130,12 +100,12 @@ class tRecordingInputDMAExpert final : public nCovaDX100::iInputDMADataTransferE
     record(call, status);
   }
   void setBufferSize(std::uint32_t v, tStatus2& status) override { value(17, v, status); }
-  std::uint64_t getBufferSize(tStatus2& status) override { return answer(18, _script.bufferSize, status); }
+  std::uint64_t getBufferSize(tStatus2& status) override { return answer(18, _script.slot18, status); }
   void setTransferBlockSize(std::uint32_t v, tStatus2& status) override { value(22, v, status); }
   void setTransferBlockEnabled(std::uint32_t v, tStatus2& status) override { value(28, v, status); }
   void setUseHostBuffer(std::uint32_t v, tStatus2& status) override { value(38, v, status); }
-  std::uint32_t getTransferWord42(tStatus2& status) override { return answer(42, _script.word42, status); }
-  std::uint32_t getTransferWord43(tStatus2& status) override { return answer(43, _script.word43, status); }
+  std::uint32_t getTransferWord42(tStatus2& status) override { return answer(42, _script.slot42, status); }
+  std::uint32_t getTransferWord43(tStatus2& status) override { return answer(43, _script.slot43, status); }
   void initialize(nArbo200::iTaskFacade& facade, tStatus2& status) override {
     tDMACall call;
     call.slot = 44;
@@ -221,10 +191,11 @@ class tRecordingInputDMAExpert final : public nCovaDX100::iInputDMADataTransferE
   }
 
   std::uint32_t _flags;
-  covauControl::tDMAScript _script;
+  covauDetail::tDMAScript _script;
   nArbo200::iTaskFacade* _facade = nullptr;
   std::uint32_t _primitiveID = kNoPrimitive;
   std::uint32_t _scanSize = 0;
+  nCaddo200::tTerminal _terminal;
   std::vector<tDMACall> _calls;
 };
 
@@ -245,7 +216,7 @@ iInputDMADataTransferExpert* tDMAExpertFactory::createInputExpert(tStatus2& stat
     status._allocateImplementationObject(code, "covau", "tDMAExpertFactory", 1, nullptr);
     return nullptr;
   }
-  auto* expert = new (std::nothrow) tRecordingInputDMAExpert(flags, state().script);
+  auto* expert = new (std::nothrow) tRecordingInputDMAExpert(flags, covauDetail::dmaScript());
   if (expert == nullptr) {
     status._allocateImplementationObject(-50352, "covau", "tDMAExpertFactory", 2, nullptr);
     return nullptr;
@@ -326,15 +297,17 @@ std::uint32_t flagsOf(const nCovaDX100::iInputDMADataTransferExpert* expert) {
   return found != nullptr ? found->flags() : 0;
 }
 
-void setScript(const tDMAScript& script) noexcept { state().script = script; }
-void failNextCreation(std::int32_t code) noexcept { state().creationFault = code; }
+void failNextInputExpert(std::int32_t code) noexcept { state().creationFault = code; }
 void failSlotAt(std::uint32_t slot, std::uint32_t nth, std::int32_t code) {
   state().faults.push_back({slot, nth, code});
 }
-void reset() {
-  state().script = {};
+}  // namespace covauControl
+
+namespace covauDetail {
+
+void resetInputSide() noexcept {
   state().creationFault = 0;
   state().faults.clear();
 }
 
-}  // namespace covauControl
+}  // namespace covauDetail

@@ -131,6 +131,20 @@ class tEEPROMSupervisor final : public tSupervisor {
     }
   }
 
+  void write(std::uint32_t code, tBlocks& b) {
+    const std::uint32_t address = b.inU32(0), width = b.inU32(4);
+    const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
+    // Buffered writes queue outside a session too (a calibration writes
+    // before it begins the session that commits them); 264 needs one.
+    if (bytes == nullptr || (code == kEEPROMControlWriteNow && !session(b.status, true)) ||
+        !inRange(address, width, b.status))
+      return;
+    if (code == kEEPROMControlWriteNow)
+      std::copy_n(bytes, width, _eeprom.image.begin() + address);
+    else
+      _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
+  }
+
   void handle(std::uint32_t code, tBlocks& b) override {
     tSimulatedEEPROM& e = _eeprom;
     switch (code) {
@@ -155,20 +169,8 @@ class tEEPROMSupervisor final : public tSupervisor {
         _pending.clear();  // buffered writes without a commit are dropped
         return;
       case kEEPROMControlWriteNow:
-      case kEEPROMControlWriteBuffered: {
-        const std::uint32_t address = b.inU32(0), width = b.inU32(4);
-        const std::uint8_t* bytes = b.status.isNotFatal() ? b.inBytes(8, width) : nullptr;
-        // Buffered writes queue outside a session too (a calibration writes
-        // before it begins the session that commits them); 264 needs one.
-        if (bytes == nullptr || (code == kEEPROMControlWriteNow && !session(b.status, true)) ||
-            !inRange(address, width, b.status))
-          return;
-        if (code == kEEPROMControlWriteNow)
-          std::copy_n(bytes, width, e.image.begin() + address);
-        else
-          _pending.push_back({address, std::vector<std::uint8_t>(bytes, bytes + width)});
-        return;
-      }
+      case kEEPROMControlWriteBuffered:
+        return write(code, b);
       case kEEPROMControlReadValue: {
         const std::uint32_t address = b.inU32(0), width = b.inU32(4);
         if (b.status.isNotFatal()) readImage(b, address, width, 0);

@@ -1,43 +1,53 @@
-// Stream-layer stand-in: stream flavors and the default continuous buffer size.
+// Stream-layer stand-in: stream flavors of every kind and the default
+// continuous buffer size.
+#include <atomic>
 #include <new>
 
 #include "arbo200Status.h"
 #include "halmuControl/streams.h"
+#include "nCaddo200/streamFlavor.h"
 #include "nCaddo200/terminal.h"
 #include "nTrell100/interfaceClass.h"
 
 TRELL_DEFINE_INTERFACE(nCaddo200::iStreamFlavor, "nCaddo200::iStreamFlavor");
 TRELL_DEFINE_INTERFACE(nCaddo200::iBufferInputStreamFlavor, "nCaddo200::iBufferInputStreamFlavor");
-TRELL_DEFINE_INTERFACE(nCaddo200::iTerminalProviderExpert, "nCaddo200::iTerminalProviderExpert");
+
+namespace nCaddo200 {
 
 namespace {
 
-using nArbo200::nDetail::raise;
+std::atomic<int> gLiveFlavors{0};
+std::atomic<int> gFlavorFailures{0};
+std::atomic<bool> gNextBufferInputCasts{true};
 
-constexpr std::int32_t kOutOfMemory = -50352;
-
-std::int64_t gLiveFlavors = 0;
-bool gNextBufferFlavorCasts = true;
-
-class tInputFlavor final : public nCaddo200::iStreamFlavor {
+class tFlavor final : public iStreamFlavor {
  public:
   static const nTrell100::tClassID& classID() noexcept {
-    static const nTrell100::tClassID id{"nCaddo200::tInputStreamFlavor"};
+    static const nTrell100::tClassID id{"nCaddo200::tStreamFlavor"};
     return id;
   }
-  TRELL_CAST_CHAIN(tInputFlavor, nCaddo200::iStreamFlavor);
+  TRELL_CAST_CHAIN(tFlavor, iStreamFlavor);
+  explicit tFlavor(tStreamFlavorKind k) noexcept : _kind(k) { ++gLiveFlavors; }
+  ~tFlavor() override { --gLiveFlavors; }
+  tStreamFlavorKind kind() const noexcept override { return _kind; }
+
+ private:
+  tStreamFlavorKind _kind;
 };
 
-class tBufferInputFlavor final : public nCaddo200::iBufferInputStreamFlavor {
+// A test can make one refuse its own cast, as a mismatched library would.
+class tBufferInputFlavor final : public iBufferInputStreamFlavor {
  public:
-  explicit tBufferInputFlavor(bool casts) noexcept : _casts(casts) {}
   static const nTrell100::tClassID& classID() noexcept {
     static const nTrell100::tClassID id{"nCaddo200::tBufferInputStreamFlavor"};
     return id;
   }
+  explicit tBufferInputFlavor(bool casts) noexcept : _casts(casts) { ++gLiveFlavors; }
+  ~tBufferInputFlavor() override { --gLiveFlavors; }
+  tStreamFlavorKind kind() const noexcept override { return tStreamFlavorKind::kBufferInput; }
   void* ___KeshDynamicCast(const nTrell100::tClassID& id) noexcept override {
-    if (!_casts && &id == &nCaddo200::iBufferInputStreamFlavor::classID()) return nullptr;
-    return nTrell100::castChain<tBufferInputFlavor, nCaddo200::iBufferInputStreamFlavor>(this, id);
+    if (!_casts && &id == &iBufferInputStreamFlavor::classID()) return nullptr;
+    return nTrell100::castChain<tBufferInputFlavor, iBufferInputStreamFlavor>(this, id);
   }
   using nTrell100::tObject::___KeshDynamicCast;
 
@@ -46,36 +56,32 @@ class tBufferInputFlavor final : public nCaddo200::iBufferInputStreamFlavor {
 };
 
 template <class T, class... Args>
-nCaddo200::iStreamFlavor* make(nWenda100::tStatus2& status, Args... args) {
+iStreamFlavor* makeFlavor(nWenda100::tStatus2& status, Args... args) {
   if (status.isFatal()) return nullptr;
-  auto* flavor = new (std::nothrow) T(args...);
-  if (flavor == nullptr) {
-    raise(status, kOutOfMemory, "halmu", "tStreamFlavorFactory", 1);
-    return nullptr;
+  int pending = gFlavorFailures.load();
+  while (pending > 0 && !gFlavorFailures.compare_exchange_weak(pending, pending - 1)) {
   }
-  ++gLiveFlavors;
+  iStreamFlavor* flavor = pending > 0 ? nullptr : new (std::nothrow) T(args...);
+  if (flavor == nullptr) nArbo200::nDetail::raise(status, -50352, "halmu", "tStreamFlavorFactory", 1);
   return flavor;
 }
 
 }  // namespace
 
-namespace nCaddo200 {
-
 iStreamFlavor* tStreamFlavorFactory::createInputStreamFlavor(nWenda100::tStatus2& status) {
-  return make<tInputFlavor>(status);
+  return makeFlavor<tFlavor>(status, tStreamFlavorKind::kInput);
 }
-
+iStreamFlavor* tStreamFlavorFactory::createOutputStreamFlavor(nWenda100::tStatus2& status) {
+  return makeFlavor<tFlavor>(status, tStreamFlavorKind::kOutput);
+}
+iStreamFlavor* tStreamFlavorFactory::createBufferOutputStreamFlavor(nWenda100::tStatus2& status) {
+  return makeFlavor<tFlavor>(status, tStreamFlavorKind::kBufferOutput);
+}
 iStreamFlavor* tStreamFlavorFactory::createBufferInputStreamFlavor(nWenda100::tStatus2& status) {
-  const bool casts = gNextBufferFlavorCasts;
-  gNextBufferFlavorCasts = true;
-  return make<tBufferInputFlavor>(status, casts);
+  if (status.isFatal()) return nullptr;
+  return makeFlavor<tBufferInputFlavor>(status, gNextBufferInputCasts.exchange(true));
 }
-
-void tStreamFlavorFactory::destroyStreamFlavor(iStreamFlavor* flavor) noexcept {
-  if (flavor == nullptr) return;
-  --gLiveFlavors;
-  delete flavor;
-}
+void tStreamFlavorFactory::destroyStreamFlavor(iStreamFlavor* flavor, nWenda100::tStatus2&) { delete flavor; }
 
 std::uint64_t getDefaultContinuousBufferSize(double rate) noexcept {
   if (!(rate > 100.0)) return 1000;
@@ -88,7 +94,8 @@ std::uint64_t getDefaultContinuousBufferSize(double rate) noexcept {
 
 namespace halmuControl {
 
-void failNextBufferFlavorCast() noexcept { gNextBufferFlavorCasts = false; }
-std::int64_t liveStreamFlavors() noexcept { return gLiveFlavors; }
+int liveStreamFlavors() noexcept { return nCaddo200::gLiveFlavors.load(); }
+void failStreamFlavors(int count) noexcept { nCaddo200::gFlavorFailures.store(count); }
+void failNextBufferFlavorCast() noexcept { nCaddo200::gNextBufferInputCasts.store(false); }
 
 }  // namespace halmuControl

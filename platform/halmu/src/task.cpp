@@ -4,6 +4,7 @@
 #include "nKalta100/task.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,9 @@ struct tState {
   std::uint32_t failAt = 0;
   std::int32_t failCode = 0;
   std::uint32_t liveCreated = 0;
+  std::function<double(const halmuControl::tSampleQuery&)> source;
+  std::map<std::string, std::int32_t> failures;
+  std::map<std::u16string, double> values223B;
 };
 
 tState& state() {
@@ -85,6 +89,18 @@ tState& state() {
 }
 
 void note(std::string line) { state().journal.push_back(std::move(line)); }
+
+constexpr std::uint32_t kLineScriptedFailure = 160;
+constexpr std::uint32_t kLineBadRange = 170;
+constexpr std::uint32_t kLineOutOfMemory = 180;
+
+// Raises the code a test scripted for this kind of call.
+bool failing(const std::string& call, tStatus2& status) {
+  const auto found = state().failures.find(call);
+  if (found == state().failures.end() || found->second == 0) return false;
+  raise(status, found->second, kComponent, kSource, kLineScriptedFailure);
+  return true;
+}
 
 // What a query answers when the answer is scripted to be the wrong object.
 class tForeignObject final : public nTrell100::tObject {};
@@ -95,8 +111,17 @@ class tStandInReader final : public tReader {
   explicit tStandInReader(tStandInTask& task) : _task(task) {}
   void read(std::uint32_t mode, std::uint64_t count, nFluv100::iInputScalingStrategy& strategy, std::uint64_t& read,
             std::uint64_t reserved, tStatus2& status) override;
+  void readRaw(std::uint64_t count, std::int16_t* buffer, std::uint64_t& read, tStatus2& status) override {
+    readInterleaved(count, buffer, read, "raw16", status);
+  }
+  void readRaw(std::uint64_t count, std::int32_t* buffer, std::uint64_t& read, tStatus2& status) override {
+    readInterleaved(count, buffer, read, "raw32", status);
+  }
 
  private:
+  template <class T>
+  void readInterleaved(std::uint64_t count, T* buffer, std::uint64_t& read, const char* word, tStatus2& status);
+
   tStandInTask& _task;
 };
 
@@ -137,6 +162,17 @@ class tStandInTask final : public tTask, public nVento100::iChannelManager, publ
     return nullptr;
   }
   tReader* getReader() noexcept override { return hasReader ? &reader : nullptr; }
+  void step2(tStatus2& status) override { runStep(2, status); }
+  void step4(tStatus2& status) override { runStep(4, status); }
+  void step5(tStatus2& status) override { runStep(5, status); }
+  void step6(tStatus2& status) override { runStep(6, status); }
+  void step7(tStatus2& status) override { runStep(7, status); }
+  void step8(tStatus2& status) override { runStep(8, status); }
+  void runStep(int slot, tStatus2& status) {
+    if (status.isFatal()) return;
+    note("slot " + std::to_string(serial) + " " + std::to_string(slot));
+    failing("slot " + std::to_string(slot), status);
+  }
 
   void getChannelNames(tVector<tString>& names, tStatus2& status) override {
     if (status.isFatal()) return;
@@ -254,6 +290,46 @@ void tStandInReader::read(std::uint32_t mode, std::uint64_t count, nFluv100::iIn
     raise(status, script.severalChannelsCode, kComponent, "tReader", kLineConflict);
 }
 
+template <class T>
+void tStandInReader::readInterleaved(std::uint64_t count, T* buffer, std::uint64_t& read, const char* word,
+                                     tStatus2& status) {
+  if (status.isFatal()) return;
+  const halmuControl::tReadScript& script = state().readScript;
+  const std::vector<std::u16string> names = _task.readNames();
+  const std::uint64_t delivered = script.shortBy < count ? count - script.shortBy : 0;
+  note(std::string(word) + " " + std::to_string(_task.serial) + " " + std::to_string(delivered) + " of " +
+       std::to_string(count));
+  if (failing("read", status)) return;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    halmuControl::tSampleQuery query{names[c], {}, 0.0, 0.0, 0, 0};
+    if (const tChannel* channel = _task.findChannel(names[c]); channel != nullptr) {
+      if (const auto* a = nTrell100::cast<nArbo200::tAttribute<tString>>(channel->find(8600)); a != nullptr)
+        query.internalChannel = std::u16string(a->getDesiredValue().view());
+      if (const auto* a = nTrell100::cast<nArbo200::tAttribute<double>>(channel->find(6165)); a != nullptr)
+        query.upper = a->getDesiredValue();
+      if (const auto* a = nTrell100::cast<nArbo200::tAttribute<double>>(channel->find(6166)); a != nullptr)
+        query.lower = a->getDesiredValue();
+      if (const auto* a = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(channel->find(100)); a != nullptr)
+        query.inputMode = a->getDesiredValue();
+    }
+    const std::vector<std::uint32_t>* codes = nullptr;
+    for (const auto& [name, list] : state().rawCodes)
+      if (tString(name) == names[c]) codes = &list;
+    for (std::uint64_t s = 0; s < delivered; ++s) {
+      query.index = s;
+      double value = 0.0;
+      if (state().source) {
+        value = state().source(query);
+      } else if (codes != nullptr && s < codes->size()) {
+        value = static_cast<double>(static_cast<T>((*codes)[s]));
+      }
+      buffer[s * names.size() + c] = static_cast<T>(value);
+    }
+  }
+  read = delivered;
+  if (script.readStatus != 0) raise(status, script.readStatus, kComponent, "tReader", kLineConflict);
+}
+
 // Every listed channel's attribute of kind T, or -89000.
 template <class T>
 std::vector<nArbo200::tAttribute<T>*> typedAttributes(tStandInTask& task, const tVector<tString>& channels,
@@ -305,7 +381,7 @@ void getCommon(tTask& task, const tVector<tString>& channels, tAttributeID id, T
 template <class T>
 void setTiming(tTask& task, tAttributeID id, T value, const std::string& text, tStatus2& status) {
   (void)value;
-  if (status.isFatal()) return;
+  if (status.isFatal() || failing("attribute", status)) return;
   note("timing " + std::to_string(standIn(task)->serial) + " " + std::to_string(id) + " = " + text);
 }
 
@@ -339,6 +415,95 @@ void MAPIDestroyTask(tTask* task, iTaskRegistrar* registrar, tStatus2& status) {
   delete doomed;
 }
 
+void MAPICreateChannel(tTask* task, const tString& name, const tString& physicalChannel, std::int32_t measurement,
+                       std::int32_t type, std::int32_t grouping, const tString& text, tStatus2& status) {
+  (void)name;
+  (void)text;
+  if (status.isFatal()) return;
+  tStandInTask* t = task != nullptr ? standIn(*task) : nullptr;
+  if (t == nullptr) {
+    raise(status, kTaskNotCreated, kComponent, kSource, kLineNoChannel);
+    return;
+  }
+  note("channel " + std::to_string(t->serial) + " " + narrow(physicalChannel.view()) + " " +
+       std::to_string(measurement) + " " + std::to_string(type) + " " + std::to_string(grouping));
+  if (failing("channel", status)) return;
+  tVector<tString> names;
+  parseColonSyntaxStringToVectorW(physicalChannel, names, status);
+  if (status.isFatal()) return;
+  // What the host gives an analog-input voltage channel.
+  for (const tString& physical : names) {
+    tChannel channel{std::u16string(physical.view()), {}};
+    channel.attributes.emplace_back(new nArbo200::tAttribute<double>(6165));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<double>(6166));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<std::int32_t>(100));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<tString>(8600));
+    t->channels.push_back(std::move(channel));
+  }
+}
+
+void parseColonSyntaxStringToVectorW(const tString& names, tVector<tString>& out, tStatus2& status) {
+  if (status.isFatal()) return;
+  const std::u16string whole(names.view());
+  const std::size_t colon = whole.find(u':');
+  std::vector<std::u16string> expanded;
+  if (colon == std::u16string::npos) {
+    expanded.push_back(whole);
+  } else {
+    std::size_t digits = colon;
+    while (digits > 0 && whole[digits - 1] >= u'0' && whole[digits - 1] <= u'9') --digits;
+    const auto toNumber = [](std::u16string_view digitsText, long& value) {
+      if (digitsText.empty() || digitsText.size() > 6) return false;
+      value = 0;
+      for (char16_t unit : digitsText) {
+        if (unit < u'0' || unit > u'9') return false;
+        value = value * 10 + (unit - u'0');
+      }
+      return true;
+    };
+    long from = 0;
+    long to = 0;
+    if (!toNumber(std::u16string_view(whole).substr(digits, colon - digits), from) ||
+        !toNumber(std::u16string_view(whole).substr(colon + 1), to)) {
+      raise(status, nArbo200::kInvalidArgument, kComponent, kSource, kLineBadRange);
+      return;
+    }
+    const std::u16string prefix = whole.substr(0, digits);
+    for (long k = from;; k += from <= to ? 1 : -1) {
+      const std::string number = std::to_string(k);
+      expanded.push_back(prefix + std::u16string(number.begin(), number.end()));
+      if (k == to) break;
+    }
+  }
+  for (const std::u16string& name : expanded) {
+    if (!out.push_back(tString(name))) {
+      raise(status, -50352, kComponent, kSource, kLineOutOfMemory);
+      return;
+    }
+  }
+}
+
+double get223B(const tString& device, tStatus2& status) {
+  if (status.isFatal()) return 0.0;
+  note("get223B " + narrow(device.view()));
+  if (failing("get223B", status)) return 0.0;
+  for (const auto& [name, value] : state().values223B)
+    if (tString(name) == device.view()) return value;
+  return 0.0;
+}
+
+void beginAttributeTransaction(tTask& task, tStatus2& status) {
+  if (status.isFatal()) return;
+  note("begin " + std::to_string(standIn(task)->serial));
+  failing("begin", status);
+}
+
+void endAttributeTransaction(tTask& task, tStatus2& status) {
+  if (status.isFatal()) return;
+  note("end " + std::to_string(standIn(task)->serial));
+  failing("end", status);
+}
+
 void verifyAttributes(tTask& task, tStatus2& status) {
   if (status.isFatal()) return;
   standIn(task)->verified = true;
@@ -355,18 +520,24 @@ iAttribute* getChannelAttributePtr(tTask& task, tVector<tString> channels, tAttr
   return nullptr;
 }
 
-void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, double value,
-                         tStatus2& status) {
-  if (status.isFatal()) return;
+namespace {
+
+std::string text(double value) { return number(value); }
+std::string text(std::int32_t value) { return std::to_string(value); }
+std::string text(const tString& value) { return narrow(value.view()); }
+
+template <class T>
+void setChannelTyped(tTask& task, const tVector<tString>& channels, tAttributeID id, const T& value, tStatus2& status) {
+  if (status.isFatal() || failing("attribute", status)) return;
   tStandInTask& t = *standIn(task);
-  auto attributes = typedAttributes<double>(t, channels, id, status);
+  auto attributes = typedAttributes<T>(t, channels, id, status);
   if (status.isFatal()) return;
   // One transaction: a refusal on any channel puts the earlier ones back.
-  std::vector<nArbo200::tAttribute<double>> before;
+  std::vector<nArbo200::tAttribute<T>> before;
   for (const auto* attribute : attributes) before.push_back(*attribute);
   bool changed = false;
   for (std::size_t i = 0; i < attributes.size() && status.isNotFatal(); ++i) {
-    changed = changed || attributes[i]->getDesiredValue() != value;
+    changed = changed || !(attributes[i]->getDesiredValue() == value);
     attributes[i]->setDesiredValue(value, status);
   }
   if (status.isFatal()) {
@@ -376,9 +547,29 @@ void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttribu
   if (changed) t.verified = false;
   for (const tString& channel : channels)
     note("set " + std::to_string(t.serial) + " " + narrow(channel.view()) + " " + std::to_string(id) + " = " +
-         number(value));
+         text(value));
 }
 
+}  // namespace
+
+void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, double value,
+                         tStatus2& status) {
+  setChannelTyped(task, channels, id, value, status);
+}
+void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, std::int32_t value,
+                         tStatus2& status) {
+  setChannelTyped(task, channels, id, value, status);
+}
+void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, const tString& value,
+                         tStatus2& status) {
+  setChannelTyped(task, channels, id, value, status);
+}
+
+void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, std::uint32_t value,
+                        tStatus2& status) {
+  (void)list;
+  setTiming(task, id, value, std::to_string(value), status);
+}
 void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, std::int32_t value,
                         tStatus2& status) {
   (void)list;
@@ -500,6 +691,11 @@ void setRawCodes(const char16_t* channel, const std::vector<std::uint32_t>& code
   nKalta100::state().rawCodes[channel] = codes;
 }
 void setReadScript(const tReadScript& script) { nKalta100::state().readScript = script; }
+void setSampleSource(std::function<double(const tSampleQuery&)> source) {
+  nKalta100::state().source = std::move(source);
+}
+void failTaskCall(const std::string& call, std::int32_t code) { nKalta100::state().failures[call] = code; }
+void setDeviceValue223B(const std::u16string& device, double value) { nKalta100::state().values223B[device] = value; }
 void setCreatedTasksAnswer(tQueryAnswer channelManager) { nKalta100::state().createdAnswer = channelManager; }
 void failCreateTaskAt(std::uint32_t n, std::int32_t code) {
   nKalta100::state().failAt = n;

@@ -11,6 +11,7 @@ namespace {
 
 using nRilo220::tString;
 std::atomic<std::int64_t> gLive{0};
+std::atomic<bool> gRefuseNext{false};
 
 bool toNarrow(std::u16string_view wide, std::string& narrow) {
   narrow.clear();
@@ -94,7 +95,7 @@ class tTerminalUtilities final : public nRilo220::iTerminalUtilities {
 namespace nRilo220 {
 
 iTerminalUtilities* tTerminalUtilitiesFactory::create(std::uint32_t, const tString&, nWenda100::tStatus2& status) {
-  if (status.isFatal()) return nullptr;
+  if (status.isFatal() || gRefuseNext.exchange(false)) return nullptr;
   ++gLive;
   return new tTerminalUtilities();
 }
@@ -110,5 +111,6 @@ void tTerminalUtilitiesFactory::destroy(iTerminalUtilities* utilities) noexcept 
 namespace rilo2uControl {
 
 std::int64_t liveTerminalUtilities() noexcept { return gLive.load(); }
+void refuseNextTerminalUtilities() noexcept { gRefuseNext = true; }
 
 }  // namespace rilo2uControl

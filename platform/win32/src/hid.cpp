@@ -9,6 +9,7 @@
 #include <new>
 #include <set>
 
+#include "boskuControl/clock.h"
 #include "win32/com.h"
 #include "win32/file.h"
 #include "win32/hid.h"
@@ -328,6 +329,11 @@ BOOL GetOverlappedResultEx(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTran
   auto& replies = state->replies;
   if (replies.empty()) return fail(milliseconds == INFINITE ? ERROR_IO_INCOMPLETE : WAIT_TIMEOUT);
   tReply& reply = replies.front();
+  // The wait lasts until the reply or the bound, on the platform's fake clock.
+  if (reply.latencyMs > 0) {
+    const DWORD waited = std::min(static_cast<DWORD>(reply.latencyMs), milliseconds);
+    if (waited != INFINITE) boskuControl::advanceClock(std::uint64_t{waited} * 1000u);
+  }
   if (reply.late || (reply.latencyMs > 0 && static_cast<DWORD>(reply.latencyMs) > milliseconds)) {
     // It arrives after this wait: the next read finds it.
     reply.late = false;

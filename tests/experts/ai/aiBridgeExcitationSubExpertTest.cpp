@@ -334,6 +334,51 @@ TEST(AIChannelVerification, TheSubExpertsWordsGoIntoTheScanDescription) {
   }
 }
 
+// A resistive channel as the host makes one: a current excitation, and its limits in the channel's units
+// (volts across the resistance: 100 ohms at 500 uA). The K408 converter calibrates in hardware, so the
+// retriever also hands out hardware words.
+TEST(AIChannelVerification, AK408ResistiveChannelVerifiesWithItsWires) {
+  for (const std::int32_t wires : {2, 4}) {
+    tScriptedK405Retriever retriever;
+    retriever.hardwareWords = {7, 9};
+    tAIChannel f(record(kK408), u"ai0", nullptr, nullptr, &retriever);
+    f.set<std::int32_t>(1685, 10278);
+    f.set<std::int32_t>(6273, wires);
+    f.set<std::int32_t>(6134, 10134);  // a current
+    f.set<double>(6133, 500e-6);
+    f.set<double>(6110, 0.0);
+    f.set<double>(6109, 0.05);
+    std::uint32_t first = 1;
+    nHoldex100::tAIChannelScanDescription description;
+    nHoldex100::tAIScanReferences references;
+    nHoldex100::tAIScanContext scan;
+    scan.sampleRate = nHoldex100::f64k(10.0);
+    scan.channelCount = 1;
+    f.channel->verifyChannel(first, description, references, scan, nHoldex100::tAIChannelVerifyOutputs{}, f.status);
+    ASSERT_EQ(f.status.getCode(), 0) << wires << " " << f.status.getFile() << " " << f.status.getLine();
+    EXPECT_EQ(description.resistanceWord, wires);
+    EXPECT_EQ(f.attribute<double>(6166).coerced(), 0.0);
+    EXPECT_EQ(f.attribute<double>(6165).coerced(), 1050.0);
+    EXPECT_EQ(description.calibrationWords.size(), 2u);
+    EXPECT_EQ(retriever.hardwareCallers, std::vector<nArbo200::iChannelExpert*>{f.channel.get()});
+  }
+  // Without an excitation the check limits collapse to zero, and the limits step refuses the range.
+  tScriptedK405Retriever retriever;
+  tAIChannel unexcited(record(kK408), u"ai0", nullptr, nullptr, &retriever);
+  unexcited.set<std::int32_t>(1685, 10278);
+  unexcited.set<std::int32_t>(6273, 4);
+  std::uint32_t first = 1;
+  nHoldex100::tAIChannelScanDescription description;
+  nHoldex100::tAIScanReferences references;
+  nHoldex100::tAIScanContext scan;
+  scan.sampleRate = nHoldex100::f64k(10.0);
+  scan.channelCount = 1;
+  unexcited.channel->verifyChannel(first, description, references, scan, nHoldex100::tAIChannelVerifyOutputs{},
+                                   unexcited.status);
+  EXPECT_EQ(unexcited.status.getCode(), -200077);
+  EXPECT_STREQ(unexcited.status.getFile(), "tScalingChannelExpert");
+}
+
 TEST(AIChannelQuarterBridgeStage, ASoftwareCompletedQuarterBridgeScalesToTheExcitedBridgeOutput) {
   for (const std::int32_t configuration : {10270, 10187}) {
     tScriptedRetriever retriever;

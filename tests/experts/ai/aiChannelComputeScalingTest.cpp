@@ -173,6 +173,20 @@ TEST(AIChannelComputeScaling, K405NeedsItsRetrieverInterface) {
   // Without an auto-zero mode of 10244 the offset is off.
   EXPECT_EQ(k405.offsetModes, std::vector<std::uint32_t>{0});
   EXPECT_TRUE(k405.offsets.empty());
+
+  // Auto-zero once: offset mode 1 and the digitizer's offset, and every
+  // compile rescales since the offset may have moved.
+  tScriptedK405Retriever once;
+  once.coefficients = {0.25, 1.0};
+  tScalingFixture onceChannel(record(kK405), &once);
+  tAttributeAccess::forceDesired(onceChannel.channel->autoZero().modeAttribute(), 10244, 1);
+  onceChannel.channel->autoZero().modeAttribute().markVerified();
+  onceChannel.compile(7, 0, 0.125);
+  onceChannel.compile(7, 0, -0.5);
+  EXPECT_EQ(onceChannel.status.getCode(), 0);
+  EXPECT_EQ(once.offsetModes, (std::vector<std::uint32_t>{1, 1}));
+  EXPECT_EQ(once.offsets, (std::vector<double>{0.125, -0.5}));
+  EXPECT_EQ(once.coefficientCalls, 2u);
 }
 
 TEST(AIChannelComputeScaling, RetrieverErrorsPassThroughWithTheChannelName) {

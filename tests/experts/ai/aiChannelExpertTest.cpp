@@ -95,6 +95,44 @@ TEST(AIChannelExpert, ConstructionOnTheRecords) {
   }
 }
 
+TEST(AIChannelExpert, EveryHashIDButOneIsRegisteredByItsMember) {
+  for (std::size_t index : {20u, 25u, 16u, 13u, 4u}) {
+    tChannelFixture f(record(index));
+    ASSERT_EQ(f.status.getCode(), 0) << record(index).productName;
+    tAIChannelExpert& channel = *f.channel;
+    tPlexAttributeMap& map = channel.attributeMap();
+    const iAttributeHash& hash = tAIChannelExpert::attributeHash();
+    ASSERT_EQ(hash.getCount(), 57u);
+    for (const std::uint32_t* id = hash.begin(); id != hash.end(); ++id) {
+      nArbo200::iAttribute* registered = map.getAttributePtr(*id, f.status);
+      if (*id == 11976) {
+        EXPECT_EQ(registered, nullptr);
+        continue;
+      }
+      ASSERT_NE(registered, nullptr) << *id << " on " << record(index).productName;
+      EXPECT_EQ(registered->getID(), *id);
+      EXPECT_EQ(registered->owner(), &f.facade) << *id;
+    }
+    // The sub-experts' attributes are their own, not copies.
+    nArbo200::iAttribute* const members[] = {&channel.autoZero().modeAttribute(),
+                                             &channel.terminal().terminalConfigurationAttribute(),
+                                             &channel.terminal().measurementTypeAttribute(),
+                                             &channel.coupling().couplingAttribute(),
+                                             &channel.resistance().configurationAttribute(),
+                                             &channel.bridge().configurationAttribute(),
+                                             &channel.bridge().completionResistanceAttribute(),
+                                             &channel.filter().enableAttribute(),
+                                             &channel.filter().cutoffAttribute(),
+                                             &channel.excitation().sourceAttribute(),
+                                             &channel.excitation().valueAttribute(),
+                                             &channel.interval().rangeLowAttribute(),
+                                             &channel.interval().rangeHighAttribute()};
+    for (nArbo200::iAttribute* member : members)
+      EXPECT_EQ(map.getAttributePtr(member->getID(), f.status), member) << member->getID();
+    EXPECT_EQ(f.status.getCode(), 0);
+  }
+}
+
 TEST(AIChannelExpert, AnswersByDeviceAndKind) {
   tDeviceDescription digitalSensor = record(16);
   nHolvar100::tDeviceFamilyDescription family5 = *record(16).family;

@@ -107,7 +107,7 @@ TEST_F(AITimingSettingsStrategy, OwnerProcessAndSignalReset) {
 }
 
 TEST_F(AITimingSettingsStrategy, NetworkCarrierIsSetOnFamilyNineAndStays) {
-  const nHolvar100::tDeviceFamilyDescription family{9, 0, 0, 0};
+  const nHolvar100::tDeviceFamilyDescription family{9, 0, 0, 0, 0};
   nHolvar100::tDeviceDescription carrier = *device;
   carrier.family = &family;
   tAITimingSettingsStrategy strategy(&carrier);

@@ -17,13 +17,13 @@ TEST(AITransferRules, TerminalChangesOnlyWhenAValueDiffersOrTheFlagIsSet) {
   std::uint32_t changed = 1;  // as constructed
   nWenda100::tStatus2 status;
   nCaddo200::iStreamFlavor* flavor = nCaddo200::tStreamFlavorFactory::createInputStreamFlavor(status);
-  nHoldex100::updateDeviceTerminal(terminal, changed, tEnvironmentID(2, 0), 8, 5, flavor);
+  nHoldex100::updateDeviceTerminal(terminal, changed, tEnvironmentID(2, 0), 8, 5, flavor, status);
   EXPECT_EQ(changed, 1u);
-  EXPECT_EQ(terminal.getPrimitiveID(), 5u);
-  EXPECT_EQ(terminal.getStreamFlavorPtr(), flavor);
+  EXPECT_EQ(terminal.primitiveID(), 5u);
+  EXPECT_EQ(terminal.flavor(), flavor);
 
   changed = 0;  // the terminal adder took it
-  nHoldex100::updateDeviceTerminal(terminal, changed, tEnvironmentID(2, 0), 8, 5, flavor);
+  nHoldex100::updateDeviceTerminal(terminal, changed, tEnvironmentID(2, 0), 8, 5, flavor, status);
   EXPECT_EQ(changed, 0u);
 
   struct tCase {
@@ -37,13 +37,13 @@ TEST(AITransferRules, TerminalChangesOnlyWhenAValueDiffersOrTheFlagIsSet) {
   for (const tCase& c : changes) {
     nCaddo200::tTerminal copy = terminal;
     std::uint32_t flag = 0;
-    nHoldex100::updateDeviceTerminal(copy, flag, c.environment, c.width, c.id, c.sameFlavor ? flavor : nullptr);
+    nHoldex100::updateDeviceTerminal(copy, flag, c.environment, c.width, c.id, c.sameFlavor ? flavor : nullptr, status);
     EXPECT_EQ(flag, 1u);
-    EXPECT_TRUE(copy.getEnvironment() == c.environment);
-    EXPECT_EQ(copy.getRawDataWidth(), c.width);
-    EXPECT_EQ(copy.getPrimitiveID(), c.id);
+    EXPECT_TRUE(copy.environment() == c.environment);
+    EXPECT_EQ(copy.rawDataWidth(), c.width);
+    EXPECT_EQ(copy.primitiveID(), c.id);
   }
-  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(flavor);
+  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(flavor, status);
 }
 
 TEST(AITransferRules, FIFOModeFromTheRequestValue) {

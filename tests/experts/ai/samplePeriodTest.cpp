@@ -42,3 +42,30 @@ TEST(SamplePeriod, NegativeStatusAndRecordsWithoutTiming) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MinimumSamplePeriod, FirstConversionTakesTheLargerOfIntervalAndMinimumPlusExtra) {
+  const nHoldex100::tDeviceDescription& lumenkit = *nHolvar100::kDeviceDescriptions[2];
+  // t_min as computeSamplePeriod takes it.
+  const double tMin = static_cast<double>(lumenkit.ai->converter->adc->minimumConvertTicks) / 24e6;
+  nWenda100::tStatus2 status;
+  using nHoldex100::computeMinimumSamplePeriod;
+  using nHoldex100::f64k;
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 1, 0.0, f64k(), status), tMin);
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 3, 1e-5, f64k(), status), 2 * tMin + tMin + 1e-5);
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 3, 1e-5, f64k(1e-3), status), 2e-3 + 1e-3);
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 2, 1e-3, f64k(1e-4), status), 1e-4 + tMin + 1e-3);
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 2, 0.0, f64k(), status),
+                   nHoldex100::computeSamplePeriod(lumenkit, 2, 0.0, f64k(), status));
+  EXPECT_EQ(status.getCode(), 0);
+  // No channel: n - 1 wraps in 32 bits, as the formula is written.
+  EXPECT_DOUBLE_EQ(computeMinimumSamplePeriod(lumenkit, 0, 0.0, f64k(1e-6), status), 4294967296.0 * 1e-6);
+  nWenda100::tStatus2 failed(-4);
+  EXPECT_EQ(computeMinimumSamplePeriod(lumenkit, 1, 0.0, f64k(), failed), -1.0);
+  nWenda100::tStatus2 missing;
+  EXPECT_EQ(computeMinimumSamplePeriod(*nHolvar100::kDeviceDescriptions[33], 1, 0.0, f64k(), missing), -1.0);
+  EXPECT_EQ(missing.getCode(), -50002);
+}
+
+}  // namespace

@@ -21,7 +21,7 @@ TEST(KivdxDeviceCapabilities, DigitalKindsSetTheTwoFlags) {
   } cases[] = {{0, 0, 1}, {6, 0, 1}, {1, 1, 0}, {4, 1, 0}, {5, 1, 0}, {2, 1, 1}, {3, 1, 1}, {7, 0, 1}};
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.kind);
-    tDigitalDescription digital{nullptr, 0, c.kind};
+    tDigitalDescription digital{nullptr, 0, c.kind, nullptr};
     tDeviceDescription record{};
     record.digital = &digital;
     tKivdxDeviceCapabilities capabilities;

@@ -176,7 +176,7 @@ TEST_F(StaticDigitalExperts, OnANetworkCarrierTheConnectionRecordComesFirstAndIt
     ASSERT_EQ(status.getCode(), 0);
     tStatus2 lookup;
     nHolvar100::tDeviceDescription carrier = *nHolvar100::findDeviceDescription(kStaticOutputModule, lookup);
-    const nHolvar100::tDeviceFamilyDescription family{9, 0, 0, 0};
+    const nHolvar100::tDeviceFamilyDescription family{9, 0, 0, 0, 0};
     carrier.family = &family;
     auto* own = nTrell100::cast<tNonTristatingDigDeviceExpert>(expert->___VlkGetTObject());
     ASSERT_NE(own, nullptr);

@@ -306,7 +306,7 @@ TEST_F(TimingExpert, SelectDivisorOnTheFiveDivisorList) {
 
 TEST_F(TimingExpert, NetworkCarrierAddsTheRouteHandlerLast) {
   nHolvar100::tDeviceDescription carrier = *deviceOf("USB-L502");
-  const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0};
+  const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0, 0};
   carrier.family = &family;
   ASSERT_EQ(make(&carrier, terminals.dev1).getCode(), 0);
   ASSERT_NE(expert->routeHandlerSettings(), nullptr);
@@ -377,7 +377,7 @@ class NetworkCarrier : public TimingExpert {
   }
 
   nHolvar100::tDeviceDescription carrier{};
-  const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0};
+  const nHolvar100::tDeviceFamilyDescription family{nHolvar100::kFamilyNetworkCarrier, 0, 0, 0, 0};
 };
 
 TEST_F(NetworkCarrier, CommittedRouteHandlerRecordIsRemovedWithTheExpert) {

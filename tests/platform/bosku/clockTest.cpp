@@ -22,6 +22,11 @@ TEST(PlatformClock, SleepsAdvanceTheFakeClockByWhatIsLeft) {
   sleeper.waitForTimer(timer);
   EXPECT_EQ(boskuControl::sleeps(), (std::vector<std::uint64_t>{30000, 0, 2000, 1000000}));
   EXPECT_EQ(boskuControl::clockMicroseconds(), 1032000u);
+  timer.setTimeout(5, kTimeUnitReadTimeout);
+  boskuControl::advanceClock(4999);
+  EXPECT_FALSE(timer.isExpired());
+  boskuControl::advanceClock(1);
+  EXPECT_TRUE(timer.isExpired());
   boskuControl::resetClock();
   EXPECT_EQ(boskuControl::clockMicroseconds(), 0u);
   EXPECT_TRUE(boskuControl::sleeps().empty());

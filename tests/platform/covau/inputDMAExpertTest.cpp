@@ -15,7 +15,7 @@ using nCovaDX100::tDMAExpertFactory;
 
 class CovauInputDMAExpert : public ::testing::Test {
  protected:
-  void TearDown() override { covauControl::reset(); }
+  void TearDown() override { covauControl::resetDMA(); }
 };
 
 template <class T>
@@ -26,7 +26,7 @@ class tCollector final : public nArbo200::iItemAdder<T> {
 };
 
 TEST_F(CovauInputDMAExpert, RecordsSlotsInOrderAndOwnsOnePrimitiveID) {
-  covauControl::setScript({4096, 42, 43});
+  covauControl::scriptSlots(0, 42, 43, 4096);
   halmuControl::tFakeTaskFacade facade;
   nWenda100::tStatus2 status;
   auto* expert = tDMAExpertFactory::createInputExpert(status, 5);
@@ -67,15 +67,15 @@ TEST_F(CovauInputDMAExpert, RecordsSlotsInOrderAndOwnsOnePrimitiveID) {
   expert->addUncommitControlOperations(operations, status);
   EXPECT_EQ(operations.items, (std::vector<nPavo100::tControlOperation>{{id, 1}, {id, 2}, {id, 3}, {id, 4}}));
 
-  tCollector<nCaddo200::tTerminal> terminals;
+  tCollector<nCaddo200::tTerminal*> terminals;
   std::uint32_t provided = 0;
   nCaddo200::iTerminalProviderExpert& provider = *expert;
   provider.addTerminals(terminals, provided, status);
   ASSERT_EQ(terminals.items.size(), 1u);
   EXPECT_EQ(provided, 1u);
-  EXPECT_EQ(terminals.items[0].getPrimitiveID(), id);
-  EXPECT_EQ(terminals.items[0].getRawDataWidth(), 4u);
-  EXPECT_TRUE(terminals.items[0].getEnvironment() == nPavo100::tEnvironmentID(2, 0));
+  EXPECT_EQ(terminals.items[0]->primitiveID(), id);
+  EXPECT_EQ(terminals.items[0]->rawDataWidth(), 4u);
+  EXPECT_TRUE(terminals.items[0]->environment() == nPavo100::tEnvironmentID(2, 0));
 
   tDMAExpertFactory::destroyInputExpert(expert);
   EXPECT_TRUE(facade.outstandingIDs().empty());
@@ -85,7 +85,7 @@ TEST_F(CovauInputDMAExpert, RecordsSlotsInOrderAndOwnsOnePrimitiveID) {
 
 TEST_F(CovauInputDMAExpert, CreationAndSlotFaultsAndErrorsOnEntry) {
   nWenda100::tStatus2 status;
-  covauControl::failNextCreation(-50352);
+  covauControl::failNextInputExpert(-50352);
   EXPECT_EQ(tDMAExpertFactory::createInputExpert(status), nullptr);
   EXPECT_EQ(status.getCode(), -50352);
   EXPECT_EQ(tDMAExpertFactory::createInputExpert(status), nullptr);  // nothing made on an error
@@ -118,6 +118,13 @@ TEST_F(CovauInputDMAExpert, ParamBlockReplacesInPlaceAndReportsOverflow) {
   EXPECT_TRUE(block.getU32Attribute(5, value));
   EXPECT_EQ(value, 50u);
   EXPECT_FALSE(block.getU32Attribute(99, value));
+  // The output side's plain sets append even a repeated attribute.
+  nCovaDR100::tDMAConfigParamBlock appended;
+  appended.set(3, 4);
+  appended.set(3, 5);
+  EXPECT_EQ(appended.size(), 2u);
+  EXPECT_TRUE(appended.getU32Attribute(3, value));
+  EXPECT_EQ(value, 5u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "halmuControl/streams.h"
+#include "nCaddo200/streamFlavor.h"
 #include "nCaddo200/terminal.h"
 
 namespace {
@@ -14,7 +15,7 @@ using nCaddo200::iBufferInputStreamFlavor;
 using nCaddo200::tStreamFlavorFactory;
 
 TEST(StreamFlavors, FactoryMakesBothKindsAndTheBufferCastCanBeRefusedOnce) {
-  const std::int64_t live = halmuControl::liveStreamFlavors();
+  const int live = halmuControl::liveStreamFlavors();
   nWenda100::tStatus2 status;
   nCaddo200::iStreamFlavor* input = tStreamFlavorFactory::createInputStreamFlavor(status);
   nCaddo200::iStreamFlavor* buffer = tStreamFlavorFactory::createBufferInputStreamFlavor(status);
@@ -26,10 +27,12 @@ TEST(StreamFlavors, FactoryMakesBothKindsAndTheBufferCastCanBeRefusedOnce) {
   EXPECT_NE(nTrell100::cast<iBufferInputStreamFlavor>(buffer), nullptr);
   EXPECT_EQ(nTrell100::cast<iBufferInputStreamFlavor>(refusing), nullptr);
   EXPECT_EQ(nTrell100::cast<nCaddo200::iStreamFlavor>(refusing), refusing);
-  tStreamFlavorFactory::destroyStreamFlavor(input);
-  tStreamFlavorFactory::destroyStreamFlavor(buffer);
-  tStreamFlavorFactory::destroyStreamFlavor(refusing);
-  tStreamFlavorFactory::destroyStreamFlavor(nullptr);
+  EXPECT_EQ(buffer->kind(), nCaddo200::tStreamFlavorKind::kBufferInput);
+  EXPECT_EQ(input->kind(), nCaddo200::tStreamFlavorKind::kInput);
+  tStreamFlavorFactory::destroyStreamFlavor(input, status);
+  tStreamFlavorFactory::destroyStreamFlavor(buffer, status);
+  tStreamFlavorFactory::destroyStreamFlavor(refusing, status);
+  tStreamFlavorFactory::destroyStreamFlavor(nullptr, status);
   EXPECT_EQ(halmuControl::liveStreamFlavors(), live);
 
   nWenda100::tStatus2 failed;
@@ -38,16 +41,17 @@ TEST(StreamFlavors, FactoryMakesBothKindsAndTheBufferCastCanBeRefusedOnce) {
   EXPECT_EQ(halmuControl::liveStreamFlavors(), live);
 }
 
-TEST(StreamFlavors, TerminalKeepsItsFourValues) {
+TEST(StreamFlavors, TerminalCopyKeepsItsValues) {
   nCaddo200::tTerminal terminal;
-  EXPECT_EQ(terminal.getStreamFlavorPtr(), nullptr);
-  terminal.setEnvironment(nPavo100::tEnvironmentID(2, 0));
-  terminal.setRawDataWidth(8);
-  terminal.setPrimitiveID(7);
+  nWenda100::tStatus2 status;
+  EXPECT_EQ(terminal.flavor(), nullptr);
+  terminal.setEnvironment(nPavo100::tEnvironmentID(2, 0), status);
+  terminal.setRawDataWidth(8, status);
+  terminal.setPrimitiveID(7, status);
   const nCaddo200::tTerminal copy = terminal;
-  EXPECT_TRUE(copy.getEnvironment() == nPavo100::tEnvironmentID(2, 0));
-  EXPECT_EQ(copy.getRawDataWidth(), 8u);
-  EXPECT_EQ(copy.getPrimitiveID(), 7u);
+  EXPECT_TRUE(copy.environment() == nPavo100::tEnvironmentID(2, 0));
+  EXPECT_EQ(copy.rawDataWidth(), 8u);
+  EXPECT_EQ(copy.primitiveID(), 7u);
 }
 
 TEST(StreamFlavors, DefaultContinuousBufferSizeByRate) {

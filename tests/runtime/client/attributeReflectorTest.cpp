@@ -507,11 +507,12 @@ TEST(AttributeReflectorSynthetic, OutputKindsOutsideTheUSBFamilyFollowTheThirdFa
   struct tFamilyCase {
     tDeviceFamilyDescription family;
     std::vector<double> kinds;
-  } cases[] = {{{kFamilyThermocoupleDevice, 2, 0, 0}, {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts}},
-               {{kFamilyThermocoupleDevice, 0, 1, 0},
-                {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts, kTransferMechanismDMA}},
-               {{kFamilyUSBDevice, 0, 0, 0},
-                {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts, kTransferMechanismUSBBulk}}};
+  } cases[] = {
+      {{kFamilyThermocoupleDevice, 2, 0, 0, 0}, {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts}},
+      {{kFamilyThermocoupleDevice, 0, 1, 0, 0},
+       {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts, kTransferMechanismDMA}},
+      {{kFamilyUSBDevice, 0, 0, 0, 0},
+       {kTransferMechanismProgrammedIO, kTransferMechanismInterrupts, kTransferMechanismUSBBulk}}};
   for (const auto& c : cases) {
     tDeviceDescription record = *kDeviceDescriptions[28];  // AO with a capability word
     record.family = &c.family;

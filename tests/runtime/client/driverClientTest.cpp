@@ -401,6 +401,25 @@ class DriverClientCalibration : public DriverClient {
   tDeviceDescription _record{};
 };
 
+// An LM50 on the board: one temperature object (over one scaler) for every
+// request of the client.
+TEST_F(DriverClientCalibration, BoardTemperatureSourceIsMadeOnce) {
+  _calibration.boardTemperatureFlag = 1;
+  tDriverClient client;
+  tStatus2 status;
+  attachSynthetic(client, status);
+  nTrell100::tObject* temperature = client.getInterface(token("nTosk100::iCalibrationTemperature"), status);
+  ASSERT_NE(nTrell100::cast<nTosk100::iCalibrationTemperature>(temperature), nullptr);
+  EXPECT_NE(nTrell100::cast<tLM50CalibrationTemperature>(temperature), nullptr);
+  EXPECT_EQ(client.getInterface(token("nTosk100::iCalibrationTemperature"), status), temperature);
+  EXPECT_EQ(status.getCode(), 0);
+  _calibration.boardTemperatureFlag = 0;
+  tDriverClient without;
+  attachSynthetic(without, status);
+  EXPECT_EQ(without.getInterface(token("nTosk100::iCalibrationTemperature"), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 TEST_F(DriverClientCalibration, IsMadeOnceByNameAndReleasedByTheHost) {
   tDriverClient client;
   tStatus2 status;
@@ -501,7 +520,7 @@ class DriverClientNetwork : public DriverClient {
     ferrouControl::resetConfiguration();
     DriverClient::TearDown();
   }
-  static constexpr tDeviceFamilyDescription kFamily{kFamilyNetworkCarrier, 2, 1, 0};
+  static constexpr tDeviceFamilyDescription kFamily{kFamilyNetworkCarrier, 2, 1, 0, 0};
   static constexpr tFirmwareFileEntry kFile{"carrier.bin"};
   static constexpr tFirmwareDescription kFirmware{nullptr, &kFile};
   std::unique_ptr<holvaruTest::tTempInstallFolder> _folder;

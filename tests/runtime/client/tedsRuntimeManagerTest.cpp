@@ -67,7 +67,7 @@ TEST_F(TEDSRuntimeManager, ReadBringsARuntimeUpReadsAndTakesItDownInReverse) {
 
 TEST_F(TEDSRuntimeManager, NetworkCarrierHasTwoPrimitivesAndNoDriverNotification) {
   tDeviceDescription carrier = *_record;
-  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0};
+  const tDeviceFamilyDescription family{kFamilyNetworkCarrier, 0, 0, 0, 0};
   carrier.family = &family;
   ferrouControl::resetConfiguration();
   ferrouControl::setResolvedAddress(_device.simulation->script.deviceGUID, 0x0A000001u);

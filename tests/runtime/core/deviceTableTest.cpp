@@ -376,3 +376,53 @@ TEST(DeviceTable, SharedListsAndEntryFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceTable, OutputExpertFieldsOfAORecords) {
+  for (std::size_t i = 0; i < kDeviceDescriptionCount; ++i) {
+    EXPECT_EQ(record(i).outputFIFO, nullptr) << i;
+    EXPECT_EQ(record(i).exportRoute, nullptr) << i;
+    EXPECT_EQ(record(i).family->familyFlagB, 0u) << i;
+    EXPECT_EQ(record(i).family->attribute9020Value, 0u) << i;
+    const tAODescription* ao = record(i).ao;
+    if (ao == nullptr) continue;
+    const bool module = i >= 28;
+    EXPECT_EQ(ao->sampleWidth, 2u) << i;
+    EXPECT_EQ(ao->consecutiveChannelFlag, 0u) << i;
+    EXPECT_EQ(ao->chunkCountField, module ? 1u : 0u) << i;
+    EXPECT_EQ(ao->minimumSampleCount, 2u) << i;
+    EXPECT_EQ(ao->chunkSize, 858993460u) << i;
+    EXPECT_EQ(ao->startDelayMinimum, 0u) << i;
+    EXPECT_EQ(ao->startDelayMaximum, 4294967295u) << i;
+    EXPECT_EQ(ao->query6287Flag, 0u) << i;
+    EXPECT_EQ(ao->defaultTransferSelector, module ? 2u : 3u) << i;
+    EXPECT_EQ(ao->runTimeRateFlag, 0u) << i;
+    EXPECT_GE(ao->referenceValueCount, 1u) << i;
+    EXPECT_GE(ao->offsetValueCount, 1u) << i;
+    ASSERT_NE(ao->transferDefaults, nullptr) << i;
+    EXPECT_EQ(ao->transferDefaults->defaultBlockCount, 4u);
+    EXPECT_EQ(ao->transferDefaults->value3, -0.025);
+    ASSERT_NE(ao->classNames, nullptr) << i;
+    const char* const* names = ao->classNames->names;
+    EXPECT_STREQ(names[kAOClassDACSupervisor],
+                 i == 32 ? "nHolvar100::tUSBK417AO_DACSupervisor" : "nHolvar100::tAO_DACSupervisor");
+    EXPECT_STREQ(names[kAOClassTimingControllerSupervisor], module ? "nHolvar100::tAOTimingControllerSupervisor" : "");
+    EXPECT_STREQ(names[kAOClassImmediateTransferSupervisor], "nHolvar100::tAOImmedTransferSupervisor");
+    EXPECT_STREQ(names[kAOClassImmediateTransferPrimitiveFactory], "nHolvar100::tAOImmedTransferPrimitiveFactory");
+    EXPECT_STREQ(names[kAOClassBulkTransferSupervisor], "nHolvar100::tMeldwayUSBDAQ_AOBulkTransferSupervisor");
+    EXPECT_STREQ(names[kAOClassTimingExpert], "nHoldex100::tAORefactorTimingExpert");
+    for (std::size_t n = kAOClassTimingExpert + 1; n < 15; ++n) EXPECT_STREQ(names[n], "") << i << " " << n;
+  }
+  // The current module: a unipolar 0 to 20 mA range, no voltage limits.
+  const tAODescription& k417 = *record(32).ao;
+  ASSERT_NE(k417.currentRange, nullptr);
+  EXPECT_EQ(k417.currentRange->present, 1u);
+  EXPECT_EQ(k417.currentRange->high, 0.02);
+  EXPECT_EQ(k417.unipolarHigh, 0.02);
+  EXPECT_EQ(record(28).ao->defaultOutputLow, -10.0);
+  EXPECT_EQ(record(4).ao->defaultOutputHigh, 5.0);
+  EXPECT_EQ(record(4).ao->referenceValues[0], 5.0);
+}
+
+}  // namespace

@@ -40,7 +40,7 @@ void fillDAC(nTrell100::tObject& object) {
 }
 void fillOutputTiming(nTrell100::tObject& object) {
   auto& r = *nTrell100::cast<tOutputTimingControllerSettings>(&object);
-  for (std::uint32_t w = 0; w < 9; ++w) r.words.push_back(w);
+  for (std::uint32_t w = 0; w < 9; ++w) r.channelIndexList.push_back(w);
 }
 void fillNetwork(nTrell100::tObject& object) {
   auto& r = *nTrell100::cast<tNetworkConnectionHandlerSettings>(&object);

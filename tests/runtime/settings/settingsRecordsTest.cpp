@@ -674,8 +674,8 @@ TEST(AORefactorDAC, ThreeChannelListSurvivesAndEachStartsFromTheReaderDefaults) 
   auto record = create<tAORefactorDACSettings>();
   for (std::int32_t n = 0; n < 3; ++n) {
     tDACChannelRecord c;
-    c.field1 = static_cast<std::uint32_t>(n);
-    c.field6 = -n;
+    c.dacIndex = static_cast<std::uint32_t>(n);
+    c.offsetSelect = -n;
     c.identifier = nPavo100::tGeneralIdentifier({}, "ao", n);
     record->channels.push_back(c);
   }
@@ -693,9 +693,9 @@ TEST(AORefactorDAC, ThreeChannelListSurvivesAndEachStartsFromTheReaderDefaults) 
   readInto(*back, bytes, status);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(back->channels.size(), 3u);
-  EXPECT_EQ(back->channels[2].field1, 2u);
-  EXPECT_EQ(back->channels[2].field3, 1);
-  EXPECT_EQ(back->channels[2].field6, -2);
+  EXPECT_EQ(back->channels[2].dacIndex, 2u);
+  EXPECT_EQ(back->channels[2].bipolar, 1);
+  EXPECT_EQ(back->channels[2].offsetSelect, -2);
   EXPECT_EQ(back->channels[2].identifier.getNumber(), 2);
   EXPECT_EQ(back->field2, 22u);
   EXPECT_EQ(streamOf(*back), bytes);

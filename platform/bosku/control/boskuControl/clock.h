@@ -17,6 +17,8 @@ std::uint64_t clockMicroseconds();
 std::vector<std::uint64_t> sleeps();
 // What tZURSysInfo::getTime answers; unset, the host's real time.
 void setSystemTime(std::optional<tSSTimeAbsolute> time);
+// Moves the fake clock on without a sleep (a device's reply latency).
+void advanceClock(std::uint64_t microseconds);
 // Clock at 0, no sleeps, the real system time.
 void resetClock();
 

@@ -10,6 +10,8 @@
 inline constexpr std::uint32_t kTimeUnitSeconds = 0;
 inline constexpr std::uint32_t kTimeUnitMilliseconds = 1;
 inline constexpr std::uint32_t kTimeUnitMicroseconds = 2;
+// The unit the input streams' read time-outs are given in: milliseconds too.
+inline constexpr std::uint32_t kTimeUnitReadTimeout = 3;
 
 // A deadline on the platform's clock.
 class tTimerTimebaseEfficient {

@@ -7,6 +7,7 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nCaddo200/terminal.h"
 #include "nCovaDR100/dmaConfigParamBlock.h"
+#include "nCovaDX100/dmaExpertFactory.h"
 #include "nPavo100/controlOperation.h"
 #include "nTrell100/guid.h"
 #include "nTrell100/object.h"
@@ -63,16 +64,6 @@ class iInputDMADataTransferExpert : public virtual nCaddo200::iTerminalProviderE
   virtual void setTransferWord67(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 67
   virtual void setFamilyTransferWord(std::uint32_t value, nWenda100::tStatus2& status) = 0;        // 69
   virtual void setTransferWord70(std::uint32_t value, nWenda100::tStatus2& status) = 0;            // 70
-};
-
-class tDMAExpertFactory {
- public:
-  static constexpr std::uint32_t kDefaultAllocationFlags = 0;
-  // Null on a negative status or a failure (its code in the status).
-  static iInputDMADataTransferExpert* createInputExpert(nWenda100::tStatus2& status,
-                                                        std::uint32_t flags = kDefaultAllocationFlags);
-  // Null allowed; gives the expert's primitive ID back to its facade.
-  static void destroyInputExpert(iInputDMADataTransferExpert* expert) noexcept;
 };
 
 }  // namespace nCovaDX100

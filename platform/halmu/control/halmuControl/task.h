@@ -1,9 +1,10 @@
 #pragma once
-// Test controls of the task API: scripted tasks of channels with typed attributes, raw codes per channel,
-// read outcomes, failures, a journal of what the module asked and the count of live tasks. Never included by the
-// module.
+// Test controls of the task API: scripted tasks of channels with typed attributes, raw codes per channel or
+// a sample source, read outcomes, failures, devices' 223B values, a journal of what the module asked and the count
+// of live tasks. Never included by the module.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,23 @@ struct tReadScript {
   std::int32_t severalChannelsCode = 0;  // raised when more than one channel is read
   std::uint64_t shortBy = 0;             // fewer samples per channel than asked
   bool noReader = false;
-  bool noReadTimeout = false;  // the reader has no 4644
+  bool noReadTimeout = false;   // the reader has no 4644
+  std::int32_t readStatus = 0;  // raised by every read after it read
 };
+
+// What a created channel's sample is asked by: its physical channel, its
+// attributes 8600, 6165, 6166 and 100 as set, and the sample's index.
+struct tSampleQuery {
+  std::u16string physicalChannel;
+  std::u16string internalChannel;
+  double upper = 0.0;
+  double lower = 0.0;
+  std::int32_t inputMode = 0;
+  std::uint64_t index = 0;
+};
+// Raw reads take the source's value as the code (before the raw codes of
+// setRawCodes); an empty source clears it.
+void setSampleSource(std::function<double(const tSampleQuery&)> source);
 
 // A user's task, owned by the caller (deleteScriptedTask); its ID is 1, 2, ...
 // in order of making, shared with the tasks MAPICreateTask makes.
@@ -53,6 +69,11 @@ void setReadScript(const tReadScript& script);
 void setCreatedTasksAnswer(tQueryAnswer channelManager);
 // The n-th MAPICreateTask from now on (1 = the next) fails with code.
 void failCreateTaskAt(std::uint32_t n, std::int32_t code);
+// Every call of this kind fails with code from now on (0 clears): "channel",
+// "attribute" (channel and timing), "begin", "end", "slot 2" .. "slot 8",
+// "read", "get223B".
+void failTaskCall(const std::string& call, std::int32_t code);
+void setDeviceValue223B(const std::u16string& device, double value);
 
 // "create 2", "copy 1 -> 2", "remove 2 ai1", "timing 2 4935 = 10388",
 // "set 2 ai0 6125 = 0", "read channels 2 ai0,ai1", "read timeout 2 1.5",

@@ -59,4 +59,11 @@ class iChannelExpertMultiAttributeAccessor : public virtual nTrell100::tObject {
                                          nWenda100::tStatus2& status) = 0;
 };
 
+// Attribute changes taken as one transaction; asked for by token only here.
+class iAttributeTransaction : public virtual nTrell100::tObject {
+ public:
+  TRELL_CLASS_ID();
+  TRELL_CAST_CHAIN(iAttributeTransaction, nTrell100::tObject);
+};
+
 }  // namespace nArbo200

@@ -1,6 +1,7 @@
 #pragma once
-// The host's task API: a task with its reader, task creation and destruction, and the generic routines
-// that set and get a task's channel, timing and read attributes. All do nothing on an error status.
+// The host's task API: a task with its reader and steps, task and channel creation and destruction, the
+// colon syntax, a device's 223B value, and the generic routines that set and get a task's channel, timing and
+// read attributes. All do nothing on an error status.
 
 #include <cstdint>
 
@@ -41,6 +42,10 @@ class tReader {
   // receives how many per channel arrived.
   virtual void read(std::uint32_t mode, std::uint64_t count, nFluv100::iInputScalingStrategy& strategy,
                     std::uint64_t& read, std::uint64_t reserved, nWenda100::tStatus2& status) = 0;
+  // Raw codes of every read channel, interleaved by sample (sample s of
+  // channel c at s x channels + c); read receives how many per channel.
+  virtual void readRaw(std::uint64_t count, std::int16_t* buffer, std::uint64_t& read, nWenda100::tStatus2& status) = 0;
+  virtual void readRaw(std::uint64_t count, std::int32_t* buffer, std::uint64_t& read, nWenda100::tStatus2& status) = 0;
 };
 
 class tTask : public virtual nTrell100::tObject {
@@ -53,6 +58,13 @@ class tTask : public virtual nTrell100::tObject {
   virtual nTrell100::tObject* queryInterface(const nTrell100::tClassID& wanted, nWenda100::tStatus2& status) = 0;
   // Null when the task has no reader.
   virtual tReader* getReader() noexcept = 0;
+  // Slots 2 and 4 to 8: the host's steps around an acquisition, what each does is the host's.
+  virtual void step2(nWenda100::tStatus2& status) = 0;
+  virtual void step4(nWenda100::tStatus2& status) = 0;
+  virtual void step5(nWenda100::tStatus2& status) = 0;
+  virtual void step6(nWenda100::tStatus2& status) = 0;
+  virtual void step7(nWenda100::tStatus2& status) = 0;
+  virtual void step8(nWenda100::tStatus2& status) = 0;
 
  protected:
   tTask() = default;
@@ -69,7 +81,20 @@ struct tConstCache {
 void MAPICreateTask(tTask** task, const tString& name, const tString& first, const tString& second,
                     iTaskRegistrar* registrar, const tString& remoteTarget, nWenda100::tStatus2& status);
 void MAPIDestroyTask(tTask* task, iTaskRegistrar* registrar, nWenda100::tStatus2& status);
+// A channel of the task on each physical channel the name expands to.
+void MAPICreateChannel(tTask* task, const tString& name, const tString& physicalChannel, std::int32_t measurement,
+                       std::int32_t type, std::int32_t grouping, const tString& text, nWenda100::tStatus2& status);
+// Appends the names the text expands to: "Dev1/ai0:3" gives "Dev1/ai0" to
+// "Dev1/ai3", a name without a range itself; a range that is not two
+// numbers gives -50150, memory running out -50352.
+void parseColonSyntaxStringToVectorW(const tString& names, tVector<tString>& out, nWenda100::tStatus2& status);
+// The device's value 223B as the host holds it.
+double get223B(const tString& device, nWenda100::tStatus2& status);
 // NOLINTEND(readability-identifier-naming)
+
+// Attributes set between the two are applied together.
+void beginAttributeTransaction(tTask& task, nWenda100::tStatus2& status);
+void endAttributeTransaction(tTask& task, nWenda100::tStatus2& status);
 
 // Verifies the task's attributes.
 void verifyAttributes(tTask& task, nWenda100::tStatus2& status);
@@ -82,8 +107,14 @@ nArbo200::iAttribute* getChannelAttributePtr(tTask& task, tVector<tString> chann
 // none); a changed value marks the task's attributes not verified.
 void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, double value,
                          nWenda100::tStatus2& status);
+void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, std::int32_t value,
+                         nWenda100::tStatus2& status);
+void setChannelAttribute(tTask& task, const tVector<tString>& channels, tAttributeID id, const tString& value,
+                         nWenda100::tStatus2& status);
 // Timing attributes, on the task-wide list.
 void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, std::int32_t value,
+                        nWenda100::tStatus2& status);
+void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, std::uint32_t value,
                         nWenda100::tStatus2& status);
 void setTimingAttribute(tTask& task, const tVector<tString>& list, tAttributeID id, double value,
                         nWenda100::tStatus2& status);

@@ -1,6 +1,6 @@
 #pragma once
 // Enumerated kinds of the counter channel attributes: channel type, the input and output usage types and
-// the data transfer mode of a measurement.
+// the data transfer mode of a measurement and the count direction of event counting.
 
 #include <cstdint>
 
@@ -10,5 +10,6 @@ enum class tChannelType : std::int32_t {};
 enum class tUsageTypeCI : std::int32_t {};
 enum class tUsageTypeCO : std::int32_t {};
 enum class tDataTransferActiveTransferMode : std::int32_t {};
+enum class tCountDirection : std::int32_t {};
 
 }  // namespace nZundra100

@@ -13,5 +13,8 @@ inline constexpr std::int32_t kBadTerminalName = -89132;  // no local part, or n
 
 // Utilities made and not yet freed.
 std::int64_t liveTerminalUtilities() noexcept;
+// The next creation hands out null without raising, as a host without
+// routing for the task.
+void refuseNextTerminalUtilities() noexcept;
 
 }  // namespace rilo2uControl
