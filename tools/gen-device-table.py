@@ -1200,7 +1200,7 @@ def main():
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr, 0u}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,

@@ -79,15 +79,8 @@ void tC8051CounterDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro
   if (status.isFatal()) return;
   if (_record == nullptr || _record->digital == nullptr) return raiseWithDevice(status, kInvalidArgument, __LINE__);
 
-  _manager = new (std::nothrow) tC8051CounterAttributeManager(kCounterCount, _settingsManager, status);
-  if (_manager == nullptr) return (void)raiseStatus(status, kOutOfMemory, kSource, __LINE__);
+  createAttributeManager(status);
   if (status.isFatal()) return;
-  _manager->setTaskFacade(_facade);
-  if (_record->timebase == nullptr) return raiseWithDevice(status, kInvalidArgument, __LINE__);
-
-  _timebase = new (std::nothrow) tC8051TimebaseSubExpert(_device, _utilities, _record->digital, _record->timebase,
-                                                         _manager, _record->timebase->masterFrequency, kTickLimit);
-  if (_timebase == nullptr) return (void)raiseStatus(status, kOutOfMemory, kSource, __LINE__);
 
   _manager->device().registerAttributes(_facade, status);
   if (status.isFatal()) return;
@@ -97,6 +90,29 @@ void tC8051CounterDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro
   _initializers->device[0](*this, status);
   if (status.isFatal()) return;
 
+  createTimingExpert(status);
+  if (status.isFatal()) return;
+
+  _terminal = new (std::nothrow) nCaddo200::tTerminal();
+  if (_terminal == nullptr) raiseStatus(status, kOutOfMemory, kSource, __LINE__);
+}
+
+// The counters' attribute manager and the timebase sub-expert over it.
+void tC8051CounterDeviceExpert::createAttributeManager(tStatus2& status) {
+  _manager = new (std::nothrow) tC8051CounterAttributeManager(kCounterCount, _settingsManager, status);
+  if (_manager == nullptr) return (void)raiseStatus(status, kOutOfMemory, kSource, __LINE__);
+  if (status.isFatal()) return;
+  _manager->setTaskFacade(_facade);
+  if (_record->timebase == nullptr) return raiseWithDevice(status, kInvalidArgument, __LINE__);
+
+  _timebase = new (std::nothrow) tC8051TimebaseSubExpert(_device, _utilities, _record->digital, _record->timebase,
+                                                         _manager, _record->timebase->masterFrequency, kTickLimit);
+  if (_timebase == nullptr) return (void)raiseStatus(status, kOutOfMemory, kSource, __LINE__);
+}
+
+// The timing expert over the counters, its attributes with the product's
+// defaults, and the two route specifiers of the timing group.
+void tC8051CounterDeviceExpert::createTimingExpert(tStatus2& status) {
   _timing = new (std::nothrow) tC8051CounterTimingExpert(_facade, &_channels, _timebase, _device, _manager,
                                                          _initializers, _utilities, _record, status);
   if (_timing == nullptr) return (void)raiseStatus(status, kOutOfMemory, kSource, __LINE__);
@@ -111,10 +127,6 @@ void tC8051CounterDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro
   timing.secondRouteSpecifier.initialize(*_settingsManager, status);
   timing.firstRouteSpecifier.setDefaultDevice(_device, status);
   timing.secondRouteSpecifier.setDefaultDevice(_device, status);
-  if (status.isFatal()) return;
-
-  _terminal = new (std::nothrow) nCaddo200::tTerminal();
-  if (_terminal == nullptr) raiseStatus(status, kOutOfMemory, kSource, __LINE__);
 }
 
 void tC8051CounterDeviceExpert::setParentExpert(nArbo200::iDeviceExpert* parent, tStatus2& status) {
@@ -312,8 +324,11 @@ nTrell100::tObject* tC8051CounterDeviceExpert::queryExpertInterface(const nTrell
     if (firstChannelIsInput(status)) return _channels[0]->queryChannelExpertInterfaceChainToParent(wanted, status);
     return static_cast<nCaddo200::iTerminalProviderExpert*>(this);
   }
-  if (&wanted == &nArbo200::iTimingExpert::classID())
-    return _timing != nullptr ? static_cast<nArbo200::iTimingExpert*>(_timing) : nullptr;
+  if (&wanted == &nArbo200::iTimingExpert::classID()) {
+    if (_timing == nullptr) return nullptr;
+    nArbo200::iTimingExpert* timing = _timing;
+    return timing;
+  }
   return _parent != nullptr ? _parent->queryExpertInterface(wanted, status) : nullptr;
 }
 

@@ -118,6 +118,8 @@ class tC8051CounterDeviceExpert final : public virtual nArbo200::iDeviceExpert,
  private:
   using tChannelList = nHolvar100::tSafeVector<tC8051CounterChannelExpert*>;
   bool firstChannelIsInput(nWenda100::tStatus2& status);
+  void createAttributeManager(nWenda100::tStatus2& status);
+  void createTimingExpert(nWenda100::tStatus2& status);
   void raiseWithDevice(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line);
   // Each channel's application expert in turn; the channel named on a failure.
   template <class F>

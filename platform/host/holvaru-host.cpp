@@ -10,6 +10,7 @@
 
 #include "bosku/version.h"
 #include "boskuControl/control.h"
+#include "covauControl/dma.h"
 #include "eeprom/manufacturingEEPROMAccess.h"
 #include "experts/ai/aiTimingExpert.h"
 #include "experts/framework/calibrationDataRetriever.h"
@@ -23,6 +24,8 @@
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/control.h"
 #include "halmuControl/experts.h"
+#include "halmuControl/itemAdders.h"
+#include "halmuControl/outputScaling.h"
 #include "halmuControl/storage.h"
 #include "halmuControl/task.h"
 #include "halmuControl/taskFacade.h"
@@ -31,6 +34,8 @@
 #include "lumouControl/taskRunner.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
+#include "nArbo200/timingExperts.h"
+#include "nCaddo200/outputProvider.h"
 #include "nFerro100/hwConfiguration.h"
 #include "nFerro100/physicalChannelMapper.h"
 #include "nLumar110/immedDigSettings.h"
@@ -725,6 +730,164 @@ __attribute__((no_sanitize("vptr"))) void printRetrievedCoefficients(std::uint32
   ferrouControl::clearConfigurationObjects();
 }
 
+// An analog-output task by the device expert's class name over the record's
+// own retriever, its EEPROM seeded with one calibration for both outputs;
+// buffered tasks run on the sample clock with a 1000-sample buffer.
+struct tAOTask {
+  std::uint32_t productNumber;
+  std::vector<std::uint8_t> image;
+  double low, high, value, beyond;
+  bool buffered;
+};
+
+template <class T>
+void setAttribute(nArbo200::iAttribute* attribute, T value, nWenda100::tStatus2& status) {
+  if (auto* typed = nTrell100::cast<nArbo200::tAttribute<T>>(attribute)) typed->setDesiredValue(value, status);
+}
+
+// The device of the task, its EEPROM seeded; the driver answers control 28
+// and the DMA expert scripts its slots.
+nFerro100::ItessaObject* addAODevice(const tAOTask& task) {
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::tSimulatedDevice device;
+  device.guid.data1 = task.productNumber;
+  device.name = u"Dev1";
+  device.productNumber = task.productNumber;
+  ferrouControl::addSimulatedDevice(device);
+  ferrouControl::tObjectSeed seed;
+  seed.guid = device.guid;
+  seed.u32Properties = {{0x58C00010u, task.productNumber}, {0x58C00023u, 1}, {0x58C00025u, 0}, {0x5AC00024u, 0}};
+  nFerro100::ItessaObject* configuration = ferrouControl::addConfigurationObject(seed);
+  ferrouControl::tEEPROMCapabilitySeed capability;
+  capability.contents = task.image;
+  ferrouControl::setEEPROMCapability(configuration, capability);
+  covauControl::scriptSlots(77, 42, 43);
+  return configuration;
+}
+
+__attribute__((no_sanitize("vptr"))) void printAOControls(nArbo200::iDeviceExpert& expert,
+                                                          nWenda100::tStatus2& status) {
+  auto* controls = nTrell100::cast<nArbo200::iControlProviderExpert>(
+      expert.queryExpertInterface(nArbo200::iControlProviderExpert::classID(), status));
+  if (controls == nullptr) return;
+  halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> lists[4];
+  controls->addCommitControlOperations(lists[0], status);
+  controls->addStartControlOperations(lists[1], status);
+  controls->addStopControlOperations(lists[2], status);
+  controls->addUncommitControlOperations(lists[3], status);
+  const char* names[] = {"commit", "start", "stop", "uncommit"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::printf("  %s:", names[i]);
+    for (const auto& operation : lists[i].items())
+      std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
+    std::printf("\n");
+  }
+}
+
+// Each channel's coefficients, the code it writes for the task's value and
+// the status of the value beyond its limits.
+__attribute__((no_sanitize("vptr"))) void printAOChannel(nArbo200::iChannelExpert& channel, std::size_t index,
+                                                         const tAOTask& task, nWenda100::tStatus2& status) {
+  auto* coefficients =
+      nTrell100::cast<nArbo200::tAttribute<nArbo200::tVector<double>>>(channel.queryChannelAttributePtr(6449, status));
+  std::printf("  ao%zu: 6449", index);
+  if (coefficients != nullptr)
+    for (double c : coefficients->getDesiredValue()) std::printf(" %.12g", c);
+  auto* provider = nTrell100::cast<nCaddo200::iOutputProviderExpert>(
+      channel.queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status));
+  std::uint32_t flag = 0;
+  const nCaddo200::iOutputExpression* head =
+      provider != nullptr ? provider->getScaledOutputExpression(flag, status) : nullptr;
+  if (head != nullptr) {
+    const auto frames = halmuControl::pushBlock(*head, {task.value}, 4, status);
+    std::printf("; %g gives %u", task.value, unsigned{frames[2 * index]} | unsigned{frames[2 * index + 1]} << 8);
+    nWenda100::tStatus2 refused;
+    halmuControl::pushBlock(*head, {task.beyond}, 4, refused);
+    std::printf("; %g gives status %d", task.beyond, refused.getCode());
+  }
+  std::printf("\n");
+}
+
+__attribute__((no_sanitize("vptr"))) void runAOTask(const tAOTask& task) {
+  nFerro100::ItessaObject* configuration = addAODevice(task);
+  gantuControl::tDriverScript script;
+  script.deviceGUID = nTrell100::tGUID{};
+  script.deviceGUID.data1 = task.productNumber;
+  script.replies[28] = {0x00, 0x53, 0x07, 0x00};  // a 480 kHz timebase
+  const auto driver = gantuControl::makeDriverSimulation(script);
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tAORefactorDeviceExpert");
+  std::int32_t word = 0;
+  nWenda100::tStatus2 status;
+  {
+    halmuControl::tFakeTaskFacade facade;  // outlives the expert, whose records it holds
+    nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
+    auto* expert = nTrell100::cast<nArbo200::iDeviceExpert>(object);
+    if (expert == nullptr) return;
+    expert->initialize(facade, configuration, status);
+    std::vector<nArbo200::iChannelExpert*> channels;
+    for (const char16_t* physical : {u"ao0", u"ao1"}) {
+      halmuControl::tPhysicalChannelChain chain;
+      chain.add(halmuControl::tPhysicalChannelChain::make(physical));
+      nArbo200::iChannelExpert* channel = expert->createChannel(nArbo200::tString(physical), chain.top(), status);
+      if (channel == nullptr) break;
+      setAttribute(channel->queryChannelAttributePtr(4487, status), task.low, status);
+      setAttribute(channel->queryChannelAttributePtr(4486, status), task.high, status);
+      channels.push_back(channel);
+    }
+    if (task.buffered && status.isNotFatal()) {
+      auto* timing = nTrell100::cast<nArbo200::iTimingExpert>(
+          expert->queryExpertInterface(nArbo200::iTimingExpert::classID(), status));
+      if (timing != nullptr) setAttribute(timing->getAttributePtr(4935, status), std::int32_t{10388}, status);
+      setAttribute(expert->queryDeviceAttributePtr(6253, status), std::uint64_t{1000}, status);
+    }
+    expert->analyzeChannels(status);
+    expert->compile(status);
+    std::printf("analog output task on device %u, %s, ao0 and ao1 from %g to %g (status %d):\n", task.productNumber,
+                task.buffered ? "buffered" : "on demand", task.low, task.high, status.getCode());
+    for (const halmuControl::tStoredRecord& stored : facade.storedRecords()) {
+      const nTrell100::tClass* recordClass = stored.record != nullptr ? stored.record->getClass() : nullptr;
+      std::printf("  record %u %s, supervisor %s\n", stored.primitiveID,
+                  recordClass != nullptr ? recordClass->getName() : "?", stored.className.c_str());
+    }
+    printAOControls(*expert, status);
+    for (std::size_t i = 0; i < channels.size() && status.isNotFatal(); ++i)
+      printAOChannel(*channels[i], i, task, status);
+    cls->deleteInstance(object, word);
+  }
+  std::printf("  configuration references balanced: %s\n",
+              ferrouControl::unbalancedReferences().empty() ? "yes" : "no");
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
+// One calibration pair for ao0 and ao1 in a carrier's self area: offset and gain
+// words, big-endian.
+std::vector<std::uint8_t> qbayOutputImage(std::uint16_t product, std::uint32_t offset, std::uint32_t gain) {
+  nHolvaruTest::tQBayImageBuilder image;
+  image.product = product;
+  const std::uint32_t block = image.layout.coefficients(1);
+  for (std::uint32_t at = block; at < block + 16; at += 8) {
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      image.put(at + i, static_cast<std::uint8_t>(offset >> (24 - 8 * i)));
+      image.put(at + 4 + i, static_cast<std::uint8_t>(gain >> (24 - 8 * i)));
+    }
+  }
+  return image.image();
+}
+
+// The multifunction devices' {low, high} pairs in volts, from byte 336.
+std::vector<std::uint8_t> lxxxOutputImage(float low, float high) {
+  std::vector<std::uint8_t> block(512, 0);
+  for (std::uint32_t at = 336; at < 352; at += 8) {
+    for (const auto& [where, f] : {std::pair<std::uint32_t, float>{at, low}, {at + 4, high}}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, 4);
+      for (std::uint32_t i = 0; i < 4; ++i) block[where + i] = static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+    }
+  }
+  return block;
+}
+
 // The calibration layer nulls the quarter bridges of a two-channel K408 task
 // with the class the channels name.
 void runBridgeNull() {
@@ -861,6 +1024,8 @@ int main(int argc, char** argv) {
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
   runBridgeNull();
+  runAOTask({29051u, lxxxOutputImage(4.0f / 819.0f, 4.0f / 819.0f + 5.0f), 0.0, 5.0, 2.0, 5.5, false});
+  runAOTask({28839u, qbayOutputImage(0x70A7, 0xFFC81EE0u, 305176u), -5.0, 5.0, 2.5, 6.0, true});
 
   boskuControl::clearEventLogs();
   FreeLibrary(module);

@@ -455,6 +455,9 @@ struct tAIDescription {
   // The runtime class of the analog-trigger primitive (the K403's PWM
   // calibration reference); null in the table.
   const char* analogTriggerSupervisor = nullptr;
+  // Non-zero: a task's channels are sorted by physical-channel name (0 in
+  // every record the table holds).
+  std::uint32_t channelOrderingFlag = 0;
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }

@@ -5705,6 +5705,7 @@ constexpr tAIDescription kAIDescription0 = {
     .timingLimits = nullptr,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kInputWord1 = 1024u;
 constexpr std::uint32_t kCapabilityFlags1[] = {1u, 0u, 1u};
@@ -5803,6 +5804,7 @@ constexpr tAIDescription kAIDescription1 = {
     .timingLimits = &kAITimingLimits0,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kInputWord2 = 512u;
 constexpr tADCDescription kADCDescription2 = {
@@ -5896,6 +5898,7 @@ constexpr tAIDescription kAIDescription2 = {
     .timingLimits = &kAITimingLimits1,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter3 = {
     .adc = &kADCDescription1,
@@ -5923,6 +5926,7 @@ constexpr tAIDescription kAIDescription3 = {
     .timingLimits = &kAITimingLimits0,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kInputWord3 = 2048u;
 constexpr tADCDescription kADCDescription3 = {
@@ -6015,6 +6019,7 @@ constexpr tAIDescription kAIDescription4 = {
     .timingLimits = &kAITimingLimits2,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kInputWord4 = 8192u;
 constexpr tADCDescription kADCDescription4 = {
@@ -6107,6 +6112,7 @@ constexpr tAIDescription kAIDescription5 = {
     .timingLimits = &kAITimingLimits3,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kModeWord0 = 7u;
 constexpr tADCTimingModeEntry kADCTimingMode0 = {
@@ -6209,6 +6215,7 @@ constexpr tAIDescription kAIDescription6 = {
     .timingLimits = &kAITimingLimits4,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tADCDescription kADCDescription6 = {
     .attribute9025Word = 16u,
@@ -6295,6 +6302,7 @@ constexpr tAIDescription kAIDescription7 = {
     .timingLimits = &kAITimingLimits5,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kModeWord1 = 6u;
 constexpr tADCTimingModeEntry kADCTimingMode2 = {
@@ -6403,6 +6411,7 @@ constexpr tAIDescription kAIDescription8 = {
     .timingLimits = &kAITimingLimits6,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd8 = {
     .scanBlock = &kScanBlock0,
@@ -6452,6 +6461,7 @@ constexpr tAIDescription kAIDescription9 = {
     .timingLimits = &kAITimingLimits6,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tADCDescription kADCDescription8 = {
     .attribute9025Word = 12u,
@@ -6531,6 +6541,7 @@ constexpr tAIDescription kAIDescription10 = {
     .timingLimits = &kAITimingLimits7,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kCapabilityFlags2[] = {1u, 0u, 0u};
 constexpr std::uint32_t kModeWord2 = 5u;
@@ -6622,6 +6633,7 @@ constexpr tAIDescription kAIDescription11 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd11 = {
     .scanBlock = &kScanBlock0,
@@ -6671,6 +6683,7 @@ constexpr tAIDescription kAIDescription12 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kModeWord3 = 2u;
 constexpr std::uint32_t kDivisors1[] = {2u, 3u, 4u, 6u, 8u, 10u, 12u, 14u, 16u, 18u, 20u, 22u, 24u, 26u, 28u, 30u, 32u, 34u, 36u, 38u, 40u, 42u, 44u, 46u, 48u, 50u};
@@ -6761,6 +6774,7 @@ constexpr tAIDescription kAIDescription13 = {
     .timingLimits = &kAITimingLimits9,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kModeWord4 = 3u;
 constexpr tAIFrontEndDescription kFrontEnd13 = {
@@ -6811,6 +6825,7 @@ constexpr tAIDescription kAIDescription14 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr std::uint32_t kModeWord5 = 4u;
 constexpr tAIFrontEndDescription kFrontEnd14 = {
@@ -6861,6 +6876,7 @@ constexpr tAIDescription kAIDescription15 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tAIConverterDescription kConverter16 = {
     .adc = &kADCDescription9,
@@ -6888,6 +6904,7 @@ constexpr tAIDescription kAIDescription16 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr tAIFrontEndDescription kFrontEnd15 = {
     .scanBlock = &kScanBlock0,
@@ -6937,6 +6954,7 @@ constexpr tAIDescription kAIDescription17 = {
     .timingLimits = &kAITimingLimits8,
     .transferCapabilities = nullptr,
     .analogTriggerSupervisor = nullptr,
+    .channelOrderingFlag = 0u,
 };
 constexpr double kAOList0[] = {5.0};
 constexpr double kAOList1[] = {0.0};

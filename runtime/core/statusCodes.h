@@ -27,7 +27,9 @@ inline constexpr std::int32_t kAttributeNotSupported = -200452;
 inline constexpr std::int32_t kDeviceAttributeNotSupported = -200197;
 inline constexpr std::int32_t kDeviceIdentityMismatch = -200020;
 inline constexpr std::int32_t kPhysicalChannelNotFound = -200170;
-inline constexpr std::int32_t kPhysicalChannelInUse = -200072;
+inline constexpr std::int32_t kPhysicalChannelNotOnDevice = -200072;
+// The same code where the physical channel is already taken by another channel.
+inline constexpr std::int32_t kPhysicalChannelInUse = kPhysicalChannelNotOnDevice;
 inline constexpr std::int32_t kDuplicatePhysicalChannel = -200371;
 inline constexpr std::int32_t kRateTooHighForTimebase = -200332;
 inline constexpr std::int32_t kRateNotAchievable = -200081;

@@ -27,7 +27,7 @@ struct tAdder : nArbo200::iItemAdder<nPavo100::tControlOperation> {
 
 class C8051CounterTask : public holvaruTest::tLoadedModuleTestOn<tConfigurationObjectTest> {
  protected:
-  void TearDown() override {
+  void TearDown() override {  // NOLINT(readability-identifier-naming): GoogleTest's hook
     std::int32_t word = 0;
     if (_object != nullptr) _object->getClass()->deleteInstance(_object, word);
     _object = nullptr;

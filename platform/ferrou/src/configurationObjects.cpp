@@ -8,6 +8,7 @@
 #include "ferrouControl/configurationObjects.h"
 #include "nFerro100/hwConfiguration.h"
 #include "storage.h"
+#include "win32/com.h"
 
 namespace {
 
@@ -186,10 +187,13 @@ class tStorage final : public nFerro100::ItessaStorage {
   }
   DWORD AddRef() noexcept override { return addReference(audited); }
   DWORD Release() noexcept override { return releaseReference(audited); }
+  HRESULT GetURL(char16_t** url) noexcept override;
   HRESULT GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** object) noexcept override;
 
   tAudited audited;
   bool answersNull = false;
+  std::u16string url = u"ferrou://storage/0";
+  bool urlNull = false;
 };
 
 struct tObjects {
@@ -263,6 +267,27 @@ HRESULT tSeededObject::GetStorage(nFerro100::ItessaStorage** storage) noexcept {
   if (r != S_OK) return r;
   ++objects().storage.audited.references;  // under the lock already
   *storage = &objects().storage;
+  return S_OK;
+}
+
+// Task memory ran out.
+constexpr HRESULT kOutOfMemory = static_cast<HRESULT>(0x8007000Eu);
+
+HRESULT tStorage::GetURL(char16_t** out) noexcept {
+  std::lock_guard guard(lock());
+  HRESULT r = enter(audited, ferrouControl::kSlotStorageURL, 0);
+  if (r == S_OK && out == nullptr) settle(audited, r = E_POINTER);
+  if (r != S_OK) return r;
+  *out = nullptr;
+  if (urlNull) return S_OK;
+  auto* text = static_cast<char16_t*>(CoTaskMemAlloc((url.size() + 1) * sizeof(char16_t)));
+  if (text == nullptr) {
+    settle(audited, kOutOfMemory);
+    return kOutOfMemory;
+  }
+  std::copy(url.begin(), url.end(), text);
+  text[url.size()] = u'\0';
+  *out = text;
   return S_OK;
 }
 
@@ -384,6 +409,17 @@ void setStorageAnswersNull(bool answersNull) {
   objects().storage.answersNull = answersNull;
 }
 
+void setStorageURL(const std::u16string& url) {
+  std::lock_guard guard(lock());
+  objects().storage.url = url;
+  objects().storage.urlNull = false;
+}
+
+void setStorageURLNull(bool answersNull) {
+  std::lock_guard guard(lock());
+  objects().storage.urlNull = answersNull;
+}
+
 void skewListCount(nFerro100::ItessaObject* object, std::uint32_t property, std::int32_t delta) {
   std::lock_guard guard(lock());
   if (auto* o = find(object)) o->listCountSkew[property] = delta;
@@ -453,6 +489,8 @@ void clearConfigurationObjects() {
   objects().storage.audited.calls.clear();
   objects().storage.audited.faults.clear();
   objects().storage.answersNull = false;
+  objects().storage.url = u"ferrou://storage/0";
+  objects().storage.urlNull = false;
   audit().clear();
 }
 

@@ -393,6 +393,33 @@ TEST_F(AOCompile, BufferedOutputOnTheModuleCarrierAndBackToOnDemand) {
   const auto commit = phase(0);
   EXPECT_EQ(commit.front(), (nPavo100::tControlOperation{expert->dacPrimitiveID(), 1}));
   EXPECT_EQ(commit.back(), (nPavo100::tControlOperation{covauControl::kDMAExpertPrimitiveID, 0xD0}));
+  {
+    // The four lists whole: the timing expert's own operations around the DMA's.
+    using tOps = std::vector<nPavo100::tControlOperation>;
+    auto timingPhase = [&](int which) {
+      halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> adder;
+      tStatus2 own;
+      if (which == 0) timing.addCommitControlOperations(adder, own);
+      if (which == 1) timing.addStartControlOperations(adder, own);
+      if (which == 2) timing.addStopControlOperations(adder, own);
+      if (which == 3) timing.addUncommitControlOperations(adder, own);
+      return adder.items();
+    };
+    const std::uint32_t d = expert->dacPrimitiveID(), m = expert->dmaPrimitiveID();
+    const std::uint32_t t = timing.timingPrimitiveID(), x = covauControl::kDMAExpertPrimitiveID;
+    auto joined = [](std::initializer_list<tOps> parts) {
+      tOps out;
+      for (const tOps& part : parts) out.insert(out.end(), part.begin(), part.end());
+      return out;
+    };
+    const tOps timingCommit = timingPhase(0);
+    ASSERT_FALSE(timingCommit.empty());
+    EXPECT_EQ(timingCommit.back(), (nPavo100::tControlOperation{t, 1}));
+    EXPECT_EQ(commit, joined({{{d, 1}}, timingCommit, {{m, 1}, {x, 0xD0}}}));
+    EXPECT_EQ(phase(1), joined({{{t, 4100}, {m, 4100}, {x, 0xD1}, {m, 2}}, timingPhase(1)}));
+    EXPECT_EQ(phase(2), joined({timingPhase(2), {{m, 3}, {x, 0xD2}, {m, 4101}, {t, 4101}}}));
+    EXPECT_EQ(phase(3), joined({{{x, 0xD3}, {m, 4}}, timingPhase(3), {{d, 4}}}));
+  }
   halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> added;
   std::uint32_t provided = 0;
   expert->addTerminals(added, provided, status);
@@ -500,6 +527,72 @@ TEST_F(AOCompile, RefusalsOfTheCompile) {
     }
     ASSERT_EQ(status.getCode(), 0) << k.what;
     EXPECT_EQ(compile(), k.code) << k.what;
+    expert.reset();
+  }
+}
+
+// 6287 set by the user where the transfer cannot honour it, and the sizes a
+// sample multiple above 1 must divide (the records all have 1).
+TEST_F(AOCompile, Refusals6287AndSampleMultiples) {
+  struct tCase {
+    const char* what;
+    std::uint32_t multiple;
+    std::size_t channels;
+    std::int32_t timing, acquisition;
+    std::uint64_t buffer, samples, block;
+    bool set6287;
+    std::uint32_t value8608;
+    std::int32_t code;
+  } cases[] = {
+      {"6287 with on-demand timing", 1, 2, 10390, 10123, 0, 0, 0, true, 1, -200830},
+      {"6287 on single point", 1, 2, 10388, 12522, 0, 0, 0, true, 0, -200995},
+      {"6287 not set, on demand with 8608", 1, 2, 10390, 10123, 0, 0, 0, false, 1, 0},
+      {"samples not a multiple", 4, 2, 10388, 10178, 1000, 1001, 0, false, 0, -200692},
+      {"buffer not a multiple", 4, 2, 10388, 10178, 1001, 1000, 0, false, 0, -200693},
+      {"odd block of one channel", 2, 1, 10388, 10178, 1000, 1000, 5, false, 0, -200917},
+      {"multiples met", 4, 2, 10388, 10178, 1000, 1000, 0, false, 0, 0},
+      {"continuous output skips the multiples", 4, 2, 10388, 10123, 1001, 1001, 0, false, 0, 0},
+  };
+  for (const tCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    use(28);
+    ao.sampleMultiple = k.multiple;
+    ASSERT_EQ(make().getCode(), 0);
+    const char16_t* physical[] = {u"ao0", u"ao1"};
+    const char16_t* names[] = {u"a", u"b"};
+    tStatus2 status;
+    for (std::size_t i = 0; i < k.channels; ++i) {
+      ASSERT_EQ(add(names[i], physical[i]).getCode(), 0);
+      tAttributeAccess::hostSet(expert->channel(i)->outputMinimum, -1.0, status);
+      tAttributeAccess::hostSet(expert->channel(i)->outputMaximum, 1.0, status);
+      if (k.set6287) tAttributeAccess::forceDesired(expert->channel(i)->attribute6287, 1u, 1);
+    }
+    auto& timing = *expert->timingExpert();
+    tAttributeAccess::forceDesired(timing.sampleTimingType, k.timing, 1);
+    timing.sampleTimingType.setCoercedValue(k.timing, status);
+    tAttributeAccess::forceDesired(timing.acquisitionType, k.acquisition, 1);
+    timing.acquisitionType.setCoercedValue(k.acquisition, status);
+    tAttributeAccess::forceDesired(timing.onDemandTiming, k.value8608, 1);
+    timing.onDemandTiming.setCoercedValue(k.value8608, status);
+    tAttributeAccess::forceDesired(expert->bufferSize, k.buffer, 1);
+    expert->bufferSize.setCoercedValue(k.buffer, status);
+    if (k.samples != 0) {
+      tAttributeAccess::forceDesired(timing.samplesPerChannel, k.samples, 1);
+      timing.samplesPerChannel.setCoercedValue(k.samples, status);
+    }
+    if (k.block != 0) {
+      tAttributeAccess::forceDesired(timing.blockSize, k.block, 1);
+      timing.blockSize.setCoercedValue(k.block, status);
+    }
+    ASSERT_EQ(status.getCode(), 0);
+    tStatus2 compiled;
+    expert->analyzeChannels(compiled);
+    expert->compile(compiled);
+    EXPECT_EQ(compiled.getCode(), k.code);
+    if (k.code == -200692 || k.code == -200693) {
+      // The offending size and the channel count.
+      EXPECT_EQ(tags(compiled), (std::vector<std::int64_t>{43, 83, 43, 83}));
+    }
     expert.reset();
   }
 }

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "aoChannelFixture.h"
+#include "experts/framework/calibrationDataRetriever.h"
+#include "ferrouControl/configurationObjects.h"
 #include "halmuControl/outputScaling.h"
+#include "qbayImageBuilder.h"
 
 namespace nHoldex100Test {
 namespace {
@@ -99,6 +102,67 @@ TEST_F(AOChannel, CalibratedValuesReachTheFramesWithinLimits) {
   c.buildOutputScaling(9, 2, again);
   EXPECT_EQ(c.deviceScalingCoefficients.statusWord(), 5u);
   EXPECT_EQ(qbay.calls, 2);
+}
+
+// The carrier's own retriever over an EEPROM whose self area holds offset
+// -3662112 and gain 305176 nano-units for ao0 and ao1: c0 12, c1 1e9 / 305176,
+// with the bipolar code offset; each channel writes at its own byte offset.
+TEST_F(AOChannel, StoredCalibrationReachesTheFramesOfBothChannels) {
+  ferrouControl::clearConfigurationObjects();
+  nHolvaruTest::tQBayImageBuilder image;
+  image.product = 0x70A7;
+  const std::uint32_t block = image.layout.coefficients(1);
+  for (std::uint32_t at = block; at < block + 16; at += 8)
+    image.putBytes(at, {0xFF, 0xC8, 0x1E, 0xE0, 0x00, 0x04, 0xA8, 0x18});
+  ferrouControl::tObjectSeed seed;
+  seed.guid = terminals.dev1;
+  seed.u32Properties = {{0x58C00023u, 1}, {0x58C00025u, 0}, {0x5AC00024u, 0}};
+  nFerro100::ItessaObject* object = ferrouControl::addConfigurationObject(seed);
+  ferrouControl::tEEPROMCapabilitySeed capability;
+  capability.contents = image.image();
+  ferrouControl::setEEPROMCapability(object, capability);
+  useRecord(kUSBK415);
+  tStatus2 status;
+  std::unique_ptr<iCalibrationDataRetriever> stored(
+      newCalibrationDataRetriever("nHoldex100::tBaseQBay_AOCalibrationDataRetriever", status));
+  ASSERT_NE(stored, nullptr);
+  stored->initialize(ItessaObjectEZPtr(object), &record, status);
+  stored->loadCalibrationData(status);
+  ASSERT_EQ(status.getCode(), 0);
+  std::vector<std::unique_ptr<tAORefactorChannelExpert>> channels;
+  for (const char16_t* physical : {u"ao0", u"ao1"}) {
+    channels.emplace_back(new (std::nothrow) tAORefactorChannelExpert(
+        facade, &record, terminals.dev1, nullptr, nullptr, nArbo200::tString(u"a"), nArbo200::tString(physical),
+        static_cast<std::uint32_t>(channels.size()), stored.get(), terminals.utilities.get(),
+        nArbo200::tString(u"Dev1"), status));
+    ASSERT_EQ(status.getCode(), 0);
+    ASSERT_NE(channels.back(), nullptr);
+    tAORefactorChannelExpert& c = *channels.back();
+    ASSERT_EQ(set(c.outputMinimum, -5.0), 0);
+    ASSERT_EQ(set(c.outputMaximum, 5.0), 0);
+    c.verifyChannel(status);
+    c.buildOutputScaling(9, static_cast<std::uint32_t>(2 * (channels.size() - 1)), status);
+    ASSERT_EQ(status.getCode(), 0);
+    const std::vector<double> coefficients = held(c);
+    ASSERT_EQ(coefficients.size(), 2u);
+    EXPECT_DOUBLE_EQ(coefficients[0], 32780.0);
+    EXPECT_DOUBLE_EQ(coefficients[1], 1e9 / 305176.0);
+  }
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    std::uint32_t flag = 0;
+    const nCaddo200::iOutputExpression* head = channels[i]->getScaledOutputExpression(flag, status);
+    ASSERT_NE(head, nullptr);
+    const auto frames = halmuControl::pushBlock(*head, {2.5}, 4, status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_EQ(codeAt(frames, 2 * i), 40972);
+    tStatus2 refused;
+    halmuControl::pushBlock(*head, {6.0}, 4, refused);
+    EXPECT_EQ(refused.getCode(), nCaddo200::kOutputValueBeyondLimits);
+  }
+  channels.clear();
+  stored.reset();
+  EXPECT_EQ(ferrouControl::unbalancedReferences(), std::vector<std::string>{});
+  ferrouControl::clearConfigurationObjects();
 }
 
 TEST_F(AOChannel, ScalingRefusals) {

@@ -2,6 +2,8 @@
 
 #include "configurationObjectAudit.h"
 #include "nFerro100/hwConfiguration.h"
+#include "win32/com.h"
+#include "win32Control/hid.h"
 
 namespace {
 
@@ -50,6 +52,29 @@ TEST_F(ConfigurationObjects, ListsAndStorageHandOutReferencedObjects) {
   found->Release();
   EXPECT_EQ(ferrouControl::storageCalls().size(), 4u);
   nFerro100::tMHWConfiguration::finalize(configuration, status);
+}
+
+TEST_F(ConfigurationObjects, StorageGivesItsURLInTaskMemory) {
+  auto* object = ferrouControl::addConfigurationObject({guid(1), {}, {}});
+  nFerro100::ItessaStorage* storage = nullptr;
+  ASSERT_EQ(object->GetStorage(&storage), S_OK);
+  const std::int64_t before = win32Control::liveTaskMemory();
+  ferrouControl::setStorageURL(u"ferrou://device/29879");
+  char16_t* url = nullptr;
+  ASSERT_EQ(storage->GetURL(&url), S_OK);
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(std::u16string(url), u"ferrou://device/29879");
+  EXPECT_EQ(win32Control::liveTaskMemory(), before + 1);
+  CoTaskMemFree(url);
+  EXPECT_EQ(win32Control::liveTaskMemory(), before);
+
+  ferrouControl::failStorageSlot(ferrouControl::kSlotStorageURL, static_cast<HRESULT>(0x80040309u), 1);
+  EXPECT_EQ(storage->GetURL(&url), static_cast<HRESULT>(0x80040309u));
+  ferrouControl::setStorageURLNull(true);
+  EXPECT_EQ(storage->GetURL(&url), S_OK);
+  EXPECT_EQ(url, nullptr);
+  EXPECT_EQ(win32Control::liveTaskMemory(), before);
+  storage->Release();
 }
 
 TEST_F(ConfigurationObjects, UnbalancedReferencesNameTheObject) {

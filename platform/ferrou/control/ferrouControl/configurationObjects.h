@@ -54,13 +54,14 @@ struct tCapabilityCalls {
 tCapabilityCalls capabilityCalls(const nFerro100::ItessaObject* object);
 
 // Slots as the objects number them (3 identity, 5 identifier query, 24, 29,
-// 35 properties, 42 storage; 22 of the storage).
+// 35 properties, 42 storage; 3 and 22 of the storage).
 inline constexpr std::uint32_t kSlotGUID = 3;
 inline constexpr std::uint32_t kSlotIdentifierQuery = 5;
 inline constexpr std::uint32_t kSlotU32Property = 24;
 inline constexpr std::uint32_t kSlotObjectProperty = 29;
 inline constexpr std::uint32_t kSlotObjectListProperty = 35;
 inline constexpr std::uint32_t kSlotStorage = 42;
+inline constexpr std::uint32_t kSlotStorageURL = 3;
 inline constexpr std::uint32_t kSlotStorageObjectByGUID = 22;
 
 // The next `times` calls (0: every call) of slot return result and write nothing.
@@ -71,6 +72,10 @@ void failObjectProperty(nFerro100::ItessaObject* object, std::uint32_t slot, std
                         std::uint32_t times = 0);
 // Storage slot 22 succeeds and hands out null while set.
 void setStorageAnswersNull(bool answersNull);
+// What storage slot 3 answers (in task memory; "ferrou://storage/0" after a
+// clear), and whether it succeeds handing out null instead.
+void setStorageURL(const std::u16string& url);
+void setStorageURLNull(bool answersNull);
 // The count-only call (capacity 0) of the list property reports the list's
 // length plus delta (not below 0); the filling call still hands out what the
 // list holds, up to its capacity.

@@ -37,6 +37,9 @@ class ItessaObject : public IUnknown {
 
 class ItessaStorage : public IUnknown {
  public:
+  // Slot 3: where the storage lives, a task-memory string the caller frees
+  // with CoTaskMemFree.
+  virtual HRESULT GetURL(char16_t** url) noexcept = 0;
   // Slot 22: the referenced object with that GUID.
   virtual HRESULT GetObjectByGUID(const nTrell100::tGUID* guid, ItessaObject** object) noexcept = 0;
 
