@@ -86,8 +86,8 @@ tBrindleAIChannelExpert* tBrindleDigitizerSubExpert::createChannelExpert(
     nWenda100::tStatus2Description description;
     tStatus2 ignored;
     description.addReportItem(
-        kItemExistingChannel, nWenda100::tIntrinsicTypeReportable<std::u16string>(existing->getChannelName().toU16String()),
-        ignored);
+        kItemExistingChannel,
+        nWenda100::tIntrinsicTypeReportable<std::u16string>(existing->getChannelName().toU16String()), ignored);
     description.addReportItem(kItemNewChannel,
                               nWenda100::tIntrinsicTypeReportable<std::u16string>(channelName.toU16String()), ignored);
     description.addReportItem(kItemPhysicalChannel,
@@ -99,9 +99,9 @@ tBrindleAIChannelExpert* tBrindleDigitizerSubExpert::createChannelExpert(
     return nullptr;
   }
   tBrindleAIChannelExpert* first = _channels.empty() ? nullptr : _channels[0];
-  auto* expert = new (std::nothrow) tBrindleAIChannelExpert(*_taskFacade, this, parent, first, channelName,
-                                                            configuration, _device, _simulated, _deviceAccessor,
-                                                            _sharedDevice, status);
+  auto* expert =
+      new (std::nothrow) tBrindleAIChannelExpert(*_taskFacade, this, parent, first, channelName, configuration, _device,
+                                                 _simulated, _deviceAccessor, _sharedDevice, status);
   if (expert == nullptr) {
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return nullptr;
@@ -128,12 +128,10 @@ void tBrindleDigitizerSubExpert::removeChannelExpert(const tString& channelName,
 }
 
 void tBrindleDigitizerSubExpert::orderChannels(tStatus2& status) {
-  if (status.isFatal() || _device == nullptr || _device->ai == nullptr || _device->ai->channelOrderingFlag == 0)
-    return;
-  std::stable_sort(_channels.begin(), _channels.end(),
-                   [](tBrindleAIChannelExpert* a, tBrindleAIChannelExpert* b) {
-                     return (a->terminal().physicalChannelName() <=> b->terminal().physicalChannelName()) < 0;
-                   });
+  if (status.isFatal() || _device == nullptr || _device->ai == nullptr || _device->ai->channelOrderingFlag == 0) return;
+  std::stable_sort(_channels.begin(), _channels.end(), [](tBrindleAIChannelExpert* a, tBrindleAIChannelExpert* b) {
+    return (a->terminal().physicalChannelName() <=> b->terminal().physicalChannelName()) < 0;
+  });
 }
 
 void tBrindleDigitizerSubExpert::onCommittedRangeChange(const tString&, const nHolvar100::tPhysicalInterval*,

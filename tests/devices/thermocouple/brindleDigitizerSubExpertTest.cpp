@@ -20,8 +20,8 @@ class BrindleDigitizer : public tConfigurationObjectTest {
     auto* object = ferrouControl::addConfigurationObject({guid(7), {{kPropertySimulated, simulated}}, {}});
     return new tBrindleDigitizerSubExpert(facade, ItessaObjectEZPtr(object), device, &facade, &shared, s);
   }
-  tBrindleAIChannelExpert* add(tBrindleDigitizerSubExpert& digitizer, const char16_t* channel,
-                               const char16_t* physical, tStatus2& s) {
+  tBrindleAIChannelExpert* add(tBrindleDigitizerSubExpert& digitizer, const char16_t* channel, const char16_t* physical,
+                               tStatus2& s) {
     const nArbo200::tPhysicalChannelConfiguration configuration{tString(physical)};
     return digitizer.createChannelExpert(tString(channel), configuration, nullptr, s);
   }
