@@ -161,7 +161,9 @@ TEST_F(C8051AITimingRoad, TwoChannelsAtOneKilohertzResolveThroughTheFirmware) {
     // A second commit updates; on demand takes the record out, and back
     // to the sample clock it returns under the same ID.
     ASSERT_EQ(compile(*expert, 2), 0);
-    EXPECT_EQ(resolverRecord()->reconfigures, (std::vector<std::uint32_t>{1}));
+    const halmuControl::tStoredRecord* updated = resolverRecord();
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->reconfigures, (std::vector<std::uint32_t>{1}));
     set<std::int32_t>(*expert, 4935, 10390);
     ASSERT_EQ(compile(*expert, 2), 0);
     EXPECT_EQ(resolverRecord(), nullptr);

@@ -1,6 +1,9 @@
+// DMA library stand-in, output side: a journaling output DMA expert and its factory.
 #include <new>
 
 #include "covauControl/dma.h"
+#include "dmaScript.h"
+#include "nCovaDX100/dmaExpertFactory.h"
 #include "nCovaDX100/outputDMAExpert.h"
 #include "nWenda100/status.h"
 
@@ -10,11 +13,7 @@ std::vector<covauControl::tSlotCall> gCalls;
 int gLive = 0;
 std::uint32_t gMade = 0;
 std::int32_t gFailWith = 0;
-struct {
-  std::uint32_t slot4 = 0;
-  std::uint32_t slot42 = 0;
-  std::uint32_t slot43 = 0;
-} gScript;
+using covauDetail::dmaScript;
 
 class tOutputExpert final : public nCovaDX100::iOutputDMADataTransferExpert {
  public:
@@ -24,7 +23,7 @@ class tOutputExpert final : public nCovaDX100::iOutputDMADataTransferExpert {
   void slot1(tAdder& adder, nWenda100::tStatus2& status) override { phase(1, adder, status); }
   void slot2(tAdder& adder, nWenda100::tStatus2& status) override { phase(2, adder, status); }
   void slot3(tAdder& adder, nWenda100::tStatus2& status) override { phase(3, adder, status); }
-  std::uint32_t slot4(nWenda100::tStatus2& status) override { return answer(4, gScript.slot4, status); }
+  std::uint32_t slot4(nWenda100::tStatus2& status) override { return answer(4, dmaScript().slot4, status); }
   void slot6(const nTrell100::tGUID& device, nWenda100::tStatus2& status) override {
     record(6, {device.data1}, status);
   }
@@ -41,8 +40,8 @@ class tOutputExpert final : public nCovaDX100::iOutputDMADataTransferExpert {
   void slot19(std::uint32_t v, nWenda100::tStatus2& s) override { record(19, {v}, s); }
   void slot22(std::uint32_t v, nWenda100::tStatus2& s) override { record(22, {v}, s); }
   void slot28(std::uint32_t v, nWenda100::tStatus2& s) override { record(28, {v}, s); }
-  std::uint32_t slot42(nWenda100::tStatus2& status) override { return answer(42, gScript.slot42, status); }
-  std::uint32_t slot43(nWenda100::tStatus2& status) override { return answer(43, gScript.slot43, status); }
+  std::uint32_t slot42(nWenda100::tStatus2& status) override { return answer(42, dmaScript().slot42, status); }
+  std::uint32_t slot43(nWenda100::tStatus2& status) override { return answer(43, dmaScript().slot43, status); }
   void slot44(nArbo200::iTaskFacade&, nWenda100::tStatus2& status) override { record(44, {}, status); }
   void slot45(nWenda100::tStatus2& status) override { record(45, {}, status); }
   void slot46(nWenda100::tStatus2& status) override { record(46, {}, status); }
@@ -104,12 +103,19 @@ iOutputDMADataTransferExpert* tDMAExpertFactory::createOutputExpert(nWenda100::t
 
 }  // namespace nCovaDX100
 
+namespace covauDetail {
+
+tDMAScript& dmaScript() noexcept {
+  static tDMAScript script;
+  return script;
+}
+
+}  // namespace covauDetail
+
 namespace covauControl {
 
-void scriptSlots(std::uint32_t slot4, std::uint32_t slot42, std::uint32_t slot43) {
-  gScript.slot4 = slot4;
-  gScript.slot42 = slot42;
-  gScript.slot43 = slot43;
+void scriptSlots(std::uint32_t slot4, std::uint32_t slot42, std::uint32_t slot43, std::uint64_t slot18) {
+  dmaScript() = {slot4, slot42, slot43, slot18};
 }
 
 void resetDMA() {
@@ -117,6 +123,7 @@ void resetDMA() {
   scriptSlots(0, 0, 0);
   gMade = 0;
   gFailWith = 0;
+  covauDetail::resetInputSide();
 }
 const std::vector<tSlotCall>& slotCalls() { return gCalls; }
 int liveOutputExperts() { return gLive; }

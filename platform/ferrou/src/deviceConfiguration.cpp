@@ -79,6 +79,11 @@ std::uint32_t tDeviceConfiguration::getDeviceIdentifier(const nTrell100::tGUID& 
   return identifier;
 }
 
+void tDeviceConfiguration::getDeviceIdentifier(const nTrell100::tGUID& device, std::u16string& identifier,
+                                               nWenda100::tStatus2& status) const {
+  withDevice(_configuration, byGUID(device), status, [&](const auto& d) { identifier = d.name; });
+}
+
 void tDeviceConfiguration::getConnectedAccessoriesForDevice(const nTrell100::tGUID& device,
                                                             std::vector<nTrell100::tGUID>& accessories,
                                                             std::vector<nTrell100::tGUID>& connections,

@@ -402,6 +402,32 @@ void tFakeTaskFacade::removeLocalChannel(const nArbo200::tString& channelName,
   finish(call, status);
 }
 
+void tFakeTaskFacade::addCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kAddCalibrationStep;
+  call.step = step;
+  if (begin(call, status)) {
+    if (std::find(_steps.begin(), _steps.end(), step) != _steps.end())
+      raise(status, kCalibrationStepMisuse, "halmu", "tFakeTaskFacade", 17);
+    else
+      _steps.push_back(step);
+  }
+  finish(call, status);
+}
+
+void tFakeTaskFacade::removeCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) {
+  tFacadeCall call;
+  call.slot = tFacadeSlot::kRemoveCalibrationStep;
+  call.step = step;
+  if (begin(call, status)) {
+    if (const auto found = std::find(_steps.begin(), _steps.end(), step); found == _steps.end())
+      raise(status, kCalibrationStepMisuse, "halmu", "tFakeTaskFacade", 18);
+    else
+      _steps.erase(found);
+  }
+  finish(call, status);
+}
+
 std::uint32_t tFakeTaskFacade::getTaskNumber(nWenda100::tStatus2& status) {
   tFacadeCall call;
   call.slot = tFacadeSlot::kGetTaskNumber;

@@ -11,6 +11,7 @@
 #include "nTosk100/calibration.h"
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
+#include "nVento100/calibrationStep.h"
 
 TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
@@ -31,3 +32,4 @@ TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManager, "nTosk100::iCalibrationMan
 TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManagerBroker, "nTosk100::iCalibrationManagerBroker");
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationManager, "nTosk110::iCalibrationManager");
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationDataCollector, "nTosk110::iCalibrationDataCollector");
+TRELL_DEFINE_INTERFACE(nVento100::iCalibrationStep, "nVento100::iCalibrationStep");

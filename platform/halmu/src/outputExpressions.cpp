@@ -1,12 +1,9 @@
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <new>
 
 #include "arbo200Status.h"
 #include "halmuControl/outputScaling.h"
 #include "nCaddo200/outputExpression.h"
-#include "nCaddo200/streamFlavor.h"
 
 namespace nCaddo200 {
 
@@ -24,29 +21,6 @@ void forward(const iOutputExpression* output, double* values, std::size_t count,
     return;
   }
   output->write(values, count, frames, status);
-}
-
-std::atomic<int> gLiveFlavors{0};
-std::atomic<int> gFlavorFailures{0};
-
-class tFlavor final : public iStreamFlavor {
- public:
-  explicit tFlavor(tStreamFlavorKind k) noexcept : _kind(k) { ++gLiveFlavors; }
-  ~tFlavor() override { --gLiveFlavors; }
-  tStreamFlavorKind kind() const noexcept override { return _kind; }
-
- private:
-  tStreamFlavorKind _kind;
-};
-
-iStreamFlavor* makeFlavor(tStreamFlavorKind kind, nWenda100::tStatus2& status) {
-  if (status.isFatal()) return nullptr;
-  int pending = gFlavorFailures.load();
-  while (pending > 0 && !gFlavorFailures.compare_exchange_weak(pending, pending - 1)) {
-  }
-  iStreamFlavor* flavor = pending > 0 ? nullptr : new (std::nothrow) tFlavor(kind);
-  if (flavor == nullptr) raise(status, -50352, 48);
-  return flavor;
 }
 
 }  // namespace
@@ -118,23 +92,9 @@ void tOutputDataSpecification::setFormatCode(std::uint32_t formatCode, nWenda100
   if (status.isNotFatal()) _formatCode = formatCode;
 }
 
-iStreamFlavor* tStreamFlavorFactory::createInputStreamFlavor(nWenda100::tStatus2& status) {
-  return makeFlavor(tStreamFlavorKind::kInput, status);
-}
-iStreamFlavor* tStreamFlavorFactory::createOutputStreamFlavor(nWenda100::tStatus2& status) {
-  return makeFlavor(tStreamFlavorKind::kOutput, status);
-}
-iStreamFlavor* tStreamFlavorFactory::createBufferOutputStreamFlavor(nWenda100::tStatus2& status) {
-  return makeFlavor(tStreamFlavorKind::kBufferOutput, status);
-}
-void tStreamFlavorFactory::destroyStreamFlavor(iStreamFlavor* flavor, nWenda100::tStatus2&) { delete flavor; }
-
 }  // namespace nCaddo200
 
 namespace halmuControl {
-
-int liveStreamFlavors() noexcept { return nCaddo200::gLiveFlavors.load(); }
-void failStreamFlavors(int count) noexcept { nCaddo200::gFlavorFailures.store(count); }
 
 std::vector<std::uint8_t> pushBlock(const nCaddo200::iOutputExpression& head, const std::vector<double>& values,
                                     std::size_t frameSize, nWenda100::tStatus2& status) {

@@ -117,7 +117,9 @@ TEST_F(CJCAccessoryExpertsTest, ChannelsTakeTheirEntrysInitializer) {
   EXPECT_EQ(i32(ai5->queryChannelAttributePtr(6385, status)), 10442);
 
   EXPECT_EQ(coerced(ai0->queryChannelAttributePtr(6432, status)), u"ai0");
-  EXPECT_EQ(nTrell100::cast<tText>(ai0->queryChannelAttributePtr(6432, status))->getDefaultValue().view(), u"");
+  const auto* name = nTrell100::cast<tText>(ai0->queryChannelAttributePtr(6432, status));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getDefaultValue().view(), u"");
   EXPECT_EQ(coerced(ai0->queryChannelAttributePtr(6436, status)), u"nHoldex100::tPXA_68CJCSensorARI");
   EXPECT_EQ(coerced(ai5->queryChannelAttributePtr(6436, status)), u"");
   EXPECT_EQ(coerced(ai5->queryChannelAttributePtr(6432, status)), u"ai0");

@@ -7,6 +7,7 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nCaddo200/terminal.h"
 #include "nCovaDR100/dmaConfigParamBlock.h"
+#include "nCovaDX100/dmaExpertFactory.h"
 #include "nPavo100/controlOperation.h"
 #include "nTrell100/guid.h"
 #include "nWenda100/status.h"
@@ -60,12 +61,6 @@ class iOutputDMADataTransferExpert {
   // Its own terminal provider.
   virtual void addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder, std::uint32_t& provided,
                             nWenda100::tStatus2& status) = 0;
-};
-
-class tDMAExpertFactory {
- public:
-  // Null and -50352 when it cannot be made (or the stand-in is made to fail).
-  static iOutputDMADataTransferExpert* createOutputExpert(nWenda100::tStatus2& status, std::uint32_t flags);
 };
 
 }  // namespace nCovaDX100

@@ -30,6 +30,10 @@ class tDeviceConfiguration {
   std::uint32_t getProductNumber(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
   // The identifier the configuration gives the device in its own queries.
   std::uint32_t getDeviceIdentifier(const nTrell100::tGUID& device, nWenda100::tStatus2& status) const;
+  // The device's identifier as the tasks name it ("Dev1"), into identifier;
+  // left untouched on a failure.
+  void getDeviceIdentifier(const nTrell100::tGUID& device, std::u16string& identifier,
+                           nWenda100::tStatus2& status) const;
   // Expands a port name (or range) of the device into physical channel names.
   void expandPortPhysicalChannel(const nTrell100::tGUID& device, std::u16string_view name,
                                  std::vector<std::u16string>& expanded, nWenda100::tStatus2& status) const;

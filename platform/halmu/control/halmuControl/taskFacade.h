@@ -19,6 +19,7 @@ namespace halmuControl {
 inline constexpr std::int32_t kUnansweredControl = -88799;  // no reply and no handler, when made strict
 inline constexpr std::int32_t kDuplicateSettings = -50150;  // strict store keys
 inline constexpr std::int32_t kMissingSettings = -50150;
+inline constexpr std::int32_t kCalibrationStepMisuse = -50150;  // a second add, or removing an unknown step
 
 enum class tFacadeSlot : std::uint32_t {
   kQueryInterface = 1,
@@ -30,6 +31,8 @@ enum class tFacadeSlot : std::uint32_t {
   kExecuteControlOperation = 8,
   kIsRunTimeControlAvailable = 10,
   kIsChangeBlocked = 11,
+  kAddCalibrationStep = 17,
+  kRemoveCalibrationStep = 18,
   // iChannelTaskFacade slots 0, 1, 3, 4, 5 and iPrimitiveSettingsManager
   // slots 3 and 4.
   kGetChannelExpert = 100,
@@ -45,6 +48,7 @@ enum class tFacadeSlot : std::uint32_t {
 struct tFacadeCall {
   tFacadeSlot slot{};
   std::uint32_t primitiveID = 0;  // slots 3 (the result), 4, 5, 6, 7; slot 8: the operation's
+  const void* step = nullptr;     // slots 17 and 18
   nPavo100::tEnvironmentID environment;
   std::string className;                  // slot 5
   std::uint32_t reconfigure = 0;          // slot 7
@@ -132,6 +136,9 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
                                nPavo100::tFixedSizeControlParameterBlock* out, nWenda100::tStatus2& status) override;
   std::uint32_t isRunTimeControlAvailable(nWenda100::tStatus2& status) override;
   std::uint32_t isChangeBlocked(nWenda100::tStatus2& status) override;
+  // iTaskFacade and iPrimitiveSettingsManager slots 17 and 18: one registry.
+  void addCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) override;
+  void removeCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) override;
   // iChannelTaskFacade
   nArbo200::iChannelExpert* getChannelExpert(const nArbo200::tString& channelName,
                                              nWenda100::tStatus2& status) override;
@@ -190,6 +197,8 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   // Stored records in the order they were added.
   const std::vector<tStoredRecord>& storedRecords() const noexcept { return _store; }
   const tStoredRecord* findRecord(std::uint32_t primitiveID, const nPavo100::tEnvironmentID& environment) const;
+  // Registered calibration steps in the order they were added.
+  const std::vector<nVento100::iCalibrationStep*>& calibrationSteps() const noexcept { return _steps; }
   // Allocated and not yet released, ascending.
   std::vector<std::uint32_t> outstandingIDs() const;
   // Local channels in the order they were added; removed ones are gone.
@@ -237,6 +246,7 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   std::u16string _hostName;
   std::vector<const nTrell100::tClassID*> _disabled;
   std::vector<tFault> _faults;
+  std::vector<nVento100::iCalibrationStep*> _steps;
   std::vector<std::pair<nZundes100::tCaseInsensitiveBasicString, nArbo200::iChannelExpert*>> _channels;
   std::vector<tLocalChannel> _localChannels;
   tLocalChannelHook _localChannelHook;

@@ -12,6 +12,10 @@
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
+namespace nVento100 {
+class iCalibrationStep;
+}
+
 namespace nArbo200 {
 
 class iChannelExpert;
@@ -51,6 +55,11 @@ class iTaskFacade : public virtual nTrell100::tObject {
   virtual std::uint32_t isRunTimeControlAvailable(nWenda100::tStatus2& status) = 0;
   // Non-zero while attribute changes are refused (the attributes' lock).
   virtual std::uint32_t isChangeBlocked(nWenda100::tStatus2& status) = 0;
+
+  // Slots 17 and 18: the calibration steps the host runs for the task (not
+  // owned by the facade).
+  virtual void addCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) = 0;
+  virtual void removeCalibrationStep(nVento100::iCalibrationStep* step, nWenda100::tStatus2& status) = 0;
 };
 
 // The task's channels as the task sees them.

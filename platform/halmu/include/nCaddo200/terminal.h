@@ -1,6 +1,7 @@
 #pragma once
-// nCaddo200's terminal: where a task's data stream meets a device, and the
-// provider through which a device expert hands its terminals to the task.
+// nCaddo200's terminal: where a task's data stream meets a device, the
+// provider through which a device expert hands its terminals to the task, and
+// the default buffer size of a continuous acquisition.
 #include <cstdint>
 
 #include "nArbo200/iItemAdder.h"
@@ -54,5 +55,10 @@ class iTerminalProviderExpert : public virtual nTrell100::tObject {
   virtual void addTerminals(nArbo200::iItemAdder<tTerminal*>& adder, std::uint32_t& provided,
                             nWenda100::tStatus2& status) = 0;
 };
+
+// Samples per channel of a continuous acquisition's buffer when the user set
+// none: 1000 up to 100 S/s, 10000 up to 10 kS/s, 100000 up to 1 MS/s, else
+// 1000000 (a NaN or negative rate counts as the smallest).
+std::uint64_t getDefaultContinuousBufferSize(double rate) noexcept;
 
 }  // namespace nCaddo200

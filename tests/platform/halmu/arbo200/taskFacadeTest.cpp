@@ -8,6 +8,7 @@
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
+#include "nVento100/calibrationStep.h"
 
 namespace {
 
@@ -338,3 +339,58 @@ TEST(TaskFacadeChannels, LocalChannelsAreKeptPerOwnerAndRefuseMisuse) {
 }
 
 }  // namespace
+
+namespace {
+
+class tCountingStep final : public nVento100::iCalibrationStep {
+ public:
+  TRELL_CAST_CHAIN(tCountingStep, nVento100::iCalibrationStep);
+  static const nTrell100::tClassID& classID() noexcept {
+    static const nTrell100::tClassID id{"halmuTest::tCountingStep"};
+    return id;
+  }
+  void run(nTrell100::tObject*, nWenda100::tStatus2&) override { ++runs; }
+  int runs = 0;
+};
+
+}  // namespace
+
+TEST(TaskFacadeCalibrationSteps, BothViewsShareOneRegistryAndMisusesFail) {
+  tFakeTaskFacade facade;
+  tCountingStep first;
+  tCountingStep second;
+  nArbo200::iTaskFacade& task = facade;
+  nRilo220::iPrimitiveSettingsManager& manager = facade;
+  nWenda100::tStatus2 status;
+  task.addCalibrationStep(&first, status);
+  manager.addCalibrationStep(&second, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(facade.calibrationSteps(), (std::vector<nVento100::iCalibrationStep*>{&first, &second}));
+
+  manager.addCalibrationStep(&first, status);
+  EXPECT_EQ(status.getCode(), halmuControl::kCalibrationStepMisuse);
+  EXPECT_EQ(facade.calibrationSteps().size(), 2u);
+
+  nWenda100::tStatus2 removed;
+  manager.removeCalibrationStep(&first, removed);
+  task.removeCalibrationStep(&second, removed);
+  ASSERT_EQ(removed.getCode(), 0);
+  EXPECT_TRUE(facade.calibrationSteps().empty());
+  task.removeCalibrationStep(&second, removed);
+  EXPECT_EQ(removed.getCode(), halmuControl::kCalibrationStepMisuse);
+
+  const auto adds = facade.callsOf(tFacadeSlot::kAddCalibrationStep);
+  const auto removes = facade.callsOf(tFacadeSlot::kRemoveCalibrationStep);
+  ASSERT_EQ(adds.size(), 3u);
+  ASSERT_EQ(removes.size(), 3u);
+  EXPECT_EQ(adds[1].step, static_cast<const void*>(static_cast<nVento100::iCalibrationStep*>(&second)));
+  EXPECT_EQ(removes[0].step, static_cast<const void*>(static_cast<nVento100::iCalibrationStep*>(&first)));
+
+  // An error on entry and an injected fault leave the registry alone.
+  facade.failCall(tFacadeSlot::kAddCalibrationStep, 1, -12345);
+  nWenda100::tStatus2 faulted;
+  task.addCalibrationStep(&first, faulted);
+  EXPECT_EQ(faulted.getCode(), -12345);
+  task.addCalibrationStep(&second, faulted);
+  EXPECT_TRUE(facade.calibrationSteps().empty());
+}
