@@ -86,6 +86,21 @@ struct tItem {
   std::int64_t integer;
 };
 
+template <class tReportItem>
+void expectItem(const tReportItem& item, const tItem& expected, const std::u16string& device, std::size_t i) {
+  EXPECT_EQ(item.tag, expected.tag) << i;
+  if (item.kind == tReportKind::kWideString) {
+    EXPECT_EQ(item.strings.at(0), device);
+  } else if (item.kind == tReportKind::kPropertyID) {
+    EXPECT_EQ(item.attributeID, expected.attributeID) << i;
+  } else {
+    EXPECT_EQ(item.integers.at(0), expected.integer) << i;
+    if (item.kind == tReportKind::kEnum) {
+      EXPECT_EQ(item.attributeID, expected.attributeID) << i;
+    }
+  }
+}
+
 void expectItems(const nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line,
                  const std::vector<tItem>& expected, const std::u16string& device) {
   EXPECT_EQ(status.getCode(), code);
@@ -94,19 +109,7 @@ void expectItems(const nWenda100::tStatus2& status, std::int32_t code, std::uint
   ASSERT_NE(status.getDescription(), nullptr);
   const auto& items = status.getDescription()->getReportItems();
   ASSERT_EQ(items.size(), expected.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(items[i].tag, expected[i].tag) << i;
-    if (items[i].kind == tReportKind::kWideString) {
-      EXPECT_EQ(items[i].strings.at(0), device);
-    } else if (items[i].kind == tReportKind::kPropertyID) {
-      EXPECT_EQ(items[i].attributeID, expected[i].attributeID) << i;
-    } else {
-      EXPECT_EQ(items[i].integers.at(0), expected[i].integer) << i;
-      if (items[i].kind == tReportKind::kEnum) {
-        EXPECT_EQ(items[i].attributeID, expected[i].attributeID) << i;
-      }
-    }
-  }
+  for (std::size_t i = 0; i < items.size(); ++i) expectItem(items[i], expected[i], device, i);
 }
 
 TEST(AITransferRules, Request12546NeedsPretriggerAndAFinitePartThatFitsTheFIFO) {
