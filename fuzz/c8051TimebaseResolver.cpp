@@ -59,17 +59,9 @@ void readScaler(const std::uint8_t* data, std::size_t size) {
   scaler->getClass()->deleteInstance(scaler, deleted);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  readScaler(data, size);
-  if (size < 4) return 0;
+// The record's fields in stream order, from the fuzzer's bytes.
+void writeRecord(std::uint8_t pick, tBytes& in, nTrell100::tMemoryObjectWriter& writer, std::int32_t& stream) {
   static const std::uint32_t kProducts[] = {0x72CC, 0x72F3, 0x72CC, 0x72F3};
-  const std::uint8_t pick = data[0];
-  tBytes in{data + 4, size - 4};
-
-  std::int32_t stream = 0;
-  nTrell100::tMemoryObjectWriter writer;
   writer.writeI32(static_cast<std::int32_t>(kTarget), stream);
   const std::uint32_t raw = in.take<std::uint32_t>();
   writer.writeU32((pick & 4) != 0 ? raw : kProducts[pick & 3], stream);
@@ -84,6 +76,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 4; ++i)
     writer.writeU32((pick & 16) != 0 ? in.take<std::uint32_t>() : in.take<std::uint8_t>(), stream);
   writer.writeU32(1, stream);
+}
+
+// Pulse ticks and interval entries the supervisor sent lie in their ranges.
+void checkControls(const gantuControl::tC8051Firmware& firmware, double rate) {
+  for (const auto& c : firmware.log()) {
+    if (c.code == 0xC8052) {
+      check(c.input.size() == 8);
+      const std::uint32_t low = u32At(c.input, 0);
+      const std::uint32_t high = u32At(c.input, 4);
+      check(low >= 1 && low <= 65535 && high >= 1 && high <= 65535 && low + high == 65536);
+    }
+    if (c.code == 0xC8065) {
+      check(c.input.size() >= 4);
+      const std::uint32_t m = u32At(c.input, 0);
+      check(c.input.size() == 4 + 8 * static_cast<std::size_t>(m) && m >= 1);
+      const double n = std::ceil(rate / (2.0 * 48000.0));
+      for (std::uint32_t i = 0; i < m; ++i) {
+        const std::uint32_t interval = u32At(c.input, 4 + 8 * i);
+        const std::uint32_t repeat = u32At(c.input, 8 + 8 * i);
+        check(interval >= n && interval <= 256 && repeat >= 1 && repeat <= 65536);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  readScaler(data, size);
+  if (size < 4) return 0;
+  const std::uint8_t pick = data[0];
+  tBytes in{data + 4, size - 4};
+
+  std::int32_t stream = 0;
+  nTrell100::tMemoryObjectWriter writer;
+  writeRecord(pick, in, writer, stream);
   nHolvar100::tC8051TimebaseResolverSettings record;
   nTrell100::tMemoryObjectReader reader(writer.bytes());
   record.readExternal(reader, stream);
@@ -126,25 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(offered);
   const nHolvar100::tC8051TimebaseResolverParameters& r = record.parameters;
-  for (const auto& c : firmware.log()) {
-    if (c.code == 0xC8052) {
-      check(c.input.size() == 8);
-      const std::uint32_t low = u32At(c.input, 0);
-      const std::uint32_t high = u32At(c.input, 4);
-      check(low >= 1 && low <= 65535 && high >= 1 && high <= 65535 && low + high == 65536);
-    }
-    if (c.code == 0xC8065) {
-      check(c.input.size() >= 4);
-      const std::uint32_t m = u32At(c.input, 0);
-      check(c.input.size() == 4 + 8 * static_cast<std::size_t>(m) && m >= 1);
-      const double n = std::ceil(rate / (2.0 * 48000.0));
-      for (std::uint32_t i = 0; i < m; ++i) {
-        const std::uint32_t interval = u32At(c.input, 4 + 8 * i);
-        const std::uint32_t repeat = u32At(c.input, 8 + 8 * i);
-        check(interval >= n && interval <= 256 && repeat >= 1 && repeat <= 65536);
-      }
-    }
-  }
+  checkControls(firmware, rate);
   if (r.resolverMode == 0) {
     check(firmware.count(0xC8065) == 1);
     for (double v : {rates[0xC805F - 0xC8053], rates[0xC8060 - 0xC8053]}) check(std::isfinite(v) && v > 0.0);
