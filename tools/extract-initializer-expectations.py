@@ -13,15 +13,16 @@ import json
 import re
 import sys
 
+import designText
+
 FINITE_MAX = "1.7976931348623157e+308"
 SMALLEST_NORMAL = "2.2250738585072014e-308"
 
 
 def section_titled(docs, title):
-    hits = [t for t in docs for t in re.split(r"(?m)^(?=# )", t) if t.startswith("# Part ") and
-            t.split("\n", 1)[0].split(": ", 1)[1].strip() == title]
+    hits = [t for doc in docs for t in designText.sections(doc, title)]
     if len(hits) != 1:
-        raise SystemExit("part %r: %d hits" % (title, len(hits)))
+        raise SystemExit("section %r: %d hits" % (title, len(hits)))
     return hits[0]
 
 

@@ -15,14 +15,16 @@ import json
 import re
 import sys
 
+import designText
+
 MAX = "1.7976931348623157e+308"
 CHANNEL_CLASSES, SENSOR_CLASSES, MODULE_CLASSES, SENSOR_ROWS = 13, 5, 6, 17
 
 
-def part(doc, title):
-    hits = [s for s in re.split(r"(?m)^(?=# Part )", doc) if s.split("\n", 1)[0].endswith(": " + title)]
+def section(doc, title):
+    hits = designText.sections(doc, title)
     if len(hits) != 1:
-        raise SystemExit("part %r: %d hits" % (title, len(hits)))
+        raise SystemExit("section %r: %d hits" % (title, len(hits)))
     return hits[0]
 
 
@@ -101,7 +103,7 @@ def range_cell(cell, kind, default):
 
 
 def channel_classes(doc):
-    sec = part(doc, "Accessory channel range initializer classes")
+    sec = section(doc, "Accessory channel range initializer classes")
     rows = next(r for _, h, r in tables(sec) if h[0] == "class" and len(h) == 5)
     kinds = {6432: "string", 6385: "i32", 6436: "string", 7506: "i32"}
     out = {}
@@ -126,7 +128,7 @@ def channel_classes(doc):
 
 
 def sensor_classes(doc, title, count):
-    sec = part(doc, title)
+    sec = section(doc, title)
     kinds = types_of(sec)
     found = tables(sec)
     out = {}
@@ -160,7 +162,7 @@ def sensor_classes(doc, title, count):
 
 
 def sensor_rows(doc):
-    sec = part(doc, "Sensor-channel initializers")
+    sec = section(doc, "Sensor-channel initializers")
     found = tables(sec)
     order = next(r for _, h, r in found if h[0] == "order")
     kinds = {}

@@ -222,7 +222,7 @@ CHOICES = {
                                    "conversion-level converters convert at their one-channel divisor; equal "
                                    "fastest and slowest ticks keep the variable-rate warnings off"),
     "current and voltage options": ("first offered of the unit, else the unspecified option",
-                                    "read by no Part; the first offered option of each unit"),
+                                    "read by no expert; the first offered option of each unit"),
     "maximum voltage option": ("unspecified", "no current-only table states one"),
     "conditional options": ("none", "no table states one"),
     "cold-junction list": (None, "no record offers 10760"),
@@ -310,7 +310,7 @@ def ao_range_values(sec):
 
 
 # ---------------------------------------------------------------- analog output
-# The analog-output fields beyond piece-01's AO table: the output experts'
+# The analog-output fields beyond the reflector's AO table: the output experts'
 # words of the AO description, its class-name block and transfer defaults,
 # and the family-block words those experts read. Kept together so the other
 # generators' edits do not meet them.
@@ -392,8 +392,8 @@ def ao_class_names(docs):
 
 
 def ao_expert_fields(E, words, names, group, name_key, channels, row):
-    """The initializer items that follow piece-01's AO fields for one record."""
-    # piece-01's reflector fields serve the same roles; where they give the value, they must agree.
+    """The initializer items that follow the reflector's AO fields for one record."""
+    # The reflector's fields serve the same roles; where they give the value, they must agree.
     assert words["sampleWidth"][group] == 2 and words["fifoSize"][group] == row["fifoSize"], (group, row)
     assert words["minimumDivisor"][group] == row["minimumDivisor"], (group, row)
     if group == "modules":
@@ -412,7 +412,7 @@ def ao_expert_fields(E, words, names, group, name_key, channels, row):
         words["defaultTransferSelector"][group], block, words["runTimeRateFlag"][group], defaults)
 
 
-# The family-block words the output experts read. piece-03 places its two
+# The family-block words the output experts read. The output text places its two
 # 6287 flags right after the DMA transfer selector, but that word is
 # familyFlagA (1 in every family-4 record); the two flags are the words that
 # are 0 in every record: the fourth (also the reflector's 9020 answer) and

@@ -1,4 +1,5 @@
 #include "calibration/k403BoardCalibrator.h"
+#include "fakeCalPWMRuntimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,7 @@ namespace {
 using holvaruTest::tRecordingCalibrationStorage;
 using nWenda100::tStatus2;
 
-class tLoggingPWM final : public iCalPWMRuntimeManager {
- public:
-  std::vector<std::string>* log = nullptr;
-  std::uint32_t value = 0;
-  void open(tStatus2& status) override {
-    if (status.isNotFatal()) log->push_back("pwm.open");
-  }
-  void close(tStatus2& status) override {
-    if (status.isNotFatal()) log->push_back("pwm.close");
-  }
-  void setValueAndRun(std::uint32_t v, tStatus2& status) override {
-    if (status.isFatal()) return;
-    value = v;
-    log->push_back("pwm.set " + std::to_string(v & 0xFFFF) + " " + std::to_string(v >> 16));
-  }
-  double duty() const {
-    const double a = value & 0xFFFF;
-    const double b = value >> 16;
-    return a + b > 0 ? a / (a + b) : 0.0;
-  }
-};
+using tLoggingPWM = tFakeCalPWMRuntimeManager;
 
 TEST(K403ReferenceCodes, AreTwentyNinePairsOfOnePeriod) {
   for (const tPWMStep& step : kK403ReferenceCodes) EXPECT_EQ(step.a + step.b, 1113);

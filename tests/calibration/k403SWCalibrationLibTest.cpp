@@ -1,4 +1,5 @@
 #include "calibration/k403SWCalibrationLib.h"
+#include "fakeCalPWMRuntimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +35,7 @@ namespace {
 using holvaruTest::tRecordingCalibrationStorage;
 using nWenda100::tStatus2;
 
-// Logs into the shared log; the last value set is what the reference gives.
-class tFakePWM final : public iCalPWMRuntimeManager {
- public:
-  std::vector<std::string>* log = nullptr;
-  std::uint32_t value = 0;
-  void open(tStatus2& status) override {
-    if (status.isNotFatal()) log->push_back("pwm.open");
-  }
-  void close(tStatus2& status) override {
-    if (status.isNotFatal()) log->push_back("pwm.close");
-  }
-  void setValueAndRun(std::uint32_t v, tStatus2& status) override {
-    if (status.isFatal()) return;
-    value = v;
-    log->push_back("pwm.set " + std::to_string(v & 0xFFFF) + " " + std::to_string(v >> 16));
-  }
-  double duty() const {
-    const double a = value & 0xFFFF;
-    return a / (a + (value >> 16));
-  }
-};
+using tFakePWM = tFakeCalPWMRuntimeManager;
 
 const tPhysicalInterval kPlusMinus10V = kK403Ranges[0];
 const tPhysicalInterval kPlusMinus5V = kK403Ranges[1];

@@ -263,7 +263,7 @@ TEST_F(AODevice, DACRepliesAndTheNamesReadAfterThem) {
   EXPECT_EQ(other.getCode(), nHolvar100::kInvalidArgument);
 }
 
-// A compiled task: the driver answers control 28 as the Part's example.
+// A compiled task: the driver answers control 28 as in the documented example.
 struct AOCompile : AODevice {
   void SetUp() override {
     AODevice::SetUp();

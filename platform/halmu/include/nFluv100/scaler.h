@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kFormatI32 = 6;
 inline constexpr std::uint32_t kFormatF64 = 2;
 
 struct tRawBlock {
-  const void* codes;  // count codes of the specification's format
+  const void* codes;  // count codes, in the format their data stage names
   std::size_t count;
 };
 
