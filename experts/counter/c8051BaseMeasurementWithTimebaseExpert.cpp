@@ -112,7 +112,7 @@ void tC8051BaseMeasurementWithTimebaseExpert::bindLevel(tStatus2& status) {
 }
 
 nArbo200::iAttribute* tC8051BaseMeasurementWithTimebaseExpert::findInNextLevel(nArbo200::tAttributeID id,
-                                                                              tStatus2& status) {
+                                                                               tStatus2& status) {
   if (status.isFatal()) return nullptr;
   if (nArbo200::iAttribute* own = _timebaseGroup.find(id)) return own;
   return findInConcreteLevel(id, status);
@@ -121,6 +121,23 @@ nArbo200::iAttribute* tC8051BaseMeasurementWithTimebaseExpert::findInNextLevel(n
 void tC8051BaseMeasurementWithTimebaseExpert::exportNextLevel(nTrell100::iObjectWriter& writer, tStatus2& status) {
   exportConcreteLevel(writer, status);
   if (status.isNotFatal()) _timebaseGroup.exportAll(writer, status);
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::selectTimebaseScale(
+    nCaddo200::tInputReciprocalScaleExpression* reciprocal, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_live.units == nullptr) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  const std::int32_t units = _live.units->getCoercedValue(status);
+  if (status.isFatal()) return;
+  if (units == kTicksValue) {
+    _linear.setScalingValues(1.0, 0.0, status);
+    _current = &_linear;
+  } else if (reciprocal != nullptr) {
+    reciprocal->setInputPtr(&_periodExpression, status);
+    _current = reciprocal;
+  } else {
+    _current = &_periodExpression;
+  }
 }
 
 std::uint32_t tC8051BaseMeasurementWithTimebaseExpert::unitsCode(std::int32_t units, tStatus2& status) const {
