@@ -68,8 +68,7 @@ tC8051PeriodMeasurementExpert::tC8051PeriodMeasurementExpert(const tC8051Applica
     _live = {&_frequency.units, &_frequency.minimumValue, &_frequency.maximumValue, &_frequency.inputTerminal,
              &_frequency.inputEdge};
   } else {
-    _live = {&_period.units, &_period.minimumValue, &_period.maximumValue, &_period.inputTerminal,
-             &_period.inputEdge};
+    _live = {&_period.units, &_period.minimumValue, &_period.maximumValue, &_period.inputTerminal, &_period.inputEdge};
   }
   if (_group != nullptr) {
     _group->concreteLevel = &_period;
@@ -112,8 +111,7 @@ void tC8051PeriodMeasurementExpert::stepAfterEdgeSelection(tStatus2& status) {
   updateMeasurementLimits(_live.units, nullptr, status);
 }
 
-nArbo200::iAttribute* tC8051PeriodMeasurementExpert::findInConcreteLevel(nArbo200::tAttributeID id,
-                                                                        tStatus2& status) {
+nArbo200::iAttribute* tC8051PeriodMeasurementExpert::findInConcreteLevel(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
   return _variant == kFrequency ? _frequency.find(id) : _period.find(id);
 }
@@ -145,8 +143,8 @@ tC8051TwoEdgeSeparationMeasurementExpert::tC8051TwoEdgeSeparationMeasurementExpe
 void tC8051TwoEdgeSeparationMeasurementExpert::stepAfterEdgeSelection(tStatus2& status) {
   if (status.isFatal()) return;
   if (!_routes.validateTerminal(_own.firstTerminal, status)) return;
-  const std::uint8_t line = terminalLine(*_utilities, *_componentGUID, _own.firstTerminal.coerced(), kTwoEdgeSource,
-                                         status);
+  const std::uint8_t line =
+      terminalLine(*_utilities, *_componentGUID, _own.firstTerminal.coerced(), kTwoEdgeSource, status);
   if (status.isFatal()) return;
   _settings.terminals[0].line = line;
   const std::int32_t edge = _own.firstEdge.coerced();

@@ -18,8 +18,8 @@ class tC8051OneGroupTimebaseExpert : public tC8051BaseMeasurementWithTimebaseExp
   tGroup& group() noexcept { return _own; }
 
  protected:
-  tC8051OneGroupTimebaseExpert(const tC8051ApplicationConstruction& block, std::uint32_t entry,
-                               std::uint32_t typeWord, const char* source, nWenda100::tStatus2& status) noexcept
+  tC8051OneGroupTimebaseExpert(const tC8051ApplicationConstruction& block, std::uint32_t entry, std::uint32_t typeWord,
+                               const char* source, nWenda100::tStatus2& status) noexcept
       : tC8051BaseMeasurementWithTimebaseExpert(block, {}, status),
         _entry(entry),
         _typeWord(typeWord),
