@@ -1,5 +1,6 @@
-// The timebase measurements through the counter device expert: the counter and resolver records they
-// commit, the timebase checks, the measurement limits, the task-state reactions and their scales.
+// The counter measurements through the counter device expert: the counter and resolver records the
+// timebase measurements commit, their checks, limits, task-state reactions and scales; each expert's type
+// word, live group and terminals; the position's counts and scale.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "configurationObjectAudit.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
+#include "experts/counter/c8051PositionMeasurementExpert.h"
 #include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "ferrouControl/configurationObjects.h"
 #include "gantuControl/c8051Firmware.h"
@@ -88,7 +90,8 @@ class C8051TimebaseMeasurement : public tConfigurationObjectTest {
     auto* typeAttribute = dynamic_cast<nArbo200::tAttributeEnum<nZundra100::tUsageTypeCI>*>(
         channel->queryChannelAttributePtr(6304, status));
     tAttributeAccess::hostSet(*typeAttribute, type, status);
-    if (channel->queryChannelAttributePtr(6301, status) == nullptr) return nullptr;
+    // Any lookup makes the expert.
+    channel->queryChannelAttributePtr(1, status);
     return dynamic_cast<T*>(static_cast<tC8051CounterChannelExpert*>(channel)->applicationExpert());
   }
   template <class T>
@@ -270,9 +273,9 @@ TEST_F(C8051TimebaseMeasurement, TimebaseRateDivisorAndPrescaler) {
       }
       EXPECT_EQ(p.units, c.units == 10304 ? 1u : 2u);
       // Ticks are the counts as they stand.
-      EXPECT_EQ(dynamic_cast<const nCaddo200::tInputLinearScaleExpression*>(period->currentScaleExpression()) !=
-                    nullptr,
-                c.units == 10304);
+      EXPECT_EQ(
+          dynamic_cast<const nCaddo200::tInputLinearScaleExpression*>(period->currentScaleExpression()) != nullptr,
+          c.units == 10304);
     } else {
       EXPECT_EQ(namedAttributes(s), (std::vector<std::uint32_t>{6322, 6323, 8761, 5269}));
       EXPECT_EQ(tagsOf(s).size(), 9u) << "four pairs, then the channel";
@@ -324,11 +327,13 @@ TEST_F(C8051TimebaseMeasurement, CommonMeasurementChecks) {
   };
   const tCase cases[] = {
       {"pause trigger 10152",
-       [](C8051TimebaseMeasurement& t) { tAttributeAccess::hostSet(t.timing(4966), 10152, t.status); }, -200077, {}},
+       [](C8051TimebaseMeasurement& t) { tAttributeAccess::hostSet(t.timing(4966), 10152, t.status); },
+       -200077,
+       {}},
       {"6252 forced, 512 forced too",
        [](C8051TimebaseMeasurement& t) {
-         auto* device6252 = dynamic_cast<nArbo200::tAttribute<std::uint64_t>*>(
-             t.expert->queryDeviceAttributePtr(6252, t.status));
+         auto* device6252 =
+             dynamic_cast<nArbo200::tAttribute<std::uint64_t>*>(t.expert->queryDeviceAttributePtr(6252, t.status));
          tAttributeAccess::forceDesired(*device6252, std::uint64_t{3}, nArbo200::kValueStateUserSet);
          tAttributeAccess::forceDesired(t.attribute<std::int32_t>(512), 10000, nArbo200::kValueStateUserSet);
        },
@@ -458,8 +463,133 @@ TEST_F(C8051TimebaseMeasurement, TaskStatesHandTheChildsLimitsToTheResolver) {
   wrong.addAttribute(counts);
   expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
   expert->initialize(facade, configuration, status);
-  EXPECT_EQ(measure<tC8051PulseWidthMeasurementExpert>(u"ctr0", 10359, &wrong), nullptr);
+  measure<tC8051PulseWidthMeasurementExpert>(u"ctr0", 10359, &wrong);
   EXPECT_EQ(status.getCode(), -89000);
+}
+
+TEST_F(C8051TimebaseMeasurement, EachExpertsTypeWordGroupAndScale) {
+  struct tCase {
+    std::int32_t type;
+    std::uint32_t word;
+    nArbo200::tAttributeID own, foreign;  // one of its live group's, one of another group's
+    bool reciprocal;
+    std::pair<int, int> first, third;
+  };
+  const tCase cases[] = {
+      {10256, 1, 6307, 6305, false, {255, 0}, {0, 0}}, {10179, 2, 6305, 6307, true, {255, 0}, {0, 0}},
+      {10359, 3, 2083, 6319, false, {255, 0}, {0, 0}}, {10289, 4, 6319, 2083, false, {255, 0}, {0, 0}},
+      {10267, 5, 6316, 6319, false, {1, 0}, {0, 0}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
+    expert->initialize(facade, configuration, status);
+    auto* measurement = measure<tC8051BaseMeasurementWithTimebaseExpert>(u"ctr0", c.type);
+    ASSERT_NE(measurement, nullptr);
+    EXPECT_NE(channel->queryChannelAttributePtr(c.own, status), nullptr);
+    EXPECT_EQ(channel->queryChannelAttributePtr(c.foreign, status), nullptr);
+    expert->compile(status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_EQ(measurement->counterSettings().field3, c.word);
+    EXPECT_EQ(measurement->resolverSettings().parameters.applicationKind, c.word);
+    const auto& pairs = measurement->counterSettings().terminals;
+    EXPECT_EQ(std::make_pair(int{pairs[0].line}, int{pairs[0].flag}), c.first);
+    EXPECT_EQ(std::make_pair(int{pairs[2].line}, int{pairs[2].flag}), c.third);
+    const nCaddo200::iInputExpression* current = measurement->currentScaleExpression();
+    if (c.reciprocal) {
+      auto* reciprocal = dynamic_cast<const nCaddo200::tInputReciprocalScaleExpression*>(current);
+      ASSERT_NE(reciprocal, nullptr);
+      EXPECT_EQ(reciprocal->input(), &measurement->periodExpression()) << "hertz: one over the period";
+    } else {
+      EXPECT_EQ(current, &measurement->periodExpression());
+    }
+  }
+}
+
+TEST_F(C8051TimebaseMeasurement, TwoEdgeSeparationOutputTerminal) {
+  struct tCase {
+    const char16_t* physical;
+    const char16_t* terminal;
+    std::int32_t code;
+    int fifthSelect;
+  };
+  const tCase cases[] = {
+      {u"_ctr1", u"pfi0", 0, 0},
+      {u"_ctr1", u"PFI1", -200077, 255},
+      {u"ctr0", u"PFI0", -200375, 255},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
+    expert->initialize(facade, configuration, status);
+    auto* separation = measure<tC8051TwoEdgeSeparationMeasurementExpert>(c.physical, 10267);
+    ASSERT_NE(separation, nullptr);
+    nArbo200::tVector<nArbo200::tString> list;
+    list.push_back(nArbo200::tString(c.terminal));
+    auto* outputs = dynamic_cast<nArbo200::tAttribute<nArbo200::tVector<nArbo200::tString>>*>(
+        expert->timingExpert()->attributeProvider().getAttributePtr(1412, status));
+    tAttributeAccess::hostSet(*outputs, list, status);
+    ASSERT_EQ(status.getCode(), 0);
+    tStatus2 s;
+    expert->compile(s);
+    EXPECT_EQ(s.getCode(), c.code);
+    EXPECT_EQ(separation->counterSettings().terminals[4].line, c.fifthSelect);
+    if (c.physical[0] == u'_') {
+      // Counter 1's output names the full "PFI0" whatever was asked.
+      ASSERT_EQ(outputs->coerced().size(), 1u);
+      EXPECT_EQ(outputs->coerced()[0],
+                terminals.utilities->getFullTerminalName(terminals.dev1, nArbo200::tString(u"PFI0"), status));
+    }
+  }
+}
+
+TEST_F(C8051TimebaseMeasurement, PositionCountsFromTheInitialPosition) {
+  struct tCase {
+    const char* name;
+    std::int32_t type;
+    std::int32_t units;  // 0: the default (degrees, or the linear default)
+    nArbo200::tAttributeID initialID;
+    double initial;
+    std::uint32_t word;
+    double readBack;
+    double factor;
+  };
+  const tCase cases[] = {
+      {"angle 100 at 15 per count", 10360, 0, 2177, 100.0, 7, 105.0, 15.0},
+      {"angle -100 keeps its sign", 10360, 0, 2177, -100.0, 0xFFFFFFF9u, -105.0, 15.0},
+      {"linear ticks truncate", 10361, 10304, 2325, 12.9, 12, 12.0, 1.0},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
+    expert->initialize(facade, configuration, status);
+    auto* position = measure<tC8051PositionMeasurementExpert>(u"ctr0", c.type);
+    ASSERT_NE(position, nullptr);
+    if (c.units != 0) set<std::int32_t>(c.type == 10360 ? 6310 : 6313, c.units);
+    set<double>(c.initialID, c.initial);
+    expert->compile(status);
+    ASSERT_EQ(status.getCode(), 0) << status.getDescription()->toString();
+    const auto& settings = position->counterSettings();
+    EXPECT_EQ(settings.field3, 6u);
+    EXPECT_EQ(settings.field7, c.word);
+    EXPECT_EQ(attribute<double>(c.initialID).coerced(), c.readBack);
+    EXPECT_EQ(position->scaleFactor(), c.factor);
+    EXPECT_EQ(position->dataSpecification().getFormatCode(), 6u) << "signed counts";
+    EXPECT_TRUE(facade.storedRecords().size() == 1) << "no resolver record";
+
+    // The data's counts scale to the position.
+    halmuControl::tScalingContext context;
+    const std::vector<std::int32_t> counts{-7, 7};
+    context.setRawBlock(position->dataSpecification(), counts);
+    const std::vector<double> scaled = halmuControl::runScaler(*position->currentScaleExpression(), context, 2, status);
+    EXPECT_EQ(scaled, (std::vector<double>{-7.0 * c.factor, 7.0 * c.factor}));
+
+    tAdder adder;
+    expert->addStartControlOperations(adder, status);
+    expert->addStopControlOperations(adder, status);
+    const std::uint32_t id = position->runtimePrimitiveID();
+    EXPECT_EQ(adder.items, (std::vector<nPavo100::tControlOperation>{{id, 4100}, {id, 4101}}));
+  }
 }
 
 }  // namespace
