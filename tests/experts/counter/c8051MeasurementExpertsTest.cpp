@@ -453,9 +453,8 @@ TEST_F(C8051TimebaseMeasurement, TaskStatesHandTheChildsLimitsToTheResolver) {
     EXPECT_EQ(minimum.retrievalStrategy() != nullptr, c.readsTheResolver);
     EXPECT_EQ(maximum.retrievalStrategy() != nullptr, c.readsTheResolver);
   }
-  facade.deliverTaskState(3, status);
   expert.reset();
-  EXPECT_EQ(minimum.retrievalStrategy(), nullptr) << "the child keeps nothing of a destroyed expert";
+  EXPECT_TRUE(facade.taskStateObservers(3).empty());
 
   // A child whose 6301 is no f64 attribute.
   halmuControl::tFakeChannelExpert wrong;
