@@ -75,9 +75,8 @@ void tBrindleDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro100::
   registerAttributes(facade, status);
   if (status.isFatal()) return;
   _shared.setPath(_devicePath);
-  _digitizer = new (std::nothrow)
-      tBrindleDigitizerSubExpert(facade, configuration, _device,
-                                 static_cast<nArbo200::iDeviceExpertAccessor*>(this), &_shared, status);
+  _digitizer = new (std::nothrow) tBrindleDigitizerSubExpert(
+      facade, configuration, _device, static_cast<nArbo200::iDeviceExpertAccessor*>(this), &_shared, status);
   if (_digitizer == nullptr) {
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
@@ -161,8 +160,7 @@ nTrell100::tObject* tBrindleDeviceExpert::queryExpertInterface(const nTrell100::
   return nullptr;
 }
 
-nArbo200::iAttribute* tBrindleDeviceExpert::queryDeviceAttributePtr(nArbo200::tAttributeID, const tString&,
-                                                                    tStatus2&) {
+nArbo200::iAttribute* tBrindleDeviceExpert::queryDeviceAttributePtr(nArbo200::tAttributeID, const tString&, tStatus2&) {
   return nullptr;
 }
 
@@ -344,8 +342,7 @@ void tBrindleDeviceExpert::releaseDevice(tStatus2&) {
   releaseSharedDevice();
 }
 
-void tBrindleDeviceExpert::enumerateStreams(nCaddo200::iStreamAdder& adder, std::uint32_t& provided,
-                                            tStatus2& status) {
+void tBrindleDeviceExpert::enumerateStreams(nCaddo200::iStreamAdder& adder, std::uint32_t& provided, tStatus2& status) {
   for (tBrindleStreamWithProperties* stream : _streams) adder.addStream(stream, status);
   provided = 1;
 }

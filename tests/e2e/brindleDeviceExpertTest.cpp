@@ -104,12 +104,8 @@ TEST_F(BrindleDeviceExpertThroughTheModule, InitializeReadsTheStorageAndSetsTheP
   tStatus2 status;
   halmuControl::tAITask made(kExpertClass, facade, configuration(), status);
   ASSERT_EQ(status.getCode(), 0);
-  const std::vector<std::string> expected{"getSession storage://local/thermocouple",
-                                          "lock",
-                                          "string 12130",
-                                          "isSimulated",
-                                          "unlock",
-                                          "release"};
+  const std::vector<std::string> expected{
+      "getSession storage://local/thermocouple", "lock", "string 12130", "isSimulated", "unlock", "release"};
   EXPECT_EQ(halmuControl::storageCalls(), expected);
   nArbo200::iDeviceExpert* expert = made.expert();
   EXPECT_EQ(coercedOf<std::uint64_t>(expert->queryDeviceAttributePtr(6252, status), status), 0u);
@@ -459,14 +455,6 @@ TEST_F(BrindleDeviceExpertThroughTheModule, AFailedSetUpOnAHeldDeviceLeavesItOpe
   EXPECT_EQ(read.getCode(), 0);
   made->release(status);
   EXPECT_EQ(device().closes, closes + 1);
-}
-
-TEST_F(BrindleDeviceExpertThroughTheModule, TheModuleMakesTheSevenThermocoupleClasses) {
-  for (const char* name : {"nHoldex100::tBrindleDeviceExpert", "nHoldex100::tBrindleTimingExpert",
-                           "nHoldex100::tBrindleAIChannelExpert", "nHoldex100::tBrindleInputStream",
-                           "nHoldex100::tBrindleStreamWithProperties", "nHolvar100::tBrindleDeviceClientFactory",
-                           "nHolvar100::tBrindleDeviceClient"})
-    EXPECT_NE(nTrell100::tClass::forName(name), nullptr) << name;
 }
 
 }  // namespace

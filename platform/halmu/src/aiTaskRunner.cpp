@@ -82,11 +82,13 @@ void setValue(nArbo200::iAttribute* attribute, const tAIAttributeValue& value, t
   using K = tAIAttributeValue::tKind;
   if (status.isFatal()) return;
   if (attribute == nullptr) return misuse(status, line);
-  if (auto* u32 = dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(attribute); u32 != nullptr && value.kind == K::kU32)
+  if (auto* u32 = dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(attribute);
+      u32 != nullptr && value.kind == K::kU32)
     return u32->setDesiredValue(static_cast<std::uint32_t>(value.integer), status);
   if (auto* i32 = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(attribute); i32 != nullptr && value.kind == K::kI32)
     return i32->setDesiredValue(static_cast<std::int32_t>(value.integer), status);
-  if (auto* u64 = dynamic_cast<nArbo200::tAttribute<std::uint64_t>*>(attribute); u64 != nullptr && value.kind == K::kU64)
+  if (auto* u64 = dynamic_cast<nArbo200::tAttribute<std::uint64_t>*>(attribute);
+      u64 != nullptr && value.kind == K::kU64)
     return u64->setDesiredValue(value.integer, status);
   if (auto* f64 = dynamic_cast<nArbo200::tAttribute<double>*>(attribute); f64 != nullptr && value.kind == K::kF64)
     return f64->setDesiredValue(value.real, status);
@@ -242,9 +244,11 @@ std::vector<double> tAITask::scale(const std::u16string& channelName, const std:
                                    tStatus2& status, std::uint32_t* expressionChanged) {
   if (status.isFatal()) return {};
   nArbo200::iChannelExpert* expert = channel(channelName);
-  auto* provider = expert == nullptr ? nullptr
-                                     : nTrell100::cast<nCaddo200::iInputProviderExpert>(expert->queryChannelExpertInterfaceChainToChild(
-                                           nCaddo200::iInputProviderExpert::classID(), status));
+  auto* provider =
+      expert == nullptr
+          ? nullptr
+          : nTrell100::cast<nCaddo200::iInputProviderExpert>(
+                expert->queryChannelExpertInterfaceChainToChild(nCaddo200::iInputProviderExpert::classID(), status));
   if (provider == nullptr) {
     misuse(status, __LINE__);
     return {};
@@ -376,8 +380,8 @@ std::vector<tListedRecord> listStoredRecords(const tFakeTaskFacade& facade) {
 }
 
 std::string formatRecord(const tListedRecord& record) {
-  static const char* const kKindNames[] = {"?",   "string", "?",   "?",   "u8",  "i16",    "u16", "i32",
-                                           "u32", "?",      "u64", "?",   "f64", "object", "guid"};
+  static const char* const kKindNames[] = {"?",   "string", "?",   "?", "u8",  "i16",    "u16", "i32",
+                                           "u32", "?",      "u64", "?", "f64", "object", "guid"};
   std::ostringstream out;
   out << "class " << record.recordClass << ", supervisor " << record.supervisor << ", identifier "
       << record.runtimeIdentifier << ", environment (" << record.environment.getFirst() << ", "

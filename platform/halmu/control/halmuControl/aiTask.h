@@ -76,8 +76,8 @@ class tAITask {
   // The host's sets, through the device's, a channel's or the timing
   // expert's attribute lookup.
   void setDeviceAttribute(nArbo200::tAttributeID id, const tAIAttributeValue& value, nWenda100::tStatus2& status);
-  void setChannelAttribute(nArbo200::tAttributeID id, const std::u16string& channelName,
-                           const tAIAttributeValue& value, nWenda100::tStatus2& status);
+  void setChannelAttribute(nArbo200::tAttributeID id, const std::u16string& channelName, const tAIAttributeValue& value,
+                           nWenda100::tStatus2& status);
   void setTimingAttribute(nArbo200::tAttributeID id, const tAIAttributeValue& value, nWenda100::tStatus2& status);
   nArbo200::iAttribute* channelAttribute(nArbo200::tAttributeID id, const std::u16string& channelName,
                                          nWenda100::tStatus2& status) const;
@@ -133,7 +133,7 @@ struct tListedRecord {
   std::string supervisor;
   std::uint32_t runtimeIdentifier = 0;  // the record's own runtime primitive ID
   nPavo100::tEnvironmentID environment;
-  std::uint32_t primitiveID = 0;  // the store's key
+  std::uint32_t primitiveID = 0;     // the store's key
   std::vector<tListedField> fields;  // of the last snapshot
 };
 
