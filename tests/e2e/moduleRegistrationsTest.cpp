@@ -66,10 +66,10 @@ TEST(ModuleRegistrations, TheModuleRegistersTheDesignsClassesOnceEachAtLoad) {
   for (const char* name : kNotYetBuilt)
     if (std::find(added.begin(), added.end(), name) == added.end()) ++pending;
   EXPECT_EQ(added.size() + pending + kUnaccounted, kDesignRegistrations);
-  for (const char* name : {"nHoldex100::tBrindleDeviceExpert", "nHoldex100::tBrindleTimingExpert",
-                           "nHoldex100::tBrindleAIChannelExpert", "nHoldex100::tBrindleInputStream",
-                           "nHoldex100::tBrindleStreamWithProperties", "nHolvar100::tBrindleDeviceClientFactory",
-                           "nHolvar100::tBrindleDeviceClient"})
+  for (const char* name :
+       {"nHoldex100::tBrindleDeviceExpert", "nHoldex100::tBrindleTimingExpert", "nHoldex100::tBrindleAIChannelExpert",
+        "nHoldex100::tBrindleInputStream", "nHoldex100::tBrindleStreamWithProperties",
+        "nHolvar100::tBrindleDeviceClientFactory", "nHolvar100::tBrindleDeviceClient"})
     EXPECT_NE(std::find(added.begin(), added.end(), name), added.end()) << name;
 
   FreeLibrary(module);
