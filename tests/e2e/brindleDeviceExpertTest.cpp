@@ -13,6 +13,7 @@
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/aiTask.h"
 #include "halmuControl/attributes.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/storage.h"
 #include "halmuControl/taskFacade.h"
 #include "loadedModule.h"
@@ -202,6 +203,37 @@ TEST_F(BrindleDeviceExpertThroughTheModule, AnUpperCasePhysicalChannelIsTheTherm
   made.compile(status);
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(made.scale(u"t", {0}, status), std::vector<double>{-0.07312499731779099});
+}
+
+// Under an accessory: the parent makes its channel first, and takes it back
+// when this device refuses the channel.
+TEST_F(BrindleDeviceExpertThroughTheModule, AParentExpertMakesItsChannelFirstAndLosesARefusedOne) {
+  tStatus2 status;
+  halmuControl::tAITask made(kExpertClass, facade, configuration(), status);
+  halmuControl::tFakeParentDeviceExpert parent;
+  made.expert()->setParentExpert(&parent, status);
+  made.createChannel(u"t", {u"ai0"}, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(parent.channels.size(), 1u);
+  EXPECT_NE(parent.channels[0]->child(), nullptr);
+
+  tStatus2 unknown;
+  EXPECT_EQ(made.createChannel(u"x", {u"ai7"}, unknown), nullptr);
+  EXPECT_EQ(unknown.getCode(), -200170);
+  ASSERT_EQ(parent.channels.size(), 2u);
+  EXPECT_EQ(parent.channels[1]->child(), nullptr);
+  EXPECT_EQ(parent.removed, std::vector<std::u16string>{u"x"});
+
+  parent.refuseCreate = -50150;
+  tStatus2 refused;
+  EXPECT_EQ(made.createChannel(u"c", {u"_cjtemp"}, refused), nullptr);
+  EXPECT_EQ(refused.getCode(), -50150);
+  EXPECT_EQ(made.streams(status).size(), 1u);
+
+  made.disableChannel(u"t", status);
+  EXPECT_EQ(parent.removed, (std::vector<std::u16string>{u"x", u"t"}));
+  EXPECT_TRUE(made.streams(status).empty());
+  EXPECT_EQ(status.getCode(), 0);
 }
 
 // ------------------------------------------------------------ compile

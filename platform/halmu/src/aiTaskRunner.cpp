@@ -340,15 +340,12 @@ std::vector<tListedField> listFields(const std::vector<std::uint8_t>& snapshot) 
         break;
       }
       case K::kGUID: {
-        std::uint8_t bytes[16] = {};
-        ok = take(bytes, 16);
+        nTrell100::tGUID guid{};
+        ok = take(&guid, sizeof guid);
         char buffer[40];
-        char* at = buffer;
-        for (int b = 0; b < 16; ++b) {
-          if (b == 4 || b == 6 || b == 8) *at++ = '-';
-          std::snprintf(at, 3, "%02x", bytes[b]);
-          at += 2;
-        }
+        int at = std::snprintf(buffer, sizeof buffer, "%08x-%04x-%04x-", guid.data1, guid.data2, guid.data3);
+        for (std::uint8_t byte : guid.data4)
+          at += std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02x", byte);
         text << buffer;
         break;
       }
