@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "halmuControl/aiTask.h"
+#include "halmuControl/itemAdders.h"
 #include "halmuControl/scaling.h"
 #include "nArbo200/tAttribute.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
@@ -23,17 +24,6 @@ using nWenda100::tStatus2;
 void misuse(tStatus2& status, std::uint32_t line) {
   if (status.isNotFatal()) status._allocateImplementationObject(kTaskRunnerMisuse, "halmu", "tAITask", line, nullptr);
 }
-
-class tCollector final : public nArbo200::iItemAdder<nPavo100::tControlOperation> {
- public:
-  explicit tCollector(std::vector<nPavo100::tControlOperation>& items) : _items(items) {}
-  void addItem(const nPavo100::tControlOperation& item, tStatus2& status) override {
-    if (status.isNotFatal()) _items.push_back(item);
-  }
-
- private:
-  std::vector<nPavo100::tControlOperation>& _items;
-};
 
 class tStreamCollector final : public nCaddo200::iStreamAdder {
  public:
@@ -208,11 +198,22 @@ tAIControlLists tAITask::controls(tStatus2& status) {
         entry.second->queryChannelExpertInterfaceChainToChild(nArbo200::iControlProviderExpert::classID(), status);
     if (auto* provider = nTrell100::cast<nArbo200::iControlProviderExpert>(part)) providers.push_back(provider);
   }
-  tCollector commit(lists.commit), start(lists.start), stop(lists.stop), uncommit(lists.uncommit);
-  for (auto* provider : providers) provider->addCommitControlOperations(commit, status);
-  for (auto* provider : providers) provider->addStartControlOperations(start, status);
-  for (auto* provider : providers) provider->addStopControlOperations(stop, status);
-  for (auto* provider : providers) provider->addUncommitControlOperations(uncommit, status);
+  for (const tCollectedControl& control : collectControlPhases(providers, status)) {
+    switch (control.phase) {
+      case tControlPhase::kCommit:
+        lists.commit.push_back(control.operation);
+        break;
+      case tControlPhase::kStart:
+        lists.start.push_back(control.operation);
+        break;
+      case tControlPhase::kStop:
+        lists.stop.push_back(control.operation);
+        break;
+      case tControlPhase::kUncommit:
+        lists.uncommit.push_back(control.operation);
+        break;
+    }
+  }
   return lists;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Test control of the expert layer: an analog-input task driven as the host drives it (device expert made
-// by class name, channels, attribute sets, analysis, compile, control lists, device acquisition, stream
-// reads scaled through each channel's expression), and a listing of the store's records. Never included
-// by the module.
+// Test control of the expert layer: an analog-input task driven as the host drives it, its streams read
+// and scaled through each channel's expression, and a listing of the store's records. Never included by
+// the module.
 
 #include <cstdint>
 #include <string>
