@@ -115,6 +115,15 @@ TEST_F(BrindleDeviceExpertThroughTheModule, InitializeReadsTheStorageAndSetsTheP
   EXPECT_EQ(coercedOf<double>(expert->queryDeviceAttributePtr(8880, status), status), 0.0);
   EXPECT_EQ(coercedOf<std::uint32_t>(expert->queryDeviceAttributePtr(8985, status), status), 0u);
   EXPECT_EQ(expert->queryDeviceAttributePtr(4864, status), nullptr);
+  // The host's sets are exported in the hash's order, not the order set.
+  made.setDeviceAttribute(8985, tAIAttributeValue::u32(0), status);
+  made.setDeviceAttribute(6252, tAIAttributeValue::u64(0), status);
+  nTrell100::tMemoryObjectWriter writer;
+  expert->exportDeviceAttributes(writer, status);
+  std::vector<std::string> ids;
+  const auto fields = halmuControl::listFields(writer.bytes());
+  for (std::size_t i = 1; i < fields.size(); i += 4) ids.push_back(fields[i].text);
+  EXPECT_EQ(ids, (std::vector<std::string>{"6252", "8985"}));
   auto* timing = nTrell100::cast<nArbo200::iTimingExpert>(
       expert->queryExpertInterface(nArbo200::iTimingExpert::classID(), status));
   ASSERT_NE(timing, nullptr);
