@@ -94,8 +94,7 @@ nArbo200::iTimingExpert* timingExpertOf(nArbo200::iDeviceExpert* expert, tStatus
 }  // namespace
 
 tAITask::tAITask(const char* expertClass, nArbo200::iTaskFacade& facade, nFerro100::ItessaObject* configuration,
-                 tStatus2& status)
-    : _facade(&facade) {
+                 tStatus2& status) {
   if (status.isFatal()) return;
   _class = nTrell100::tClass::forName(expertClass);
   std::int32_t created = 0;
@@ -290,34 +289,34 @@ tAIStreamRead tAITask::read(std::size_t index, std::uint32_t count, std::uint32_
 
 // ------------------------------------------------------------ the store's listing
 
-std::vector<tListedField> listFields(const std::vector<std::uint8_t>& snapshot) {
+namespace {
+
+// One value of a snapshot at i, as text; false (i past the end) when it is
+// cut short or of no known kind.
+bool readField(const std::vector<std::uint8_t>& snapshot, std::size_t& i, tListedField& field) {
   using K = nTrell100::tStreamKind;
-  std::vector<tListedField> fields;
-  std::size_t i = 0;
   auto take = [&](void* out, std::size_t n) {
-    if (i + n > snapshot.size()) {
-      i = snapshot.size() + 1;
+    if (n > snapshot.size() - i) {
+      i = snapshot.size();
       return false;
     }
     std::memcpy(out, snapshot.data() + i, n);
     i += n;
     return true;
   };
-  while (i < snapshot.size()) {
-    tListedField field{static_cast<K>(snapshot[i++]), {}};
-    std::ostringstream text;
-    bool ok = true;
-    switch (field.kind) {
-      case K::kString:
-      case K::kObject: {
-        std::uint32_t length = 0;
-        ok = take(&length, 4) && length <= snapshot.size() - i;
-        if (ok) {
-          text << std::string(reinterpret_cast<const char*>(snapshot.data() + i), length);
-          i += length;
-        }
-        break;
+  std::ostringstream text;
+  bool ok = true;
+  switch (field.kind) {
+    case K::kString:
+    case K::kObject: {
+      std::uint32_t length = 0;
+      ok = take(&length, 4) && length <= snapshot.size() - i;
+      if (ok) {
+        text << std::string(reinterpret_cast<const char*>(snapshot.data() + i), length);
+        i += length;
       }
+      break;
+    }
 #define HALMU_LIST_NUMBER(kind, type, cast) \
   case K::kind: {                           \
     type x{};                               \
@@ -325,35 +324,46 @@ std::vector<tListedField> listFields(const std::vector<std::uint8_t>& snapshot) 
     text << static_cast<cast>(x);           \
     break;                                  \
   }
-        HALMU_LIST_NUMBER(kU8, std::uint8_t, unsigned)
-        HALMU_LIST_NUMBER(kI16, std::int16_t, int)
-        HALMU_LIST_NUMBER(kU16, std::uint16_t, unsigned)
-        HALMU_LIST_NUMBER(kI32, std::int32_t, std::int32_t)
-        HALMU_LIST_NUMBER(kU32, std::uint32_t, std::uint32_t)
-        HALMU_LIST_NUMBER(kU64, std::uint64_t, std::uint64_t)
+      HALMU_LIST_NUMBER(kU8, std::uint8_t, unsigned)
+      HALMU_LIST_NUMBER(kI16, std::int16_t, int)
+      HALMU_LIST_NUMBER(kU16, std::uint16_t, unsigned)
+      HALMU_LIST_NUMBER(kI32, std::int32_t, std::int32_t)
+      HALMU_LIST_NUMBER(kU32, std::uint32_t, std::uint32_t)
+      HALMU_LIST_NUMBER(kU64, std::uint64_t, std::uint64_t)
 #undef HALMU_LIST_NUMBER
-      case K::kF64: {
-        double x = 0;
-        ok = take(&x, sizeof x);
-        char buffer[32];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, x);
-        text << std::string(buffer, written.ptr);
-        break;
-      }
-      case K::kGUID: {
-        nTrell100::tGUID guid{};
-        ok = take(&guid, sizeof guid);
-        char buffer[40];
-        int at = std::snprintf(buffer, sizeof buffer, "%08x-%04x-%04x-", guid.data1, guid.data2, guid.data3);
-        for (std::uint8_t byte : guid.data4)
-          at += std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02x", byte);
-        text << buffer;
-        break;
-      }
-      default:
-        ok = false;
+    case K::kF64: {
+      double x = 0;
+      ok = take(&x, sizeof x);
+      char buffer[32];
+      const auto written = std::to_chars(buffer, buffer + sizeof buffer, x);
+      text << std::string(buffer, written.ptr);
+      break;
     }
-    field.text = ok ? text.str() : "?";
+    case K::kGUID: {
+      nTrell100::tGUID guid{};
+      ok = take(&guid, sizeof guid);
+      char buffer[40];
+      int at = std::snprintf(buffer, sizeof buffer, "%08x-%04x-%04x-", guid.data1, guid.data2, guid.data3);
+      for (std::uint8_t byte : guid.data4)
+        at += std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02x", byte);
+      text << buffer;
+      break;
+    }
+    default:
+      ok = false;
+  }
+  field.text = ok ? text.str() : "?";
+  return ok;
+}
+
+}  // namespace
+
+std::vector<tListedField> listFields(const std::vector<std::uint8_t>& snapshot) {
+  std::vector<tListedField> fields;
+  std::size_t i = 0;
+  while (i < snapshot.size()) {
+    tListedField field{static_cast<nTrell100::tStreamKind>(snapshot[i++]), {}};
+    const bool ok = readField(snapshot, i, field);
     fields.push_back(std::move(field));
     if (!ok) break;
   }

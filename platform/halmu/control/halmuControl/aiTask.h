@@ -114,7 +114,6 @@ class tAITask {
  private:
   nArbo200::iDeviceExpert* _expert = nullptr;
   const nTrell100::tClass* _class = nullptr;
-  nArbo200::iTaskFacade* _facade = nullptr;
   nTrell100::tGUID _device{};
   std::vector<std::pair<std::u16string, nArbo200::iChannelExpert*>> _channels;
 };
