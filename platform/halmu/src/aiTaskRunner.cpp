@@ -282,7 +282,9 @@ tAIStreamRead tAITask::read(std::size_t index, std::uint32_t count, std::uint32_
   tTimeSink sink(result);
   result.stored = input->read(count, timeoutMs, result.codes.data(), nullptr, &sink, status);
   result.codes.resize(std::min<std::size_t>(result.stored, count));
-  if (status.isFatal() || index >= _channels.size()) return result;
+  // One stream per channel pairs them by index; otherwise the caller scales
+  // the codes by channel.
+  if (status.isFatal() || all.size() != _channels.size()) return result;
   result.scaled = scale(_channels[index].first, result.codes, status, expressionChanged);
   return result;
 }

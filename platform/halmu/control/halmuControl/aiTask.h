@@ -92,9 +92,10 @@ class tAITask {
   // The stream provider's streams, in the order it hands them out.
   std::vector<nCaddo200::iStreamWithProperties*> streams(nWenda100::tStatus2& status);
   // count samples of stream index (in the order of streams) with the read's
-  // time-out in milliseconds; the block is scaled with the expression of
-  // the channel at the same index (none scaled when the read failed or
-  // the channel has no expression). *expressionChanged gets its flag.
+  // time-out in milliseconds. With one stream per channel the block is
+  // scaled with the expression of the channel at the same index (none
+  // scaled when the read failed or the channel has no expression);
+  // *expressionChanged gets its flag. Other tasks scale with scale().
   tAIStreamRead read(std::size_t index, std::uint32_t count, std::uint32_t timeoutMs, nWenda100::tStatus2& status,
                      std::uint32_t* expressionChanged = nullptr);
   // The channel's expression scaled over codes (every data specification of
