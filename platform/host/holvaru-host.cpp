@@ -1,8 +1,11 @@
 // The stand-in host program: loads libholvaru.so as the driver framework
 // would and walks the main road as far as the module reaches today.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1057,6 +1060,17 @@ int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : std::getenv("HOLVARU_MODULE");
   if (path == nullptr) path = HOLVARU_MODULE_PATH;
 
+  // The stand-in libraries register their own interfaces as they load; loaded
+  // first, they are not listed as the module's.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    // The configuration-explorer services are the module's to load, at run time.
+    if (name.rfind("lib", 0) == 0 && name.rfind("libtessa", 0) != 0 && entry.path().extension() == ".so" &&
+        entry.path() != std::filesystem::path(path))
+      dlopen(entry.path().c_str(), RTLD_NOW | RTLD_GLOBAL);
+  }
   const auto before = trelluControl::registeredClassNames().size();
   HMODULE module = LoadLibraryA(path);
   if (module == nullptr) {

@@ -37,7 +37,10 @@ std::vector<void*> loadStandIns() {
   std::vector<void*> handles;
   for (const auto& entry : std::filesystem::directory_iterator(HOLVARU_LIBRARY_DIR)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("lib", 0) != 0 || entry.path().extension() != ".so" || name == "libholvaru.so") continue;
+    // The configuration-explorer services are the module's to load, at run time.
+    if (name.rfind("lib", 0) != 0 || name.rfind("libtessa", 0) == 0 || entry.path().extension() != ".so" ||
+        name == "libholvaru.so")
+      continue;
     if (void* handle = dlopen(entry.path().c_str(), RTLD_NOW | RTLD_GLOBAL)) handles.push_back(handle);
   }
   return handles;
