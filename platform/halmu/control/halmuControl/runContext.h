@@ -34,8 +34,7 @@ class tFakeRunContext final : public virtual nVento100::iCalibrationRunContext,
   void getOwnerChannelAttributes(nArbo200::tAttributeID id, nArbo200::tVector<nArbo200::iAttribute*>& attributes,
                                  nWenda100::tStatus2& status) override;
   void getChannelAttributes(const nArbo200::tVector<nArbo200::tString>& channels, nArbo200::tAttributeID id,
-                            nArbo200::tVector<nArbo200::iAttribute*>& attributes,
-                            nWenda100::tStatus2& status) override;
+                            nArbo200::tVector<nArbo200::iAttribute*>& attributes, nWenda100::tStatus2& status) override;
   void getChannelsWithAttribute(nArbo200::tAttributeID id, nArbo200::tVector<nArbo200::tString>& channels,
                                 nWenda100::tStatus2& status) override;
   void copyChannelsTo(nVento100::iChannelManager* target, nWenda100::tStatus2& status) override;
