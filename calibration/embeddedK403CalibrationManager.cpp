@@ -135,8 +135,7 @@ double tEmbeddedK403CalibrationManager::getCalibrationTemperature(std::uint32_t 
     value.get(temperature, status);
     // A stored 0 means no temperature.
     if (status.isNotFatal() && temperature == 0.0)
-      raise(status, kind == 0 ? kSelfCalibrationTemperatureInvalid : kExternalCalibrationTemperatureInvalid,
-            __LINE__);
+      raise(status, kind == 0 ? kSelfCalibrationTemperatureInvalid : kExternalCalibrationTemperatureInvalid, __LINE__);
   }
   closeMerged(status);
   return temperature;
@@ -248,8 +247,7 @@ void tEmbeddedK403CalibrationManager::prepare(const char* hostName, tStatus2& st
   const tCalibrationDescription* description = calibration();
   const char* className = description != nullptr ? description->boardCalibratorClass : nullptr;
   std::int32_t word = 0;
-  iZCalBoardCalibrator* made =
-      className != nullptr ? createByName<iZCalBoardCalibrator>(className, word) : nullptr;
+  iZCalBoardCalibrator* made = className != nullptr ? createByName<iZCalBoardCalibrator>(className, word) : nullptr;
   if (word < 0) return raise(status, word, __LINE__);
   // No class of that name: tried again by the next calibration.
   if (made == nullptr) return raise(status, kNullPointer, __LINE__);
