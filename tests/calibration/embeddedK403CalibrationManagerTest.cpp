@@ -14,23 +14,10 @@
 #include "boskuControl/clock.h"
 #include "eepromRuntimeManagerAccess.h"
 #include "gantuControl/simulatedRuntime.h"
+#include "k403ManagerAccess.h"
 #include "k403Record.h"
 #include "qbayImageBuilder.h"
 #include "simulatedDevice.h"
-
-namespace nHolvar100 {
-
-class tEmbeddedK403CalibrationManagerTestAccess {
- public:
-  // The storage on the synthetic record (attach found the K407's).
-  static void useRecord(tEmbeddedK403CalibrationManager& manager, const tDeviceDescription* record) {
-    tEEPROMRuntimeManagerTestAccess::useRecord(manager._storage, record);
-  }
-  // No operation sets it; only this reaches the external path.
-  static void openExternalSession(tEmbeddedK403CalibrationManager& manager) { manager._externalSession = 1; }
-};
-
-}  // namespace nHolvar100
 
 namespace holvaruTest {
 
@@ -174,8 +161,8 @@ TEST_F(K403Manager, StoredItemsComeFromTheCachedImage) {
     bool date;
     std::int32_t code;
   };
-  for (const tCase& c : {tCase{0, true, -200541}, tCase{0, false, -200542}, tCase{2, true, -50003},
-                         tCase{2, false, -50003}}) {
+  for (const tCase& c :
+       {tCase{0, true, -200541}, tCase{0, false, -200542}, tCase{2, true, -50003}, tCase{2, false, -50003}}) {
     tStatus2 s;
     if (c.date)
       _manager->getCalibrationDate(c.kind, s);
@@ -198,14 +185,14 @@ TEST_F(K403Manager, PasswordsAreComparedOverTheStoredItem) {
       {u"abcd", u"wxyz", 0},         // the password
       {u"sec", u"wx", 0},            // the second password
       {u"abcdX", u"wx", -200110},    // begins with the password, but is longer
-      {u"abc", u"wx", -200110},
-      {u"zzzz", u"wx", -200110},
+      {u"abc", u"wx", -200110},     {u"zzzz", u"wx", -200110},
   };
   for (const tCase& c : cases) {
     attach();
     tStatus2 status;
     _manager->changePassword(c.current, c.next, status);
-    EXPECT_EQ(status.getCode(), c.code) << std::string(c.current, c.current + std::char_traits<char16_t>::length(c.current));
+    EXPECT_EQ(status.getCode(), c.code) << std::string(c.current,
+                                                       c.current + std::char_traits<char16_t>::length(c.current));
     std::vector<std::uint8_t> expected = _builder.image();
     expected.assign(expected.begin() + 60, expected.begin() + 68);
     if (c.code == 0) {

@@ -44,6 +44,7 @@ struct tK403Record {
     calibration.calibrationManagerClass = "nHolvar100::tEmbeddedK403CalibrationManager";
     calibration.capabilities = &capabilities;
     calibration.selfCalibrationFlag = 1;
+    calibration.temperatureSignFlag = 1;  // the sensor is read against ground
     calibration.externalCalibrationTables[0] = &externalTable;
     calibration.externalCalibrationTables[1] = nullptr;
     calibration.aiLayout = &layout;
@@ -58,10 +59,10 @@ struct tK403Record {
   // Output, references, ground and board sensor of the library's
   // acquisitions, each by its key pair.
   static constexpr nHolvar100::tAIInternalChannel kInternalChannels[] = {
-      {u"_pwm_vs_aignd", 274, 257},      {u"_ref_vs_pwm", 263, 274},       {u"_aignd_vs_pwm", 257, 274},
-      {u"_refA_vs_pwm", 0, 274},         {u"_refB_vs_pwm", 8, 274},        {u"_aignd_vs_aignd", 257, 257},
-      {u"_pwmB_vs_aignd", 273, 257},     {u"_ref_vs_aignd", 263, 257},     {u"_refA_vs_aignd", 0, 257},
-      {u"_refB_vs_aignd", 8, 257},       {u"_aignd_vs_sensor", 257, 266},  {nullptr, 0, 0},
+      {u"_pwm_vs_aignd", 274, 257},  {u"_ref_vs_pwm", 263, 274},      {u"_aignd_vs_pwm", 257, 274},
+      {u"_refA_vs_pwm", 0, 274},     {u"_refB_vs_pwm", 8, 274},       {u"_aignd_vs_aignd", 257, 257},
+      {u"_pwmB_vs_aignd", 273, 257}, {u"_ref_vs_aignd", 263, 257},    {u"_refA_vs_aignd", 0, 257},
+      {u"_refB_vs_aignd", 8, 257},   {u"_aignd_vs_sensor", 257, 266}, {nullptr, 0, 0},
   };
 
   nHolvar100::tAIFrontEndDescription frontEnd{};
