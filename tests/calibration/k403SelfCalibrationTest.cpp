@@ -13,15 +13,14 @@
 #include "boskuControl/clock.h"
 #include "calibration/embeddedK403CalibrationManager.h"
 #include "eepromRuntimeManagerAccess.h"
-#include "k403ManagerAccess.h"
 #include "gantuControl/deviceNames.h"
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/task.h"
+#include "k403ManagerAccess.h"
 #include "k403Model.h"
 #include "k403Record.h"
 #include "qbayImageBuilder.h"
 #include "simulatedDevice.h"
-
 
 namespace {
 
@@ -169,7 +168,8 @@ TEST_F(K403SelfCalibration, StoresTheFitTheRangesTheTemperatureAndTheDate) {
   ASSERT_GE(sleeps.size(), 29u);
   EXPECT_EQ(sleeps[0], 30000u);
   for (std::size_t i = 1; i < 29; ++i) {
-    const double change = std::fabs(nHolvar100::kK403ReferenceCodes[i].duty() - nHolvar100::kK403ReferenceCodes[i - 1].duty());
+    const double change =
+        std::fabs(nHolvar100::kK403ReferenceCodes[i].duty() - nHolvar100::kK403ReferenceCodes[i - 1].duty());
     EXPECT_EQ(sleeps[i], static_cast<std::uint64_t>(change * 30000.0)) << i;
   }
   EXPECT_GE(std::count(sleeps.begin() + 29, sleeps.end(), 50000u), 6);
@@ -178,8 +178,10 @@ TEST_F(K403SelfCalibration, StoresTheFitTheRangesTheTemperatureAndTheDate) {
   // task manager keeps until the next acquisition or its end; the reference
   // is closed.
   const auto& journal = halmuControl::taskJournal();
-  const auto made = std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("create", 0) == 0; });
-  const auto gone = std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("destroy", 0) == 0; });
+  const auto made =
+      std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("create", 0) == 0; });
+  const auto gone =
+      std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("destroy", 0) == 0; });
   EXPECT_GT(made, 29);
   EXPECT_EQ(made, gone + 1);
   EXPECT_EQ(halmuControl::liveCreatedTasks(), 1u);

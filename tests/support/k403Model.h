@@ -1,8 +1,7 @@
 #pragma once
-// A K403 module for the self-calibration tests, on the task-API and analog-trigger hooks: every internal
-// channel's voltage follows from the PWM duty a / (a + b) that the analog-trigger supervisor holds (fields 3, 4) (output,
-// a divided copy of it, the reference, ground and the board sensor), and is coded through each range's gain
-// and offset error, a known cubic nonlinearity of the converter and small deterministic noise.
+// A K403 module for the self-calibration tests: each internal channel's voltage follows from the PWM duty
+// the analog-trigger supervisor holds, coded through per-range gain and offset errors, a cubic converter
+// nonlinearity and small deterministic noise.
 
 #include <cmath>
 #include <cstdint>
@@ -20,9 +19,9 @@ class tK403Model {
  public:
   static constexpr double kReferenceVolts = 2.5;  // as the image's reference word holds it
   static constexpr double kBoardSensorVolts = 0.776;
-  static constexpr double kOutputSpan = 9.0;      // the output at duty 1 (and minus at 0)
-  static constexpr double kDivided = 0.018;       // the divided output's share
-  static constexpr double kCubic = 0.001;         // at full scale, in codes / full scale
+  static constexpr double kOutputSpan = 9.0;  // the output at duty 1 (and minus at 0)
+  static constexpr double kDivided = 0.018;   // the divided output's share
+  static constexpr double kCubic = 0.001;     // at full scale, in codes / full scale
   static constexpr double kFullScale = 32768.0;
 
   tK403Model() {
@@ -34,7 +33,9 @@ class tK403Model {
 
   static double gainError(std::uint32_t range) { return 0.004 - 0.0015 * range; }
   static double offsetError(std::uint32_t range) { return (range % 2 == 0 ? 0.012 : -0.007) * rangeHigh(range) / 10.0; }
-  static double rangeHigh(std::uint32_t range) { return nHolvar100::tPhysicalValue::toDouble(nHolvar100::kK403Ranges[range].high); }
+  static double rangeHigh(std::uint32_t range) {
+    return nHolvar100::tPhysicalValue::toDouble(nHolvar100::kK403Ranges[range].high);
+  }
   static double lsb(std::uint32_t range) { return rangeHigh(range) / kFullScale; }
   // What a calibration should find: value = gain x code + offset.
   static double expectedGain(std::uint32_t range) { return lsb(range) / (1.0 + gainError(range)); }

@@ -1,8 +1,7 @@
 #pragma once
-// The K403 module as a device record the table does not hold: one converter whose front end names the
-// internal channels of the calibration library's key pairs, layout bits 0x6D (four ranges after four
-// polynomial terms), a range table for the four calibrated ranges, self-calibration on, an external table and
-// the K403 board calibrator. Built over the K407 record, whose EEPROM image and channels it keeps.
+// The K403 module as a record the table does not hold, built over the K407's: internal channels by the
+// calibration library's key pairs, layout bits 0x6D, four calibrated ranges, self-calibration and the K403
+// board calibrator.
 
 #include <cstdint>
 
