@@ -13,6 +13,7 @@
 #include "nTrell100/interfaceClass.h"
 #include "nVento100/calibrationStep.h"
 #include "nVento100/runContext.h"
+#include "nVento100/taskStateObserver.h"
 
 TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
@@ -36,3 +37,5 @@ TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationDataCollector, "nTosk110::iCalibrat
 TRELL_DEFINE_INTERFACE(nVento100::iCalibrationStep, "nVento100::iCalibrationStep");
 TRELL_DEFINE_INTERFACE(nVento100::iCalibrationRunContext, "nVento100::iCalibrationRunContext");
 TRELL_DEFINE_INTERFACE(nVento100::iAttributeStateFacade, "nVento100::iAttributeStateFacade");
+TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserver, "nVento100::iTaskStateObserver");
+TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserverRegistrar, "nVento100::iTaskStateObserverRegistrar");
