@@ -370,3 +370,25 @@ TEST_F(K403Manager, TheExternalPathChecksTheReferenceAgainstTheFirstRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K403ManagerClass, IsMadeByNameButNoTableRecordNamesIt) {
+  std::int32_t word = 0;
+  auto* made = nHolvar100::createByName<nHolvar100::tBasePlexCalibrationManager>(
+      "nHolvar100::tEmbeddedK403CalibrationManager", word);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(word, 0);
+  EXPECT_NE(nTrell100::cast<tEmbeddedK403CalibrationManager>(made), nullptr);
+  const nTrell100::tClass* cls = made->getClass();
+  ASSERT_NE(cls, nullptr);
+  cls->deleteInstance(made->___VlkGetTObject(), word);
+  for (const nHolvar100::tDeviceDescription* record : nHolvar100::kDeviceDescriptions) {
+    if (record->calibration == nullptr) continue;
+    EXPECT_STRNE(record->calibration->calibrationManagerClass, "nHolvar100::tEmbeddedK403CalibrationManager")
+        << record->productName;
+    EXPECT_STRNE(record->calibration->boardCalibratorClass, "nHolvar100::tK403BoardCalibrator") << record->productName;
+  }
+}
+
+}  // namespace
