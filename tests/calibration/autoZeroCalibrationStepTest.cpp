@@ -2,6 +2,7 @@
 // keeps, and the destructor that unregisters it from its owner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -247,6 +248,21 @@ TEST_F(AutoZeroRun, RatesBelowTwoPerSecondMeasureNothing) {
   EXPECT_NEAR(step.sampleRate(), 0.9, 1e-6);
   EXPECT_EQ(step.offset(), 0.0);
   for (const std::string& line : journal()) EXPECT_EQ(line.find("scaled"), std::string::npos) << line;
+}
+
+TEST_F(AutoZeroRun, OnlyModeSevenDevicesAreCapped) {
+  // The K405 without its mode value: 14712's divisor 8880 sets the rate.
+  nHolvar100::tAIDescription ai = *_record->ai;
+  ai.modeWord = nullptr;
+  nHolvar100::tDeviceDescription record = *_record;
+  record.ai = &ai;
+  nWenda100::tStatus2 status;
+  tAutoZeroCalibrationStep step(&_facade, u"Dev1", &record, status);
+  _context.setOwnerI32(10745, 14712);
+  step.run(&_context, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_DOUBLE_EQ(step.sampleRate(), _record->timebase->masterFrequency / 8880.0);
+  EXPECT_EQ(step.sampleCount(), static_cast<std::uint32_t>(std::floor(step.sampleRate() * 0.5)));
 }
 
 TEST_F(AutoZeroRun, FailedChannelDestroysTheTask) {
