@@ -142,8 +142,8 @@ void tC8051OutputCounterPulseTrainUpdateScaler::convertDutyCycle(const unsigned 
   ticks[1] = nTirra100::roundToU32((1.0 - duty) * period, status);
 }
 
-void tC8051OutputCounterPulseTrainUpdateScaler::convertTimes(const unsigned char* in, std::uint32_t period,
-                                                             double rate, std::uint32_t (&ticks)[2],
+void tC8051OutputCounterPulseTrainUpdateScaler::convertTimes(const unsigned char* in, std::uint32_t period, double rate,
+                                                             std::uint32_t (&ticks)[2],
                                                              nWenda100::tStatus2& status) const {
   const double high = readAt<double>(in);
   const double low = readAt<double>(in + sizeof(double));
@@ -195,8 +195,8 @@ void tC8051OutputCounterPulseTrainUpdateScaler::checkTicks(const unsigned char* 
 }
 
 void tC8051OutputCounterPulseTrainUpdateScaler::scale(const void* in, std::ptrdiff_t inStride, void* out,
-                                                      std::ptrdiff_t outStride, std::size_t count,
-                                                      std::uint32_t format, nWenda100::tStatus2& status) {
+                                                      std::ptrdiff_t outStride, std::size_t count, std::uint32_t format,
+                                                      nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   const std::size_t width = getScaledDataWidth(format);
   if (width == 0) {

@@ -11,9 +11,9 @@
 #include "experts/counter/c8051PulseTrainUpdate.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/runtimeHandles.h"
-#include "nWenda100/description.h"
 #include "nTrell100/class.h"
 #include "nTrell100/objectStream.h"
+#include "nWenda100/description.h"
 
 namespace nHoldex100 {
 namespace {
