@@ -74,7 +74,9 @@ void scaleAndCheck(tC8051OutputCounterPulseTrainUpdateScaler& scaler, std::uint3
                    std::ptrdiff_t outStride, tBytes& rest) {
   const bool supported = format == 8 || format == 9 || format == 10;
   const std::size_t width = format == 10 ? 8 : 16;
-  std::size_t count = rest.size < width ? 0 : inStride > 0 ? (rest.size - width) / static_cast<std::size_t>(inStride) + 1 : 1;
+  std::size_t count = rest.size < width ? 0
+                      : inStride > 0    ? (rest.size - width) / static_cast<std::size_t>(inStride) + 1
+                                        : 1;
   if (count > kMaximumRecords) count = kMaximumRecords;
   if (count == 0) return;
   const std::size_t inSize = (count - 1) * static_cast<std::size_t>(inStride > 0 ? inStride : 0) + width;
@@ -88,8 +90,7 @@ void scaleAndCheck(tC8051OutputCounterPulseTrainUpdateScaler& scaler, std::uint3
   const std::int32_t code = status.getCode();
   check(code == 0 || knownCode(code));
   const std::uint32_t period = periodOf(scaler.periodMode());
-  const bool refusedWhole = !supported || inStride < static_cast<std::ptrdiff_t>(width) || outStride < 8 ||
-                            period == 0;
+  const bool refusedWhole = !supported || inStride < static_cast<std::ptrdiff_t>(width) || outStride < 8 || period == 0;
   if (refusedWhole) check(code < 0);
 
   bool failed = false;

@@ -40,6 +40,19 @@ void tCountEventsAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nW
       owner, kCountEventsRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
 
+void tPGAsFreqAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
+  registerInOrder(
+      owner, kPulseFrequencyRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
+}
+void tPGAsTimeAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
+  registerInOrder(
+      owner, kPulseTimeRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
+}
+void tPGAsTicksAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) {
+  registerInOrder(
+      owner, kPulseTicksRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
+}
+
 }  // namespace nC8051CounterAttributeManager
 
 namespace {

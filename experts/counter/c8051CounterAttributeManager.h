@@ -1,6 +1,7 @@
 #pragma once
 // The C8051 counter attribute groups (device, timing, channel, base measurement, timebase measurement,
-// base generation) and tC8051CounterAttributeManager, which owns the device's own groups.
+// base generation, event counting, the pulse generation modes) and tC8051CounterAttributeManager, which
+// owns the device's own groups.
 
 #include <cstdint>
 
@@ -127,6 +128,40 @@ class tCountEventsAttributes : public tAttributeMap {
 
  private:
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
+};
+
+// The pulse generation expert's levels by mode: frequency, time, ticks.
+class tPGAsFreqAttributes : public tAttributeMap {
+ public:
+  HOLVARU_PLATFORM_ALLOCATED;
+  void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
+
+  HOLVARU_C8051_PULSE_FREQUENCY_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_PULSE_FREQUENCY_MEMBERS)
+};
+
+class tPGAsTimeAttributes : public tAttributeMap {
+ public:
+  HOLVARU_PLATFORM_ALLOCATED;
+  void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
+
+  HOLVARU_C8051_PULSE_TIME_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_PULSE_TIME_MEMBERS)
+};
+
+class tPGAsTicksAttributes : public tAttributeMap {
+ public:
+  HOLVARU_PLATFORM_ALLOCATED;
+  void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status);
+
+  HOLVARU_C8051_PULSE_TICKS_MEMBERS(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)
+
+ private:
+  HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_PULSE_TICKS_MEMBERS)
 };
 
 }  // namespace nC8051CounterAttributeManager

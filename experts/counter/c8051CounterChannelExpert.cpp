@@ -3,6 +3,7 @@
 #include <new>
 
 #include "experts/counter/c8051EventCountingExpert.h"
+#include "experts/counter/c8051PulseGenerationExpert.h"
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/terminal.h"
 #include "nTrell100/interfaces.h"
@@ -24,7 +25,12 @@ struct tMeasurementKind {
 constexpr tMeasurementKind kMeasurementKinds[] = {
     {10125, 0}, {10256, 1}, {10179, 1}, {10359, 3}, {10289, 4}, {10267, 5}, {10360, 6}, {10361, 6},
 };
-constexpr std::int32_t kOutputTypes[] = {10119, 10268, 10269};
+struct tOutputMode {
+  std::int32_t type;
+  std::uint32_t mode;
+};
+// Frequency, ticks, time.
+constexpr tOutputMode kOutputModes[] = {{10119, 3}, {10268, 1}, {10269, 2}};
 constexpr std::uint32_t kKindPulseGeneration = 8;
 constexpr std::int32_t kEventCounting = 10125;
 
@@ -121,10 +127,16 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
   if (outputSet) {
     const std::int32_t type = _group->outputType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;
-    for (std::int32_t t : kOutputTypes) known = known || t == type;
-    if (known) _group->applicationKind = kKindPulseGeneration;
-    // Pulse generation has no expert here yet.
-    known = false;
+    for (const tOutputMode& m : kOutputModes) {
+      if (m.type == type) block.generationMode = m.mode;
+    }
+    known = block.generationMode != 0;
+    if (known) {
+      _group->applicationKind = kKindPulseGeneration;
+      auto* pulse = new (std::nothrow) tC8051PulseGenerationExpert(block, status);
+      _outputAdaptor.setExpert(pulse);
+      created = pulse;
+    }
   } else {
     const std::int32_t type = _group->measurementType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;

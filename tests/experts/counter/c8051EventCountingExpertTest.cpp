@@ -232,7 +232,7 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
   const tCase cases[] = {
       {false, 10125, 0, 0},      {false, 10256, 1, -50150}, {false, 10179, 1, -50150}, {false, 10359, 3, -50150},
       {false, 10289, 4, -50150}, {false, 10267, 5, -50150}, {false, 10360, 6, -50150}, {false, 10361, 6, -50150},
-      {true, 10119, 8, -50150},  {true, 10268, 8, -50150},  {true, 10269, 8, -50150},
+      {true, 10119, 8, 0},       {true, 10268, 8, 0},       {true, 10269, 8, 0},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.type);
