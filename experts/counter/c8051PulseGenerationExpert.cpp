@@ -114,9 +114,9 @@ void tC8051PulseGenerationExpert::bindLevel(tStatus2& status) {
     nArbo200::iAttribute& attribute;
   };
   const tLink links[] = {
-      {_rateInEffect, _generation.timebaseRate},    {_divisorInEffect, _generation.masterTimebaseDivisor},
-      {_prescalerInEffect, _generation.prescaler},  {_frequencyInEffect, _frequency.frequency},
-      {_highTimeInEffect, _time.highTime},          {_lowTimeInEffect, _time.lowTime},
+      {_rateInEffect, _generation.timebaseRate},   {_divisorInEffect, _generation.masterTimebaseDivisor},
+      {_prescalerInEffect, _generation.prescaler}, {_frequencyInEffect, _frequency.frequency},
+      {_highTimeInEffect, _time.highTime},         {_lowTimeInEffect, _time.lowTime},
   };
   for (const tLink& link : links) {
     link.retrieval.setRuntime(_facade, resolver);
