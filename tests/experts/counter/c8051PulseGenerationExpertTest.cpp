@@ -10,6 +10,7 @@
 
 #include "configurationObjectAudit.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
+#include "experts/counter/c8051CounterTimingExpert.h"
 #include "experts/counter/c8051PulseGenerationExpert.h"
 #include "ferrouControl/configurationObjects.h"
 #include "gantuControl/c8051Firmware.h"
@@ -426,6 +427,90 @@ TEST_F(C8051PulseGeneration, EachModeFindsAndExportsItsOwnGroup) {
     if (size == 8) reader.readF64(read);
   }
   EXPECT_EQ(exported, (std::vector<std::uint32_t>{6414, 6331, 6338, 6414}));
+}
+
+}  // namespace
+}  // namespace nHoldex100
+
+namespace nHoldex100 {
+namespace {
+
+// A pulse computation that fails as the resolver's checks do, so that the
+// description the expert puts in place shows.
+class tFailingPulse final : public tC8051PulseGenerationExpert {
+ public:
+  tFailingPulse(const tC8051ApplicationConstruction& block, std::int32_t code, tStatus2& status) noexcept
+      : tC8051PulseGenerationExpert(block, status), _code(code) {}
+
+ protected:
+  void computePulse(tStatus2& status) override {
+    nHolvar100::raiseStatus(status, _code, "tC8051TimebaseResolverSupervisor", 77);
+  }
+
+ private:
+  std::int32_t _code;
+};
+
+TEST(C8051PulseGenerationFailure, APulseTheTimebaseCannotMeetIsDescribedByItsAttributes) {
+  tStatus2 status;
+  holvaruTest::tSimulatedTerminals terminals;
+  halmuControl::tFakeTaskFacade facade;
+  const nHolvar100::tDeviceDescription* record = nHolvar100::findDeviceDescription(0x72CC, status);
+  const tC8051CounterInitializerEntry* initializers = findC8051CounterInitializers(*record);
+  tC8051CounterAttributeManager manager(2, &facade, status);
+  manager.timing().registerAttributes(&facade, status);
+  manager.channel(1)->registerAttributes(&facade, status);
+  tC8051CounterTimingExpert timing(&facade, nullptr, nullptr, terminals.dev1, &manager, initializers,
+                                   terminals.utilities.get(), record, status);
+  initializers->device[1](timing.attributeProvider(), status);
+  initializers->device[3](timing.attributeProvider(), status);
+  ASSERT_EQ(status.getCode(), 0);
+  struct tCase {
+    std::uint32_t mode;
+    std::int32_t code;
+    std::vector<double> ids;  // the attributes named, in order
+    bool tickLimit;
+  };
+  const tCase cases[] = {
+      {2, -200137, {6330, 6331, 6332, 825, 6338, 6339, 5269}, true},
+      {2, -200746, {6330, 6331, 6332, 825, 6338, 6339, 5269}, true},
+      {3, -200136, {4472, 4470, 665, 825, 6338, 6339, 5269}, true},
+      {3, -200745, {4472, 4470, 665, 825, 6338, 6339, 5269}, true},
+      {2, -200305, {6330, 6331, 6332, 825, 4880}, false},
+      {3, -200305, {4472, 4470, 665, 825, 4880}, false},
+      {2, -200077, {}, false},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.code);
+    const tCaseInsensitiveBasicString name(u"_ctr1");
+    nArbo200::tPhysicalChannelConfiguration physical(nArbo200::tString(u"_ctr1"));
+    physical.setComponentGUID(terminals.dev1);
+    tC8051ApplicationConstruction block;
+    block.channelName = &name;
+    block.counter = 1;
+    block.physical = &physical;
+    block.record = record;
+    block.utilities = terminals.utilities.get();
+    block.facade = &facade;
+    block.manager = &manager;
+    block.initializers = initializers;
+    block.generationMode = c.mode;
+    tStatus2 s;
+    std::unique_ptr<tFailingPulse> failing(new (std::nothrow) tFailingPulse(block, c.code, s));
+    failing->initializeApplication(s);
+    ASSERT_EQ(s.getCode(), 0);
+    failing->compile(s);
+    EXPECT_EQ(s.getCode(), c.code);
+    EXPECT_STREQ(s.getFile(), "tC8051TimebaseResolverSupervisor") << "the origin stays";
+    std::vector<double> ids;
+    bool tickLimit = false;
+    for (const auto& [tag, value] : items(s)) {
+      if (tag == 43) ids.push_back(value);
+      if (tag == 104) tickLimit = value == 65535.0;
+    }
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(tickLimit, c.tickLimit);
+  }
 }
 
 }  // namespace
