@@ -27,7 +27,7 @@ std::vector<tUpdate> updates() {
   return u;
 }
 
-std::uint32_t roundHalfAway(double x) { return static_cast<std::uint32_t>(x + 0.5); }
+std::uint32_t roundHalfAway(double x) { return static_cast<std::uint32_t>(std::lround(x)); }
 
 void updateScaler(benchmark::State& state) {
   halmuControl::tFakeTaskFacade facade;

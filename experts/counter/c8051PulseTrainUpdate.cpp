@@ -305,6 +305,7 @@ nFluv100::iScaler* tC8051OutputCounterPulseTrainUpdateDataSpecification::createS
 
 tC8051OutputCounterPulseTrainUpdateDataSpecification& tC8051OutputCounterPulseTrainUpdateDataSpecification::operator=(
     const tC8051OutputCounterPulseTrainUpdateDataSpecification& other) noexcept {
+  if (this == &other) return *this;
   _runtime = other._runtime;
   _resolverPrimitiveID = other._resolverPrimitiveID;
   _periodMode = other._periodMode;
