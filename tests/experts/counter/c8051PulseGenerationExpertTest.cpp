@@ -172,6 +172,20 @@ TEST_F(C8051PulseGeneration, APulseTrainInTimeCommitsBothRecordsAndReadsBackWhat
   ASSERT_NE(supervisor, nullptr) << status.getCode();
   supervisor->commit(status);
   ASSERT_EQ(status.getCode(), 0);
+  const std::vector<gantuControl::tTimebaseTriple> ranked = firmware.lastList();
+  ASSERT_GE(ranked.size(), 2u);
+  EXPECT_EQ(ranked[0], (gantuControl::tTimebaseTriple{4, 0, 1}));
+  EXPECT_EQ(ranked[1], (gantuControl::tTimebaseTriple{255, 4, 1}));
+  // The pulse ticks at 6 MHz, the low side taking the rest: {35536, 30000}.
+  ASSERT_EQ(firmware.count(gantuControl::kFirmwarePulseTicks), 1u);
+  for (const auto& sent : firmware.log()) {
+    if (sent.code != gantuControl::kFirmwarePulseTicks) continue;
+    ASSERT_EQ(sent.input.size(), 8u);
+    std::uint32_t ticks[2] = {};
+    std::memcpy(ticks, sent.input.data(), sizeof ticks);
+    EXPECT_EQ(ticks[0], 35536u);
+    EXPECT_EQ(ticks[1], 30000u);
+  }
   struct tRead {
     nArbo200::tAttribute<double>& attribute;
     double expected;
