@@ -47,6 +47,9 @@ class tC8051BaseMeasurementWithTimebaseExpert : public tC8051BaseMeasurementExpe
   virtual void updateMeasurementLimits(nArbo200::tAttribute<std::int32_t>* first,
                                        nArbo200::tAttribute<std::int32_t>* second, nWenda100::tStatus2& status);
 
+  const tC8051InputTimebasePeriodMultiplyingScaleExpression& periodExpression() const noexcept {
+    return _periodExpression;
+  }
   std::uint32_t resolverPrimitiveID() const noexcept { return _resolverID; }
   const nHolvar100::tC8051TimebaseResolverSettings& resolverSettings() const noexcept { return _resolver; }
   bool resolverRecordAdded() const noexcept { return _resolverAdded != 0; }
@@ -70,6 +73,9 @@ class tC8051BaseMeasurementWithTimebaseExpert : public tC8051BaseMeasurementExpe
   // Fills the resolver record from the timebase attributes and the input
   // terminal and edge, then adds or updates it.
   void configureTimebase(nWenda100::tStatus2& status);
+  // With the units refreshed: counts in ticks, otherwise counts times the
+  // resolved timebase period, or its reciprocal when given.
+  void selectTimebaseScale(nCaddo200::tInputReciprocalScaleExpression* reciprocal, nWenda100::tStatus2& status);
   // The units code of a units value; 0 with kInvalidArgument for another.
   std::uint32_t unitsCode(std::int32_t units, nWenda100::tStatus2& status) const;
 
