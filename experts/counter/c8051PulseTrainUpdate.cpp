@@ -4,7 +4,6 @@
 
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
-#include "runtime/core/typeConversion.h"
 
 namespace nHoldex100 {
 
@@ -76,6 +75,47 @@ void raiseTicksRange(nWenda100::tStatus2& status, std::int32_t code, std::uint32
   raise(status, code, line, &description);
 }
 
+void raiseFrequency(nWenda100::tStatus2& status, double frequency, double nominal, std::uint32_t line) {
+  nQV::tGenericStatusDescription description;
+  nQV::addDoubleReportItem(kItemRequestedFrequency, frequency, description, description.ownStatus());
+  nQV::addDoubleReportItem(kItemNominalFrequency, nominal, description, description.ownStatus());
+  raise(status, kFrequencyOutOfRange, line, &description);
+}
+
+// The side the idle state makes exact, with what the other side leaves it.
+void raiseTicksConflict(nWenda100::tStatus2& status, bool idleHigh, std::uint32_t high, std::uint32_t low,
+                        std::uint32_t period, std::uint32_t line) {
+  nQV::tConflictingAttributesStatusDescription description;
+  if (idleHigh) {
+    description.addAttributeU32(kHighTicks, high);
+    description.addAttributeU32(kHighTicks, period - low);
+  } else {
+    description.addAttributeU32(kLowTicks, low);
+    description.addAttributeU32(kLowTicks, period - high);
+  }
+  raise(status, nHolvar100::kInvalidAttributeValue, line, &description);
+}
+
+// Half away from zero, as nTirra100::roundToU32 rounds: the values are
+// checked ticks of one period, never negative and never beyond it.
+inline std::uint32_t roundTicks(double ticks) noexcept {
+  return static_cast<std::uint32_t>(ticks + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
+
+// Converts record by record into 8-byte raw records; the first that fails
+// ends the call with the ones before it written.
+template <class tConvert>
+void convertAll(const unsigned char* from, std::ptrdiff_t inStride, unsigned char* to, std::ptrdiff_t outStride,
+                std::size_t count, tConvert convert) {
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t ticks[2];
+    if (!convert(from, ticks)) return;
+    std::memcpy(to, ticks, sizeof ticks);
+    from += inStride;
+    to += outStride;
+  }
+}
+
 }  // namespace
 
 void* tC8051OutputCounterPulseTrainUpdateScaler::___KeshDynamicCast(const nTrell100::tClassID& id) noexcept {
@@ -121,77 +161,69 @@ double tC8051OutputCounterPulseTrainUpdateScaler::prepareTimebase(std::uint32_t 
   return rate;
 }
 
-void tC8051OutputCounterPulseTrainUpdateScaler::convertDutyCycle(const unsigned char* in, std::uint32_t period,
+bool tC8051OutputCounterPulseTrainUpdateScaler::convertDutyCycle(const unsigned char* in, std::uint32_t period,
                                                                  double rate, std::uint32_t (&ticks)[2],
                                                                  nWenda100::tStatus2& status) const {
   const double duty = readAt<double>(in);
   const double frequency = readAt<double>(in + sizeof(double));
   if (!within(frequency, _minimumFrequency, _maximumFrequency)) {
-    nQV::tGenericStatusDescription description;
-    nQV::addDoubleReportItem(kItemRequestedFrequency, frequency, description, description.ownStatus());
-    nQV::addDoubleReportItem(kItemNominalFrequency, _nominalFrequency, description, description.ownStatus());
-    raise(status, kFrequencyOutOfRange, __LINE__, &description);
-    return;
+    raiseFrequency(status, frequency, _nominalFrequency, __LINE__);
+    return false;
   }
   const double q = frequency / rate;
   if (!within(duty, q, 1.0 - q)) {
     raiseDoubleRange(status, kDutyCycleOutOfRange, duty, q, 1.0 - q, __LINE__);
-    return;
+    return false;
   }
-  ticks[0] = nTirra100::roundToU32(duty * period, status);
-  ticks[1] = nTirra100::roundToU32((1.0 - duty) * period, status);
+  ticks[0] = roundTicks(duty * period);
+  ticks[1] = roundTicks((1.0 - duty) * period);
+  return true;
 }
 
-void tC8051OutputCounterPulseTrainUpdateScaler::convertTimes(const unsigned char* in, std::uint32_t period, double rate,
+bool tC8051OutputCounterPulseTrainUpdateScaler::convertTimes(const unsigned char* in, std::uint32_t period, double rate,
                                                              std::uint32_t (&ticks)[2],
                                                              nWenda100::tStatus2& status) const {
   const double high = readAt<double>(in);
   const double low = readAt<double>(in + sizeof(double));
   if (!within(high, _minimumTime, _maximumTime)) {
     raiseDoubleRange(status, kHighTimeOutOfRange, high, _minimumTime, _maximumTime, __LINE__);
-    return;
+    return false;
   }
   if (!within(low, _minimumTime, _maximumTime)) {
     raiseDoubleRange(status, kLowTimeOutOfRange, low, _minimumTime, _maximumTime, __LINE__);
-    return;
+    return false;
   }
   // The exact side is rounded; the other takes the rest of the period.
   if (_idleHigh != 0) {
-    ticks[1] = nTirra100::roundToU32(low * rate, status);
+    ticks[1] = roundTicks(low * rate);
     ticks[0] = period - ticks[1];
   } else {
-    ticks[0] = nTirra100::roundToU32(high * rate, status);
+    ticks[0] = roundTicks(high * rate);
     ticks[1] = period - ticks[0];
   }
+  return true;
 }
 
-void tC8051OutputCounterPulseTrainUpdateScaler::checkTicks(const unsigned char* in, std::uint32_t period,
+bool tC8051OutputCounterPulseTrainUpdateScaler::checkTicks(const unsigned char* in, std::uint32_t period,
                                                            std::uint32_t (&ticks)[2],
                                                            nWenda100::tStatus2& status) const {
   const auto high = readAt<std::uint32_t>(in);
   const auto low = readAt<std::uint32_t>(in + sizeof(std::uint32_t));
   if (high < _minimumTicks || high > _maximumTicks) {
     raiseTicksRange(status, kHighTicksOutOfRange, high, _minimumTicks, _maximumTicks, __LINE__);
-    return;
+    return false;
   }
   if (low < _minimumTicks || low > _maximumTicks) {
     raiseTicksRange(status, kLowTicksOutOfRange, low, _minimumTicks, _maximumTicks, __LINE__);
-    return;
+    return false;
   }
   if (static_cast<std::uint64_t>(high) + low != period) {
-    nQV::tConflictingAttributesStatusDescription description;
-    if (_idleHigh != 0) {
-      description.addAttributeU32(kHighTicks, high);
-      description.addAttributeU32(kHighTicks, period - low);
-    } else {
-      description.addAttributeU32(kLowTicks, low);
-      description.addAttributeU32(kLowTicks, period - high);
-    }
-    raise(status, nHolvar100::kInvalidAttributeValue, __LINE__, &description);
-    return;
+    raiseTicksConflict(status, _idleHigh != 0, high, low, period, __LINE__);
+    return false;
   }
   ticks[0] = high;
   ticks[1] = low;
+  return true;
 }
 
 void tC8051OutputCounterPulseTrainUpdateScaler::scale(const void* in, std::ptrdiff_t inStride, void* out,
@@ -222,25 +254,21 @@ void tC8051OutputCounterPulseTrainUpdateScaler::scale(const void* in, std::ptrdi
     raise(status, nHolvar100::kOperationNotSupported, __LINE__);
     return;
   }
+  if (status.isFatal()) return;
   const auto* from = static_cast<const unsigned char*>(in);
   auto* to = static_cast<unsigned char*>(out);
-  for (std::size_t i = 0; i < count && status.isNotFatal(); ++i) {
-    std::uint32_t ticks[2] = {0, 0};
-    switch (format) {
-      case kPulseUpdateDutyCycleAndFrequency:
-        convertDutyCycle(from, period, rate, ticks, status);
-        break;
-      case kPulseUpdateHighAndLowTime:
-        convertTimes(from, period, rate, ticks, status);
-        break;
-      default:
-        checkTicks(from, period, ticks, status);
-        break;
-    }
-    if (status.isFatal()) return;
-    std::memcpy(to, ticks, sizeof ticks);
-    from += inStride;
-    to += outStride;
+  switch (format) {
+    case kPulseUpdateDutyCycleAndFrequency:
+      return convertAll(from, inStride, to, outStride, count, [&](const unsigned char* r, std::uint32_t(&t)[2]) {
+        return convertDutyCycle(r, period, rate, t, status);
+      });
+    case kPulseUpdateHighAndLowTime:
+      return convertAll(from, inStride, to, outStride, count, [&](const unsigned char* r, std::uint32_t(&t)[2]) {
+        return convertTimes(r, period, rate, t, status);
+      });
+    default:
+      return convertAll(from, inStride, to, outStride, count,
+                        [&](const unsigned char* r, std::uint32_t(&t)[2]) { return checkTicks(r, period, t, status); });
   }
 }
 

@@ -72,11 +72,12 @@ class tC8051OutputCounterPulseTrainUpdateScaler final : public nFluv100::tRawBuf
   // The rate of this call and the limits derived from it; the status keeps
   // a failed query.
   double prepareTimebase(std::uint32_t period, nWenda100::tStatus2& status);
-  void convertDutyCycle(const unsigned char* in, std::uint32_t period, double rate, std::uint32_t (&ticks)[2],
+  // One record each: true with ticks set, false with the status raised.
+  bool convertDutyCycle(const unsigned char* in, std::uint32_t period, double rate, std::uint32_t (&ticks)[2],
                         nWenda100::tStatus2& status) const;
-  void convertTimes(const unsigned char* in, std::uint32_t period, double rate, std::uint32_t (&ticks)[2],
+  bool convertTimes(const unsigned char* in, std::uint32_t period, double rate, std::uint32_t (&ticks)[2],
                     nWenda100::tStatus2& status) const;
-  void checkTicks(const unsigned char* in, std::uint32_t period, std::uint32_t (&ticks)[2],
+  bool checkTicks(const unsigned char* in, std::uint32_t period, std::uint32_t (&ticks)[2],
                   nWenda100::tStatus2& status) const;
 
   std::uint32_t _timebaseKnown = 0;
