@@ -134,7 +134,8 @@ class tCountEventsAttributes : public tAttributeMap {
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
 };
 
-// The concrete application experts' own groups.
+// The concrete application experts' own groups. The class name cannot be parenthesized.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HOLVARU_C8051_MEASUREMENT_GROUP(name, members)                                  \
   class name : public tAttributeMap {                                                   \
    public:                                                                              \
@@ -144,6 +145,7 @@ class tCountEventsAttributes : public tAttributeMap {
                                                                                         \
         private : HOLVARU_C8051_GROUP_LOOKUP(members)                                   \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 
 HOLVARU_C8051_MEASUREMENT_GROUP(tPeriodAttributes, HOLVARU_C8051_PERIOD_MEMBERS)
 HOLVARU_C8051_MEASUREMENT_GROUP(tFrequencyAttributes, HOLVARU_C8051_FREQUENCY_MEMBERS)
