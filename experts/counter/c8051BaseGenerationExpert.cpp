@@ -96,8 +96,8 @@ void tC8051BaseGenerationExpert::verify(tStatus2& status) {
     description.addPropertyIDItem(kTagAttributeID, 8813);
     description.addIntegerItem(kTagAttributeValue, prescaler.coerced());
     description.addPropertyIDItem(kTagAttributeID, 5269);
-    nHolvar100::nQVGarrow_1_0::addDoubleReportItem(
-        kTagAttributeValue, _manager->timing().masterTimebaseRate.coerced(), description, description.ownStatus());
+    nHolvar100::nQVGarrow_1_0::addDoubleReportItem(kTagAttributeValue, _manager->timing().masterTimebaseRate.coerced(),
+                                                   description, description.ownStatus());
     return (void)raiseStatus(status, kTimebaseInconsistent, kSource, __LINE__, &description);
   }
   if (!_routes.validateTerminal(_generation.timebaseSource, status)) return;

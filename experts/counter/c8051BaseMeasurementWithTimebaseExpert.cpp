@@ -112,7 +112,7 @@ void tC8051BaseMeasurementWithTimebaseExpert::bindLevel(tStatus2& status) {
 }
 
 nArbo200::iAttribute* tC8051BaseMeasurementWithTimebaseExpert::findInNextLevel(nArbo200::tAttributeID id,
-                                                                              tStatus2& status) {
+                                                                               tStatus2& status) {
   if (status.isFatal()) return nullptr;
   if (nArbo200::iAttribute* own = _timebaseGroup.find(id)) return own;
   return findInConcreteLevel(id, status);

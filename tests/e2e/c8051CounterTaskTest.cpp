@@ -124,4 +124,33 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
   }
 }
 
+TEST_F(C8051CounterTask, TheRunnerRefusesWhatTheTaskDoesNotHave) {
+  {
+    tStatus2 status;
+    tCounterTask task("nHoldex100::tNoSuchDeviceExpert", kProducts[0], _terminals.dev1, status);
+    EXPECT_EQ(status.getCode(), halmuControl::kCounterTaskRefused);
+    EXPECT_EQ(task.expert(), nullptr);
+  }
+  tStatus2 status;
+  tCounterTask task(kDeviceExpert, kProducts[0], _terminals.dev1, status);
+  ASSERT_NE(task.createChannel(u"task", u"ctr0", status), nullptr);
+  ASSERT_EQ(status.getCode(), 0);
+  struct tCase {
+    const char* name;
+    std::function<void(tStatus2&)> call;
+  };
+  const tCase cases[] = {
+      {"an unknown channel", [&](tStatus2& s) { task.setChannelAttribute(u"other", 6304, 10125, s); }},
+      {"an attribute of another kind", [&](tStatus2& s) { task.setChannelAttribute(u"task", 6304, 1.0, s); }},
+      {"no resolver record", [&](tStatus2& s) { task.commitResolver(s); }},
+      {"no input expression", [&](tStatus2& s) { task.scaleCounts(u"task", {1}, s); }},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tStatus2 s;
+    c.call(s);
+    EXPECT_EQ(s.getCode(), halmuControl::kCounterTaskRefused);
+  }
+}
+
 }  // namespace

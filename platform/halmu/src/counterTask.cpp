@@ -134,8 +134,8 @@ nArbo200::iAttribute* tCounterTask::timingAttribute(nArbo200::tAttributeID id, n
   return attribute;
 }
 
-void tCounterTask::setChannelAttribute(const std::u16string& channelName, nArbo200::tAttributeID id,
-                                       std::int32_t value, nWenda100::tStatus2& status) {
+void tCounterTask::setChannelAttribute(const std::u16string& channelName, nArbo200::tAttributeID id, std::int32_t value,
+                                       nWenda100::tStatus2& status) {
   hostSet(channelAttribute(channelName, id, status), value, status, __LINE__);
 }
 void tCounterTask::setChannelAttribute(const std::u16string& channelName, nArbo200::tAttributeID id,

@@ -67,6 +67,10 @@ class tCounterTask {
   // replaces the supervisor; the firmware and its log stay.
   nPavo100::iPrimitiveSupervisor* commitResolver(nWenda100::tStatus2& status);
 
+  // The host's task-state notification (3, 8, 9) to the observers the
+  // experts registered with the facade.
+  void deliverTaskState(std::int32_t state, nWenda100::tStatus2& status) { _facade.deliverTaskState(state, status); }
+
   // Read-backs through the attributes (refreshed first, so retrieval
   // strategies query the hosted supervisor).
   double readChannelF64(const std::u16string& channelName, nArbo200::tAttributeID id, nWenda100::tStatus2& status);
