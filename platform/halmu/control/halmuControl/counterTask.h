@@ -1,8 +1,6 @@
 #pragma once
-// Test control of the expert layer: a counter task driven as the host drives one (the device expert made by
-// class name, initialized on a configuration object, channels, host sets, analysis, compile, the control
-// phases), the committed resolver record hosted by a supervisor against a scripted firmware, and the
-// values read back through the attributes and the channels' input expressions.
+// Test control of the expert layer: a counter task driven as the host drives one, from the device expert
+// made by class name to the committed records, the resolver hosted against a scripted firmware, and read-backs.
 
 #include <cstdint>
 #include <memory>
