@@ -40,6 +40,28 @@ tCounterFields counterFields(const std::vector<std::uint8_t>& snapshot) {
   return fields;
 }
 
+// The resolver record's request: what the supervisor resolves.
+struct tResolverFields {
+  std::int64_t target = 0, mode = 0, kind = 0, units = 0;
+  double high = 0.0, low = 0.0, minimum = 0.0, maximum = 0.0;
+  std::int64_t specified = 0;  // rate, prescaler and divisor flags, summed
+};
+tResolverFields resolverFields(const std::vector<std::uint8_t>& snapshot) {
+  const auto values = nHolvar100::nTest::listStream(snapshot);
+  tResolverFields fields;
+  if (values.size() < 18) return fields;
+  fields.target = values[0].number;
+  fields.mode = values[2].number;
+  fields.kind = values[5].number;
+  fields.units = values[6].number;
+  fields.high = values[8].real;
+  fields.low = values[9].real;
+  fields.minimum = values[10].real;
+  fields.maximum = values[11].real;
+  fields.specified = values[12].number + values[14].number + values[16].number;
+  return fields;
+}
+
 // Phase by phase, the codes sent to one primitive.
 std::vector<std::pair<tControlPhase, std::uint32_t>> codesOf(const std::vector<tCollectedControl>& controls,
                                                              std::uint32_t id) {
@@ -61,8 +83,11 @@ struct tTaskRow {
   const char16_t* physical;
   std::function<void(tCounterTask&, tStatus2&)> configure;
   tCounterFields counter;
-  bool resolver;
+  std::optional<tResolverFields> resolver;               // target: checked against the counter record's ID
+  std::vector<gantuControl::tTimebaseTriple> firstSent;  // the ranked list's head; the firmware takes the first
   std::vector<std::pair<tControlPhase, std::uint32_t>> phases;
+  // What the row reads back after the resolver committed.
+  std::function<void(tCounterTask&, const halmuControl::tStoredRecord& counter)> readBack;
 };
 
 TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
@@ -75,11 +100,13 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
          task.setChannelAttribute(u"task", 1688, 100u, status);
        },
        {1, {0, 0, 1, 1, 100}, {{255, 0}, {1, 0}, {255, 0}, {255, 0}, {255, 1}}},
-       false,
+       std::nullopt,
+       {},
        {{tControlPhase::kCommit, 1},
         {tControlPhase::kStart, 4100},
         {tControlPhase::kStop, 4101},
-        {tControlPhase::kUncommit, 4}}},
+        {tControlPhase::kUncommit, 4}},
+       nullptr},
   };
   for (const tTaskRow& row : rows) {
     for (std::uint32_t product : kProducts) {
@@ -101,8 +128,26 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
       EXPECT_EQ(fields.index, row.counter.index);
       EXPECT_EQ(fields.words, row.counter.words);
       EXPECT_EQ(fields.pairs, row.counter.pairs);
-      EXPECT_EQ(task->resolverRecord() != nullptr, row.resolver);
       EXPECT_EQ(task->facade().storedRecords().size(), row.resolver ? 2u : 1u);
+      if (row.resolver) {
+        const halmuControl::tStoredRecord* resolver = task->resolverRecord();
+        ASSERT_NE(resolver, nullptr);
+        const tResolverFields r = resolverFields(resolver->snapshots.at(0));
+        EXPECT_EQ(r.target, counter->primitiveID);
+        EXPECT_EQ((std::vector<std::int64_t>{r.mode, r.kind, r.units, r.specified}),
+                  (std::vector<std::int64_t>{row.resolver->mode, row.resolver->kind, row.resolver->units, 0}));
+        EXPECT_EQ(
+            (std::vector<double>{r.high, r.low, r.minimum, r.maximum}),
+            (std::vector<double>{row.resolver->high, row.resolver->low, row.resolver->minimum, row.resolver->maximum}));
+        EXPECT_NE(task->commitResolver(status), nullptr);
+        EXPECT_EQ(status.getCode(), 0);
+        const auto sent = task->firmware().lastList();
+        ASSERT_GE(sent.size(), row.firstSent.size());
+        EXPECT_TRUE(std::equal(row.firstSent.begin(), row.firstSent.end(), sent.begin()));
+      } else {
+        EXPECT_EQ(task->resolverRecord(), nullptr);
+      }
+      if (row.readBack) row.readBack(*task, *counter);
       EXPECT_EQ(codesOf(task->controlPhases(status), counter->primitiveID), row.phases);
 
       task->compile(status);
@@ -119,6 +164,7 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
       for (std::uint32_t id : task->facade().outstandingIDs())
         EXPECT_EQ(std::count(recordIDs.begin(), recordIDs.end(), id), 0) << id;
       EXPECT_TRUE(task->facade().audit().empty());
+      for (std::int32_t state : {3, 8, 9}) EXPECT_TRUE(task->facade().taskStateObservers(state).empty()) << state;
       task.reset();
     }
   }
