@@ -123,6 +123,23 @@ void tC8051BaseMeasurementWithTimebaseExpert::exportNextLevel(nTrell100::iObject
   if (status.isNotFatal()) _timebaseGroup.exportAll(writer, status);
 }
 
+void tC8051BaseMeasurementWithTimebaseExpert::selectTimebaseScale(
+    nCaddo200::tInputReciprocalScaleExpression* reciprocal, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_live.units == nullptr) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  const std::int32_t units = _live.units->getCoercedValue(status);
+  if (status.isFatal()) return;
+  if (units == kTicksValue) {
+    _linear.setScalingValues(1.0, 0.0, status);
+    _current = &_linear;
+  } else if (reciprocal != nullptr) {
+    reciprocal->setInputPtr(&_periodExpression, status);
+    _current = reciprocal;
+  } else {
+    _current = &_periodExpression;
+  }
+}
+
 std::uint32_t tC8051BaseMeasurementWithTimebaseExpert::unitsCode(std::int32_t units, tStatus2& status) const {
   if (units == kTicksValue) return kUnitsTicks;
   if (units == kSecondsValue) return kUnitsSeconds;

@@ -70,6 +70,9 @@ class tC8051BaseMeasurementWithTimebaseExpert : public tC8051BaseMeasurementExpe
   // Fills the resolver record from the timebase attributes and the input
   // terminal and edge, then adds or updates it.
   void configureTimebase(nWenda100::tStatus2& status);
+  // With the units refreshed: counts in ticks, otherwise counts times the
+  // resolved timebase period, or its reciprocal when given.
+  void selectTimebaseScale(nCaddo200::tInputReciprocalScaleExpression* reciprocal, nWenda100::tStatus2& status);
   // The units code of a units value; 0 with kInvalidArgument for another.
   std::uint32_t unitsCode(std::int32_t units, nWenda100::tStatus2& status) const;
 
