@@ -23,8 +23,8 @@ constexpr std::uint32_t kSignedCounts = 6;
 std::int64_t toCount(double value, bool rounded, tStatus2& status) {
   if (status.isFatal()) return 0;
   const double magnitude = std::fabs(value);
-  const std::uint32_t counts = rounded ? nTirra100::roundToU32(magnitude, status)
-                                       : nTirra100::convertToU32(magnitude, status);
+  const std::uint32_t counts =
+      rounded ? nTirra100::roundToU32(magnitude, status) : nTirra100::convertToU32(magnitude, status);
   if (status.isFatal()) return 0;
   if (value >= 0.0) return counts;
   if (counts > 2147483648u) {
@@ -76,7 +76,8 @@ void tC8051PositionMeasurementExpert::addDisarmOperation(tAdder& adder, tStatus2
 
 void tC8051PositionMeasurementExpert::bindLevel(tStatus2& status) {
   if (status.isFatal() || _group == nullptr) return;
-  if (_variant != kAngular && _variant != kLinear) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  if (_variant != kAngular && _variant != kLinear)
+    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
   _position.registerAttributes(_facade, status);
   if (_variant == kLinear) {
     _linearGroup.registerAttributes(_facade, status);

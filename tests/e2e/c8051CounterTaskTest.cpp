@@ -107,6 +107,26 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
         {tControlPhase::kStop, 4101},
         {tControlPhase::kUncommit, 4}},
        nullptr},
+      {"period on the first counter in seconds",
+       u"ctr0",
+       [](tCounterTask& task, tStatus2& status) {
+         task.setChannelAttribute(u"task", 6304, 10256, status);
+         task.setChannelAttribute(u"task", 6307, 10364, status);
+         task.setChannelAttribute(u"task", 6301, 0.0001, status);
+         task.setChannelAttribute(u"task", 6300, 1.0, status);
+       },
+       {0, {1, 0, 1, 1, 0}, {{255, 0}, {255, 0}, {0, 0}, {255, 0}, {255, 1}}},
+       tResolverFields{.mode = 1, .kind = 1, .units = 2, .minimum = 0.0001, .maximum = 1.0},
+       {{1, 0, 1}},
+       {{tControlPhase::kCommit, 1}, {tControlPhase::kUncommit, 4}},
+       [](tCounterTask& task, const halmuControl::tStoredRecord&) {
+         tStatus2 status;
+         EXPECT_EQ(task.readChannelF64(u"task", 6322, status), 24e6);
+         EXPECT_EQ(task.readChannelU32(u"task", 6323, status), 1u);
+         EXPECT_EQ(task.readChannelU32(u"task", 8761, status), 1u);
+         EXPECT_EQ(task.scaleCounts(u"task", {24000u}, status), std::vector<double>{0.001});
+         EXPECT_EQ(status.getCode(), 0);
+       }},
   };
   for (const tTaskRow& row : rows) {
     for (std::uint32_t product : kProducts) {

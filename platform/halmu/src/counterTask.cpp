@@ -6,7 +6,6 @@
 #include "halmuControl/scaling.h"
 #include "nArbo200/tAttribute.h"
 #include "nArbo200/tPhysicalChannelConfiguration.h"
-#include "nCaddo200/inputExpression.h"
 #include "nTrell100/class.h"
 
 namespace halmuControl {
@@ -18,24 +17,6 @@ constexpr std::uint32_t kProductNumberProperty = 0x58C00010u;
 void refuse(nWenda100::tStatus2& status, std::uint32_t line) {
   if (status.isNotFatal())
     status._allocateImplementationObject(kCounterTaskRefused, "halmu", "tCounterTask", line, nullptr);
-}
-
-// The data specification at the root of a chain of the stand-in's stages.
-const nCaddo200::tInputDataSpecification* dataSpecificationOf(const nCaddo200::iInputExpression* expression) {
-  while (expression != nullptr) {
-    if (const auto* root = dynamic_cast<const nCaddo200::tInputDataSpecification*>(expression)) return root;
-    if (const auto* linear = dynamic_cast<const nCaddo200::tInputLinearScaleExpression*>(expression)) {
-      expression = linear->input();
-    } else if (const auto* polynomial = dynamic_cast<const nCaddo200::tInputPolynomialScaleExpression*>(expression)) {
-      expression = polynomial->input();
-    } else if (const auto* piecewise =
-                   dynamic_cast<const nCaddo200::tInputPieceWisePolynomialScaleExpression*>(expression)) {
-      expression = piecewise->input();
-    } else {
-      return nullptr;
-    }
-  }
-  return nullptr;
 }
 
 template <class T, class A>
@@ -222,14 +203,14 @@ std::vector<double> tCounterTask::scaleCounts(const std::u16string& channelName,
   std::uint32_t changed = 0;
   const nCaddo200::iInputExpression* expression =
       provider != nullptr ? provider->getScaledInputExpression(changed, status) : nullptr;
-  const nCaddo200::tInputDataSpecification* root = dataSpecificationOf(expression);
   if (status.isFatal()) return {};
-  if (root == nullptr) {
+  if (expression == nullptr) {
     refuse(status, __LINE__);
     return {};
   }
+  // The module's own stages hide their data specification; every one gets the counts.
   tScalingContext context;
-  context.setRawBlock(*root, counts);
+  context.setRawBlockOfAny(counts);
   return runScaler(*expression, context, counts.size(), status);
 }
 
