@@ -190,6 +190,27 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
   }
 }
 
+// The initializers' default limits reach 2199023.255552 s, past the slowest timebase's
+// 4294967295 / 1953.125 s: the firmware is never asked.
+TEST_F(C8051CounterTask, DefaultPeriodAndFrequencyLimitsFailTheCommit) {
+  const std::pair<std::int32_t, std::int32_t> rows[] = {{10256, -200137}, {10179, -200136}};
+  for (const auto& [type, code] : rows) {
+    SCOPED_TRACE(type);
+    tStatus2 status;
+    tCounterTask task(kDeviceExpert, kProducts[0], _terminals.dev1, status);
+    task.createChannel(u"task", u"ctr0", status);
+    task.setChannelAttribute(u"task", 6304, type, status);
+    // The first foreign attribute asked for makes the application expert.
+    EXPECT_EQ(task.readChannelF64(u"task", 6300, status), type == 10256 ? 2199023.255552 : 10000.0);
+    task.analyze(status);
+    task.compile(status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_EQ(task.commitResolver(status), nullptr);
+    EXPECT_EQ(status.getCode(), code);
+    EXPECT_EQ(task.firmware().count(gantuControl::kFirmwareResolveTimebase), 0u);
+  }
+}
+
 TEST_F(C8051CounterTask, TheRunnerRefusesWhatTheTaskDoesNotHave) {
   {
     tStatus2 status;
