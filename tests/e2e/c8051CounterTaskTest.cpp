@@ -119,12 +119,17 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
        tResolverFields{.mode = 1, .kind = 1, .units = 2, .minimum = 0.0001, .maximum = 1.0},
        {{1, 0, 1}},
        {{tControlPhase::kCommit, 1}, {tControlPhase::kUncommit, 4}},
-       [](tCounterTask& task, const halmuControl::tStoredRecord&) {
+       [](tCounterTask& task, const halmuControl::tStoredRecord& counter) {
          tStatus2 status;
          EXPECT_EQ(task.readChannelF64(u"task", 6322, status), 24e6);
          EXPECT_EQ(task.readChannelU32(u"task", 6323, status), 1u);
          EXPECT_EQ(task.readChannelU32(u"task", 8761, status), 1u);
          EXPECT_EQ(task.scaleCounts(u"task", {24000u}, status), std::vector<double>{0.001});
+         const auto terminals = task.terminals(status);
+         ASSERT_EQ(terminals.size(), 1u) << "the input channel's terminal";
+         EXPECT_EQ(terminals[0]->primitiveID(), counter.primitiveID);
+         EXPECT_EQ(terminals[0]->rawDataWidth(), 4u);
+         EXPECT_EQ(terminals[0]->environment(), halmuControl::kCounterEnvironment);
          EXPECT_EQ(status.getCode(), 0);
        }},
   };

@@ -178,6 +178,22 @@ nPavo100::iPrimitiveSupervisor* tCounterTask::commitResolver(nWenda100::tStatus2
   return status.isFatal() ? nullptr : supervisor;
 }
 
+std::vector<nCaddo200::tTerminal*> tCounterTask::terminals(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return {};
+  auto* provider = _expert != nullptr
+                       ? nTrell100::cast<nCaddo200::iTerminalProviderExpert>(
+                             _expert->queryExpertInterface(nCaddo200::iTerminalProviderExpert::classID(), status))
+                       : nullptr;
+  if (provider == nullptr) {
+    refuse(status, __LINE__);
+    return {};
+  }
+  tRecordingItemAdder<nCaddo200::tTerminal*> adder;
+  std::uint32_t provided = 0;
+  provider->addTerminals(adder, provided, status);
+  return adder.items();
+}
+
 double tCounterTask::readChannelF64(const std::u16string& channelName, nArbo200::tAttributeID id,
                                     nWenda100::tStatus2& status) {
   return readBack<double>(channelAttribute(channelName, id, status), status, __LINE__);

@@ -13,6 +13,7 @@
 #include "nArbo200/channelExperts.h"
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/timingExperts.h"
+#include "nCaddo200/terminal.h"
 #include "nTrell100/guid.h"
 
 namespace halmuControl {
@@ -68,6 +69,11 @@ class tCounterTask {
   // The host's task-state notification (3, 8, 9) to the observers the
   // experts registered with the facade.
   void deliverTaskState(std::int32_t state, nWenda100::tStatus2& status) { _facade.deliverTaskState(state, status); }
+
+  // The task's stream terminals, as the host collects them from the device
+  // expert's iTerminalProviderExpert (the first input channel's, or the
+  // output terminal).
+  std::vector<nCaddo200::tTerminal*> terminals(nWenda100::tStatus2& status);
 
   // Read-backs through the attributes (refreshed first, so retrieval
   // strategies query the hosted supervisor).
