@@ -65,9 +65,6 @@ tC8051BaseMeasurementWithTimebaseExpert::tC8051BaseMeasurementWithTimebaseExpert
 
 tC8051BaseMeasurementWithTimebaseExpert::~tC8051BaseMeasurementWithTimebaseExpert() {
   tStatus2 local;
-  // The child outlives this expert: it must not keep our retrievals.
-  if (_childMinimum != nullptr) _childMinimum->setRetrievalStrategy(nullptr);
-  if (_childMaximum != nullptr) _childMaximum->setRetrievalStrategy(nullptr);
   if (_facade != nullptr) {
     if (_resolverAdded != 0) _facade->removeSettings(_resolverID, nPavo100::tEnvironmentID(1, 0), local);
     if (_resolverID != nArbo200::kInvalidPrimitiveID) {
@@ -191,15 +188,12 @@ void tC8051BaseMeasurementWithTimebaseExpert::configureTimebase(tStatus2& status
   if (!_routes.validateTerminal(*_live.inputTerminal, status)) return;
 
   const nArbo200::tString& terminal = _live.inputTerminal->coerced();
-  if (_utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0) {
-    _settings.terminals[2].line = 0;
-  } else if (status.isNotFatal() &&
-             _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0) {
-    _settings.terminals[2].line = 1;
-  } else {
-    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  }
+  const bool first = _utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0;
+  const bool second = !first && status.isNotFatal() &&
+                      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0;
   if (status.isFatal()) return;
+  if (!first && !second) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  _settings.terminals[2].line = first ? 0 : 1;
   const std::int32_t edge = _live.inputEdge->coerced();
   if (edge == kFalling) {
     _settings.terminals[2].flag = 1;

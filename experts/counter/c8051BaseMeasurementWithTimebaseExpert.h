@@ -47,6 +47,9 @@ class tC8051BaseMeasurementWithTimebaseExpert : public tC8051BaseMeasurementExpe
   virtual void updateMeasurementLimits(nArbo200::tAttribute<std::int32_t>* first,
                                        nArbo200::tAttribute<std::int32_t>* second, nWenda100::tStatus2& status);
 
+  const tC8051InputTimebasePeriodMultiplyingScaleExpression& periodExpression() const noexcept {
+    return _periodExpression;
+  }
   std::uint32_t resolverPrimitiveID() const noexcept { return _resolverID; }
   const nHolvar100::tC8051TimebaseResolverSettings& resolverSettings() const noexcept { return _resolver; }
   bool resolverRecordAdded() const noexcept { return _resolverAdded != 0; }

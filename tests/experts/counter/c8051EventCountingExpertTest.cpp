@@ -11,6 +11,7 @@
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051EventCountingExpert.h"
 #include "experts/counter/c8051PositionMeasurementExpert.h"
+#include "experts/counter/c8051PulseGenerationExpert.h"
 #include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/attributes.h"
@@ -129,15 +130,20 @@ TEST_F(C8051EventCounting, TheOnboardClockIsNoCountTerminal) {
 TEST_F(C8051EventCounting, PauseTriggerByCounter) {
   struct tCase {
     const char16_t* physical;
+    const char16_t* source;  // null: the default, "PFI0"
     std::int32_t code;
     std::pair<int, int> third;
     std::uint32_t word;
   };
+  // Counter 1's pause source must be the timing group's one default, so its
+  // own "_PFI1" is refused and select 0 is what it can reach.
   const tCase cases[] = {
-      {u"ctr0", -200077, {255, 0}, 0},
-      {u"_ctr1", 0, {0, 1}, 6},
+      {u"ctr0", nullptr, -200077, {255, 0}, 0},
+      {u"_ctr1", nullptr, 0, {0, 1}, 6},
+      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0},
   };
   for (const tCase& c : cases) {
+    SCOPED_TRACE(c.source != nullptr ? "own source" : "default source");
     SCOPED_TRACE(c.code);
     expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
     tStatus2 s;
@@ -149,6 +155,10 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     auto* level = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(provider.getAttributePtr(4992, s));
     tAttributeAccess::hostSet(*type, 10152, s);
     tAttributeAccess::hostSet(*level, 10214, s);
+    if (c.source != nullptr) {
+      auto* source = dynamic_cast<nArbo200::tAttribute<nArbo200::tString>*>(provider.getAttributePtr(4985, s));
+      tAttributeAccess::hostSet(*source, nArbo200::tString(c.source), s);
+    }
     ASSERT_EQ(s.getCode(), 0);
     expert->compile(s);
     EXPECT_EQ(s.getCode(), c.code);
@@ -243,7 +253,12 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
   auto is = []<class T>(T*) -> tMade {
     return [](tC8051BaseApplicationExpert* e) { return dynamic_cast<T*>(e) != nullptr; };
   };
-  const tMade none = [](tC8051BaseApplicationExpert* e) { return e == nullptr; };
+  auto pulse = [](std::uint32_t mode) -> tMade {
+    return [mode](tC8051BaseApplicationExpert* e) {
+      auto* p = dynamic_cast<tC8051PulseGenerationExpert*>(e);
+      return p != nullptr && p->generationMode() == mode;
+    };
+  };
   struct tCase {
     bool output;
     std::int32_t type;
@@ -260,9 +275,9 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
       {false, 10267, 5, 0, is(static_cast<tC8051TwoEdgeSeparationMeasurementExpert*>(nullptr))},
       {false, 10360, 6, 0, position(0)},
       {false, 10361, 6, 0, position(1)},
-      {true, 10119, 8, -50150, none},
-      {true, 10268, 8, -50150, none},
-      {true, 10269, 8, -50150, none},
+      {true, 10119, 8, 0, pulse(3)},
+      {true, 10268, 8, 0, pulse(1)},
+      {true, 10269, 8, 0, pulse(2)},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.type);
