@@ -62,6 +62,18 @@ tResolverFields resolverFields(const std::vector<std::uint8_t>& snapshot) {
   return fields;
 }
 
+// The u32 words of every 0xC8052 the firmware received, in order.
+std::vector<std::uint32_t> ticksSent(const gantuControl::tC8051Firmware& firmware) {
+  std::vector<std::uint32_t> words;
+  for (const gantuControl::tFirmwareControl& control : firmware.log()) {
+    if (control.code != gantuControl::kFirmwarePulseTicks) continue;
+    for (std::size_t at = 0; at + 4 <= control.input.size(); at += 4)
+      words.push_back(static_cast<std::uint32_t>(control.input[at] | control.input[at + 1] << 8 |
+                                                 control.input[at + 2] << 16 | control.input[at + 3] << 24));
+  }
+  return words;
+}
+
 // Phase by phase, the codes sent to one primitive.
 std::vector<std::pair<tControlPhase, std::uint32_t>> codesOf(const std::vector<tCollectedControl>& controls,
                                                              std::uint32_t id) {
@@ -129,6 +141,34 @@ TEST_F(C8051CounterTask, CommitsItsRecordsAndControls) {
          ASSERT_EQ(terminals.size(), 1u) << "the input channel's terminal";
          EXPECT_EQ(terminals[0]->primitiveID(), counter.primitiveID);
          EXPECT_EQ(terminals[0]->rawDataWidth(), 4u);
+         EXPECT_EQ(terminals[0]->environment(), halmuControl::kCounterEnvironment);
+         EXPECT_EQ(status.getCode(), 0);
+       }},
+      {"pulse train in time on the first counter",
+       u"ctr0",
+       [](tCounterTask& task, tStatus2& status) {
+         task.setChannelAttribute(u"task", 6271, 10132, status);  // a counter output channel, as the host makes it
+         task.setChannelAttribute(u"task", 6325, 10269, status);
+         task.setChannelAttribute(u"task", 6330, 0.005, status);
+         task.setChannelAttribute(u"task", 6331, 0.005, status);
+       },
+       {0, {7, 0, 1, 0, 0}, {{255, 0}, {255, 0}, {255, 0}, {0, 1}, {255, 1}}},
+       tResolverFields{.mode = 1, .kind = 7, .units = 2, .high = 0.005, .low = 0.005, .minimum = 0.01, .maximum = 0.01},
+       {{4, 0, 1}, {255, 4, 1}},
+       {{tControlPhase::kCommit, 1},
+        {tControlPhase::kStart, 2},
+        {tControlPhase::kStop, 3},
+        {tControlPhase::kUncommit, 4}},
+       [](tCounterTask& task, const halmuControl::tStoredRecord& counter) {
+         EXPECT_EQ(ticksSent(task.firmware()), (std::vector<std::uint32_t>{35536, 30000})) << "low, then high";
+         tStatus2 status;
+         EXPECT_EQ(task.readChannelF64(u"task", 6330, status), 0.005);
+         EXPECT_EQ(task.readChannelF64(u"task", 6331, status), 35536 / 6e6);
+         EXPECT_EQ(task.readChannelF64(u"task", 6338, status), 6e6);
+         const auto terminals = task.terminals(status);
+         ASSERT_EQ(terminals.size(), 1u) << "the output terminal";
+         EXPECT_EQ(terminals[0]->primitiveID(), counter.primitiveID);
+         EXPECT_EQ(terminals[0]->rawDataWidth(), 8u);
          EXPECT_EQ(terminals[0]->environment(), halmuControl::kCounterEnvironment);
          EXPECT_EQ(status.getCode(), 0);
        }},
