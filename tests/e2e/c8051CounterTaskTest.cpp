@@ -256,6 +256,29 @@ TEST_F(C8051CounterTask, DefaultPeriodAndFrequencyLimitsFailTheCommit) {
   }
 }
 
+// Two pulse trains pass the combination rule and both compile, but one output terminal serves one channel.
+TEST_F(C8051CounterTask, TwoOutputCountersFailTheOutputTerminal) {
+  tStatus2 status;
+  tCounterTask task(kDeviceExpert, kProducts[0], _terminals.dev1, status);
+  for (const char16_t* name : {u"ctr0", u"_ctr1"}) {
+    task.createChannel(name, name, status);
+    task.setChannelAttribute(name, 6271, 10132, status);
+    task.setChannelAttribute(name, 6325, 10269, status);
+    task.setChannelAttribute(name, 6330, 0.005, status);
+  }
+  task.analyze(status);
+  ASSERT_EQ(status.getCode(), 0);
+  task.compile(status);
+  EXPECT_EQ(status.getCode(), -50150);
+  std::vector<std::uint32_t> counters;
+  for (const halmuControl::tStoredRecord& stored : task.facade().storedRecords())
+    if (stored.environment == halmuControl::kCounterEnvironment) counters.push_back(stored.primitiveID);
+  EXPECT_EQ(counters.size(), 2u) << "both compiled first";
+  tStatus2 collected;
+  const std::uint32_t terminalID = task.terminals(collected).at(0)->primitiveID();
+  EXPECT_EQ(std::count(counters.begin(), counters.end(), terminalID), 0) << "no channel's ID on the terminal";
+}
+
 TEST_F(C8051CounterTask, TheRunnerRefusesWhatTheTaskDoesNotHave) {
   {
     tStatus2 status;
