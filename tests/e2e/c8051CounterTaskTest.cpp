@@ -1,6 +1,6 @@
-// Counter tasks as the host builds them: the counter device expert by class name in the real libholvaru.so on
-// both C8051 products, driven by the counter task runner; the committed records, the control phases, a second
-// compile and destruction.
+// Counter tasks as the host builds them, driven by the counter task runner over the real libholvaru.so on both
+// C8051 products: edge counting, a period and a pulse train with their records, the resolver hosted against the
+// firmware, the values read back, the control phases, a second compile and destruction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
