@@ -17,6 +17,7 @@ struct tStreamValue {
   nTrell100::tStreamKind kind;
   std::int64_t number = 0;
   std::string text;
+  double real = 0.0;  // f64 values as they are
 };
 
 inline std::vector<tStreamValue> listStream(const std::vector<std::uint8_t>& bytes) {
@@ -28,7 +29,7 @@ inline std::vector<tStreamValue> listStream(const std::vector<std::uint8_t>& byt
     i += n;
   };
   while (i < bytes.size()) {
-    tStreamValue v{static_cast<K>(bytes[i++]), 0, {}};
+    tStreamValue v{static_cast<K>(bytes[i++]), 0, {}, 0.0};
     switch (v.kind) {
       case K::kString:
       case K::kObject: {
@@ -78,6 +79,7 @@ inline std::vector<tStreamValue> listStream(const std::vector<std::uint8_t>& byt
         double x = 0;
         take(&x, 8);
         v.number = static_cast<std::int64_t>(x);
+        v.real = x;
         break;
       }
       case K::kGUID: {
