@@ -30,16 +30,16 @@ class tScriptedBoardCalibrator final : public virtual nHolvar100::iZCalBoardCali
     static std::vector<std::string> calls;
     return calls;
   }
-  static inline std::int32_t runCode = 0;
-  static inline float temperature = 23.7f;
-  static inline int made = 0;
+  static inline std::int32_t gRunCode = 0;
+  static inline float gTemperature = 23.7f;
+  static inline int gMade = 0;
 
-  tScriptedBoardCalibrator() noexcept { ++made; }
+  tScriptedBoardCalibrator() noexcept { ++gMade; }
   void selfCalibrate(nWenda100::tStatus2& status) override { run("selfCalibrate", status); }
   void calibrateAtReference(double reference, nWenda100::tStatus2& status) override {
     run("calibrateAtReference " + std::to_string(reference), status);
   }
-  float getTemperature(nWenda100::tStatus2&) override { return temperature; }
+  float getTemperature(nWenda100::tStatus2&) override { return gTemperature; }
   float getReferenceValue(nWenda100::tStatus2&) override { return 0.0f; }
   void initialize(nTosk110::iCalibrationStorage* storage, nHolvar100::iAIRuntimeManager* aiRuntime,
                   nHolvar100::iCalPWMRuntimeManager* pwm, nHolvar100::tK403SWCalibrationLib* library,
@@ -53,7 +53,7 @@ class tScriptedBoardCalibrator final : public virtual nHolvar100::iZCalBoardCali
   void run(const std::string& call, nWenda100::tStatus2& status) {
     if (status.isFatal()) return;
     log().push_back(call);
-    if (runCode != 0) nHolvar100::raiseStatus(status, runCode, "tScriptedBoardCalibrator", 1);
+    if (gRunCode != 0) nHolvar100::raiseStatus(status, gRunCode, "tScriptedBoardCalibrator", 1);
   }
 };
 
@@ -84,8 +84,8 @@ class K403Manager : public ::testing::Test {
   void SetUp() override {
     boskuControl::resetClock();
     tScriptedBoardCalibrator::log().clear();
-    tScriptedBoardCalibrator::runCode = 0;
-    tScriptedBoardCalibrator::made = 0;
+    tScriptedBoardCalibrator::gRunCode = 0;
+    tScriptedBoardCalibrator::gMade = 0;
     _builder.product = static_cast<std::uint16_t>(kK407);
     _builder.putText(14691, u"sec");
     _builder.putText(14692, u"abcd");
@@ -250,7 +250,7 @@ TEST_F(K403Manager, SelfCalibrationRunsOnlyOnTheLocalComputer) {
   EXPECT_EQ(_manager->getTaskManager(), nullptr);
   EXPECT_EQ(_manager->getLibrary(), nullptr);
   EXPECT_EQ(_manager->getBoardCalibrator(), nullptr);
-  EXPECT_EQ(tScriptedBoardCalibrator::made, 0);
+  EXPECT_EQ(tScriptedBoardCalibrator::gMade, 0);
 
   _k403.calibration.selfCalibrationFlag = 0;
   attach("127.0.0.1");
@@ -290,7 +290,7 @@ TEST_F(K403Manager, SelfCalibrationStoresTemperatureAndDateOnce) {
   attach();
   // 3.5e9 + 0.5 s rounds to the even second.
   boskuControl::setSystemTime(tSSTimeAbsolute{0x8000000000000000u, 3'500'000'001});
-  tScriptedBoardCalibrator::temperature = -23.7f;
+  tScriptedBoardCalibrator::gTemperature = -23.7f;
   tStatus2 status;
   _manager->selfCalibrate(status);
   ASSERT_EQ(status.getCode(), 0);
@@ -304,22 +304,22 @@ TEST_F(K403Manager, SelfCalibrationStoresTemperatureAndDateOnce) {
 
   nHolvar100::tK403SWCalibrationLib* library = _manager->getLibrary();
   nHolvar100::tAICalibrationTaskManager* tasks = _manager->getTaskManager();
-  tScriptedBoardCalibrator::temperature = 30.2f;
+  tScriptedBoardCalibrator::gTemperature = 30.2f;
   _manager->selfCalibrate(status);
   EXPECT_EQ(status.getCode(), 0);
-  EXPECT_EQ(tScriptedBoardCalibrator::made, 1);
+  EXPECT_EQ(tScriptedBoardCalibrator::gMade, 1);
   EXPECT_EQ(_manager->getLibrary(), library);
   EXPECT_EQ(_manager->getTaskManager(), tasks);
   EXPECT_EQ(tScriptedBoardCalibrator::log(),
             (std::vector<std::string>{"initialize all 0", "selfCalibrate", "selfCalibrate"}));
   EXPECT_EQ(image()[layout.temperature(1)], 30);
-  tScriptedBoardCalibrator::temperature = 23.7f;
+  tScriptedBoardCalibrator::gTemperature = 23.7f;
 }
 
 TEST_F(K403Manager, AnUnusableRunStoresNothingAndReportsItsOwnCode) {
   attach();
   boskuControl::setSystemTime(tSSTimeAbsolute{0, 3'500'000'000});
-  tScriptedBoardCalibrator::runCode = -200157;
+  tScriptedBoardCalibrator::gRunCode = -200157;
   const auto before = image();
   tStatus2 status;
   _manager->selfCalibrate(status);
@@ -327,7 +327,7 @@ TEST_F(K403Manager, AnUnusableRunStoresNothingAndReportsItsOwnCode) {
   EXPECT_EQ(_manager->lastCalibrationSucceeded(), 0u);
   EXPECT_EQ(image(), before);
 
-  tScriptedBoardCalibrator::runCode = -200697;
+  tScriptedBoardCalibrator::gRunCode = -200697;
   tStatus2 other;
   _manager->selfCalibrate(other);
   EXPECT_EQ(other.getCode(), -200697);
@@ -351,15 +351,15 @@ TEST_F(K403Manager, TheExternalPathChecksTheReferenceAgainstTheFirstRange) {
   EXPECT_EQ(items[0].doubles, std::vector<double>{-10.0});
   EXPECT_EQ(items[1].tag, 180);
   EXPECT_EQ(items[1].doubles, std::vector<double>{10.0});
-  EXPECT_EQ(tScriptedBoardCalibrator::made, 0);
+  EXPECT_EQ(tScriptedBoardCalibrator::gMade, 0);
 
-  tScriptedBoardCalibrator::runCode = -200157;
+  tScriptedBoardCalibrator::gRunCode = -200157;
   tStatus2 unusable;
   _manager->calibrateAtReference(5.0, unusable);
   EXPECT_EQ(unusable.getCode(), -200546);
   EXPECT_EQ(_manager->lastCalibrationSucceeded(), 0u);
 
-  tScriptedBoardCalibrator::runCode = 0;
+  tScriptedBoardCalibrator::gRunCode = 0;
   const auto before = image();
   tStatus2 status;
   _manager->calibrateAtReference(5.0, status);
