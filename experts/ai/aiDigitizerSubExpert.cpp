@@ -1,0 +1,1 @@
+#include "experts/ai/aiDigitizerSubExpert.h"
