@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "experts/ai/aiChannelExpert.h"
+#include "experts/ai/aiDigitizerSubExpert.h"
 #include "experts/ai/aiTimingExpert.h"
 #include "experts/framework/calibrationDataRetriever.h"
 #include "experts/framework/capsProvider.h"
@@ -35,8 +36,6 @@ enum class tOverwriteMode : std::int32_t;
 }  // namespace nZundra100
 
 namespace nHoldex100 {
-
-class tAIDigitizerSubExpert;
 
 inline constexpr nArbo200::tAttributeID kAttrAIBufferSize = 6252;
 inline constexpr nArbo200::tAttributeID kAttrAIOnboardBufferSize = 8970;
@@ -71,15 +70,8 @@ struct tAICompileValues {
   std::uint32_t scanEntries = 0;
   // The channels' transfer attributes: whether one set each, and the value.
   tAIScanReferences references;
-  // The clock inputs buildScanList gives computeClocks.
-  std::uint32_t filterSetting = 0;
-  std::uint32_t adcTimingModeIndex = 0;
-  std::uint32_t scanningMode = 0;
-  double scanPeriod = 0.0;
-  double trackHoldTimeA = 0.0;
-  double trackHoldTimeB = 0.0;
-  std::uint64_t scanReserved = 0;
-  std::uint32_t scanListStep = 1;
+  // What buildScanList found: scanEntries is its channel count.
+  tAIScanListResult scan;
   f64k convertDelay;
   f64k convertRate;
   std::uint32_t continuous = 1;
@@ -165,9 +157,8 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
                                                  std::uint32_t& value12288, std::uint32_t& value8972, f64k& rate,
                                                  std::uint32_t continuous, std::uint32_t reserved,
                                                  std::uint64_t preTriggerSamples, std::uint64_t samplesPerChannel,
-                                                 std::uint32_t referenceTriggerCode,
-                                                 std::uint32_t& transferPrimitiveID, std::uint64_t value8980,
-                                                 nWenda100::tStatus2& status);
+                                                 std::uint32_t referenceTriggerCode, std::uint32_t& transferPrimitiveID,
+                                                 std::uint64_t value8980, nWenda100::tStatus2& status);
 
   // Defined in aiDeviceTransfer.cpp.
   void configureImmediateTransfer(std::uint32_t value6284, std::uint32_t isImmediateDMA, std::uint32_t scanSize,
