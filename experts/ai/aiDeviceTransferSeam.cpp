@@ -16,10 +16,10 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t, std::uint32_t, s
                                                  std::uint32_t, std::uint32_t&, nWenda100::tStatus2& status) {
   refuse(status);
 }
-void tAIDeviceExpert::configureDMATransfer(std::uint32_t, std::uint32_t, std::uint32_t&, std::uint32_t&,
-                                           std::uint32_t&, std::uint32_t&, f64k&, std::uint32_t, std::uint32_t,
-                                           std::uint64_t, std::uint64_t, std::uint32_t, std::uint32_t&,
-                                           std::uint64_t, nWenda100::tStatus2& status) {
+void tAIDeviceExpert::configureDMATransfer(std::uint32_t, std::uint32_t, std::uint32_t&, std::uint32_t&, std::uint32_t&,
+                                           std::uint32_t&, f64k&, std::uint32_t, std::uint32_t, std::uint64_t,
+                                           std::uint64_t, std::uint32_t, std::uint32_t&, std::uint64_t,
+                                           nWenda100::tStatus2& status) {
   refuse(status);
 }
 void tAIDeviceExpert::updateDeviceTerminal(const nPavo100::tEnvironmentID&, std::uint32_t, std::uint32_t,
