@@ -155,9 +155,7 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   std::uint32_t getChannelIndex(const tString& channelName, nWenda100::tStatus2& status);
 
   // What the device expert and tests read.
-  const tAIDigitizerChannelNode* firstChannel() const noexcept {
-    return _channels != nullptr ? _channels->first : nullptr;
-  }
+  const tAIDigitizerChannelNode* firstChannel() const noexcept { return _channels != nullptr ? _channels->first : nullptr; }
   std::uint64_t channelCount() const noexcept { return _channels != nullptr ? _channels->count : 0; }
   tAIChannelExpert* findChannel(const tString& channelName) const noexcept;
   tFrontEndManager& frontEndSettings() noexcept { return _frontEnd; }
