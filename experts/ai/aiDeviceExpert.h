@@ -206,6 +206,13 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
 
  private:
   friend struct tAIDeviceExpertTestAccess;
+  // --- the data transfer's own (aiDeviceTransfer.cpp) ---
+  friend struct tAIDeviceTransferTestAccess;
+  using tImmediateManager = tSettingsManager<nHolvar100::tAIImmediateTransferSettings>;
+  // Step 7 of the decision: wait mode, sizes, the chosen transfer, then the
+  // channels' task values and scaling.
+  void configureTransfer(tAICompileValues& values, nWenda100::tStatus2& status);
+  // --- end of the data transfer's own ---
 
   // initialize from the found record on: the tests hand it synthetic records.
   void initializeWithRecord(const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2& status);
