@@ -21,9 +21,8 @@
 namespace nHoldex100 {
 struct tAIDeviceExpertTestAccess {
   // initialize with a synthetic record in place of the one the product number finds.
-  static void initialize(tAIDeviceExpert& expert, nArbo200::iTaskFacade& facade,
-                         nFerro100::ItessaObject* configuration, const nHolvar100::tDeviceDescription* record,
-                         nWenda100::tStatus2& status) {
+  static void initialize(tAIDeviceExpert& expert, nArbo200::iTaskFacade& facade, nFerro100::ItessaObject* configuration,
+                         const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2& status) {
     expert.registerAttributes(facade, status);
     expert.taskFacade = &facade;
     expert.configuration = ItessaObjectEZPtr(configuration);
@@ -321,8 +320,7 @@ class tTimingChild final : public nArbo200::iDeviceExpert {
   explicit tTimingChild(std::vector<int>& log, int n, std::int32_t code) : _log(log), _n(n), _code(code) {}
   const nTrell100::tClass* getClass() const noexcept override { return nullptr; }
   nTrell100::tObject* queryExpertInterface(const nTrell100::tClassID&, tStatus2&) override { return nullptr; }
-  nArbo200::iAttribute* queryDeviceAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,
-                                                tStatus2&) override {
+  nArbo200::iAttribute* queryDeviceAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&, tStatus2&) override {
     return nullptr;
   }
   nArbo200::iAttribute* queryDeviceAttributePtr(nArbo200::tAttributeID, tStatus2&) override { return nullptr; }
@@ -358,6 +356,37 @@ TEST_F(AIDevice, AnalyzeTimingReachesEveryChildInOrder) {
   expert->analyzeTiming(status);
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
   EXPECT_EQ(status.getCode(), -50150);
+}
+
+}  // namespace
+
+namespace {
+
+// Family-4 records with analog input stream in transfer blocks; the neutral
+// capability fields keep every flag off and the width at the container's.
+TEST(AIDeviceTable, TransferFieldsOfEveryRecord) {
+  std::size_t blocks = 0;
+  for (const nHolvar100::tDeviceDescription* d : nHolvar100::kDeviceDescriptions) {
+    SCOPED_TRACE(d->productName);
+    ASSERT_NE(d->family, nullptr);
+    const bool family4AI = d->family->familyCode == nHolvar100::kFamilyUSBDevice && d->ai != nullptr;
+    EXPECT_EQ(d->family->transferBlock != nullptr, family4AI);
+    blocks += family4AI ? 1 : 0;
+    if (d->family->familyCode == nHolvar100::kFamilyUSBDevice) {
+      EXPECT_EQ(d->family->secondWord, 2u);
+      EXPECT_EQ(d->family->thirdWord, 1u);
+      EXPECT_EQ(d->family->familyFlagB, 0u);
+      ASSERT_NE(d->family->endpoint, nullptr);
+    }
+    if (d->ai == nullptr) continue;
+    const nHolvar100::tAITransferCapabilities* caps = d->ai->transferCapabilities;
+    ASSERT_NE(caps, nullptr);
+    EXPECT_EQ(caps->capField4 | caps->capField5 | caps->capField6 | caps->capField8 | caps->capField9, 0u);
+    EXPECT_EQ(caps->perSampleWidth, d->ai->sampleFormat->bytesPerSample);
+    EXPECT_EQ(d->ai->sampleFormat->secondWidth, d->ai->sampleFormat->bytesPerSample);
+    ASSERT_NE(d->ai->onBoardBuffer, nullptr);
+  }
+  EXPECT_GT(blocks, 0u);
 }
 
 }  // namespace
