@@ -2,6 +2,7 @@
 // the four control-operation lists and the terminal it hands out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
