@@ -316,6 +316,62 @@ TEST_F(AIDevice, DMARecordStoredHandsTheDMAExpertsTerminalsAndOperations) {
   tAIDeviceExpertTestAccess::withManagers(*expert, [&](auto&, auto&, auto&, auto& d) { d.remove(status); });
 }
 
+// Counts what initialize asks of the retriever the record names.
+class tCountingRetriever final : public iCalibrationDataRetriever {
+ public:
+  HOLVARU_BROKER_CLASS(tCountingRetriever, iCalibrationDataRetriever, nTrell100::tObject);
+  void initialize(ItessaObjectEZPtr, const nHolvar100::tDeviceDescription* device, tStatus2&) override {
+    ++gInitialized;
+    gDevice = device;
+  }
+  void loadCalibrationData(tStatus2&) override { ++gLoaded; }
+  void getScalingCoefficients(nArbo200::tVector<double>&, nArbo200::iChannelExpert*, tStatus2&) override {}
+  void getInfoBlock(nArbo200::tVector<std::uint8_t>&, tStatus2&) override {}
+  static inline int gInitialized = 0;
+  static inline int gLoaded = 0;
+  static inline const nHolvar100::tDeviceDescription* gDevice = nullptr;
+};
+HOLVARU_DEFINE_BROKER_CLASS(tCountingRetriever, "holvaruTest::tCountingAIRetriever");
+
+TEST_F(AIDevice, RetrieverIsInitializedAndLoadedExceptOnNetworkCarriers) {
+  static nHolvar100::tCalibrationDescription calibration{};
+  calibration = *record.calibration;
+  calibration.aiRetrieverClass = "holvaruTest::tCountingAIRetriever";
+  record.calibration = &calibration;
+  static nHolvar100::tDeviceFamilyDescription family{};
+  family = *record.family;
+  record.family = &family;
+  for (std::uint32_t code : {nHolvar100::kFamilyUSBDevice, nHolvar100::kFamilyNetworkCarrier}) {
+    SCOPED_TRACE(code);
+    family.familyCode = code;
+    tCountingRetriever::gInitialized = tCountingRetriever::gLoaded = 0;
+    ASSERT_EQ(makeSynthetic().getCode(), 0);
+    EXPECT_EQ(tCountingRetriever::gInitialized, 1);
+    EXPECT_EQ(tCountingRetriever::gDevice, &record);
+    EXPECT_EQ(tCountingRetriever::gLoaded, code == nHolvar100::kFamilyNetworkCarrier ? 0 : 1);
+    expert.reset();
+  }
+  // Without a descriptor the nominal retriever is made and not called.
+  record.calibration = nullptr;
+  tCountingRetriever::gInitialized = 0;
+  family.familyCode = nHolvar100::kFamilyUSBDevice;
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_EQ(tCountingRetriever::gInitialized, 0);
+  ASSERT_NE(expert->getCalibrationRetriever(), nullptr);
+  EXPECT_STREQ(expert->getCalibrationRetriever()->___VlkGetTObject()->getClass()->getName(),
+               "nHoldex100::tDummyAICalibrationDataRetriever");
+}
+
+TEST_F(AIDevice, RouteExpertOnlyWhereTheRecordAsksForOne) {
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_EQ(tAIDeviceExpertTestAccess::routeExpert(*expert), nullptr);
+  expert.reset();
+  static const std::uint32_t kRoute[2] = {1, 0};
+  record.exportRoute = kRoute;
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_NE(tAIDeviceExpertTestAccess::routeExpert(*expert), nullptr);
+}
+
 // The channel goes through the parent first; when the digitizer then
 // refuses it, the parent drops its channel under a good status of its own.
 TEST_F(AIDevice, ChannelsGoThroughTheParentDeviceExpert) {
