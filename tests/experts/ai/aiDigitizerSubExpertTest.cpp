@@ -356,6 +356,44 @@ TEST_F(AIDigitizer, RunsWhoseLengthsShareNoDivisorOverflowAShortScanList) {
   EXPECT_TRUE(facade.storedRecords().empty());
 }
 
+TEST_F(AIDigitizer, ScanningProtocolsSetTheScanPeriodAndTrackAndHoldTheirTimes) {
+  make(record(kUSBL502));
+  skarvuControl::scriptScanningProtocols({{0, 0, u"a", u"", 1e-6}, {0, 0, u"b", u"", 3e-6}});
+  skarvuControl::scriptTrackHoldProtocols({{1, 2e-6, 5e-6}, {1, 4e-6, 1e-6}});
+  addChannels(2);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    channel(i)->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), status);
+    channel(i)->queryChannelExpertInterface(nSkarv100::iTrackHoldProtocol::classID(), status);
+  }
+  digitizer->analyzeChannels(status);
+  ASSERT_EQ(status.getCode(), 0);
+  tAIScanListResult result;
+  digitizer->collectScanningTimes(2, result, status);
+  const nHolvar100::tDeviceDescription* device = record(kUSBL502);
+  const double minimum = device->ai->converter->sampleDivisor / device->timebase->masterFrequency;
+  ASSERT_GT(minimum, 3e-6);
+  EXPECT_DOUBLE_EQ(result.scanPeriod, minimum);
+  for (std::uint32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(skarvuControl::recordOf(channel(i)->synchronousScanningProtocol())->scanPeriodCalls, 1u);
+  EXPECT_EQ(result.scanningMode, kScanningModeTrackHold);
+  EXPECT_DOUBLE_EQ(result.trackHoldTimeA, 5e-6);
+  EXPECT_DOUBLE_EQ(result.trackHoldTimeB, 4e-6);
+}
+
+TEST_F(AIDigitizer, ATaskMeasuredOnlyThroughAccessoriesIsRefused) {
+  make(record(kUSBL502));
+  skarvuControl::scriptScanningProtocols({{1, 0}, {1, 0}});
+  addChannels(2);
+  for (std::uint32_t i = 0; i < 2; ++i)
+    channel(i)->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), status);
+  tAIScanListResult result;
+  build(result);
+  EXPECT_EQ(status.getCode(), kNoDirectlyMeasuredChannel);
+  EXPECT_EQ(status.getLine(), 1012u);
+  EXPECT_EQ(records().size(), 2u);
+  EXPECT_TRUE(facade.storedRecords().empty());
+}
+
 TEST_F(AIDigitizer, OnAKind7DeviceTheAutoZeroStepIsRegisteredOnceAndRemovedWithItsMode) {
   make(record(kUSBK405));
   addChannels(1);
