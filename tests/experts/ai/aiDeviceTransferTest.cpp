@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aiTimingFixture.h"
 #include "boskuControl/control.h"
 #include "covauControl/dma.h"
 #include "experts/ai/aiDeviceExpert.h"
@@ -42,6 +43,7 @@ struct tAIDeviceTransferTestAccess {
   static auto& subsystem(tAIDeviceExpert& e) { return e.subsystemSettings; }
   static nCaddo200::iStreamFlavor* inputFlavor(tAIDeviceExpert& e) { return e.inputStreamFlavor; }
   static void dropDMAExpert(tAIDeviceExpert& e) { e.destroyDMAInputExpert(); }
+  static void adoptTimingExpert(tAIDeviceExpert& e, tAITimingExpert* timing) { e.timingExpert = timing; }
 };
 
 }  // namespace nHoldex100
@@ -214,9 +216,9 @@ TEST_F(AIDeviceTransfer, DefaultTransferFollowsTimingBufferSinglePointAndFamily)
     std::uint32_t transfer;
   };
   const tCase cases[] = {
-      {"on demand", 0, 0, 1, 1, -1, 10264},        {"user buffer 0", 1, 0, 1, 1, 0, 10264},
-      {"single point", 1, 1, 0, 1, -1, 10264},     {"single point, capField6", 1, 1, 1, 0, -1, 10054},
-      {"familyFlagA 0", 1, 0, 0, 0, -1, 10204},    {"familyFlagA 1", 1, 0, 0, 1, 1000, 10054},
+      {"on demand", 0, 0, 1, 1, -1, 10264},     {"user buffer 0", 1, 0, 1, 1, 0, 10264},
+      {"single point", 1, 1, 0, 1, -1, 10264},  {"single point, capField6", 1, 1, 1, 0, -1, 10054},
+      {"familyFlagA 0", 1, 0, 0, 0, -1, 10204}, {"familyFlagA 1", 1, 0, 0, 1, 1000, 10054},
   };
   for (const tCase& c : cases) {
     synthetic.capabilities.capField6 = c.capField6;
@@ -263,22 +265,40 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
     reference.value = value;
   };
   const std::vector<tCase> cases = {
-      {"on demand, no buffer", none, [](AIDeviceTransfer&, tAICompileValues& v) { v = onDemand(); }, kImmediate, 0,
-       0, {}},
-      {"hardware-timed, system buffer", none, [](AIDeviceTransfer&, tAICompileValues& v) { v = hardwareTimed(); },
-       kDMA, 0, 0, {}},
-      {"single point, no capField6", family(5),
+      {"on demand, no buffer",
+       none,
+       [](AIDeviceTransfer&, tAICompileValues& v) { v = onDemand(); },
+       kImmediate,
+       0,
+       0,
+       {}},
+      {"hardware-timed, system buffer",
+       none,
+       [](AIDeviceTransfer&, tAICompileValues& v) { v = hardwareTimed(); },
+       kDMA,
+       0,
+       0,
+       {}},
+      {"single point, no capField6",
+       family(5),
        [](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
        },
-       kImmediate, 0, 0, {}},
-      {"-201026 single point on family 4 without capField6", none,
+       kImmediate,
+       0,
+       0,
+       {}},
+      {"-201026 single point on family 4 without capField6",
+       none,
        [](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
        },
-       kError, -201026, 1230, {"43:4935", "25:4935=10388", "43:6177", "25:6177=10264"}},
+       kError,
+       -201026,
+       1230,
+       {"43:4935", "25:4935=10388", "43:6177", "25:6177=10264"}},
       {"single point, immediate DMA",
        [](tSyntheticRecord& r) {
          r.capabilities.capField6 = 1;
@@ -288,80 +308,128 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
        },
-       kImmediateDMA, 0, 0, {}},
-      {"-200734 immediate DMA without capField5", [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
+       kImmediateDMA,
+       0,
+       0,
+       {}},
+      {"-200734 immediate DMA without capField5",
+       [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
        [](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
        },
-       kError, -200734, 1372, {"1'Dev1'"}},
-      {"-50256 interrupts into a buffer", [](tSyntheticRecord& r) { r.family.thirdWord = 0; },
-       [](AIDeviceTransfer&, tAICompileValues& v) { v = hardwareTimed(); }, kError, -50256, 1467, {}},
-      {"-201026 programmed I/O with hardware timing", none,
+       kError,
+       -200734,
+       1372,
+       {"1'Dev1'"}},
+      {"-50256 interrupts into a buffer",
+       [](tSyntheticRecord& r) { r.family.thirdWord = 0; },
+       [](AIDeviceTransfer&, tAICompileValues& v) { v = hardwareTimed(); },
+       kError,
+       -50256,
+       1467,
+       {}},
+      {"-201026 programmed I/O with hardware timing",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.transferMode, 10264);
        },
-       kError, -201026, 1230, {"43:4935", "25:4935=10388", "43:6177", "25:6177=10264"}},
-      {"-201025 buffer size 0 with hardware timing", none,
+       kError,
+       -201026,
+       1230,
+       {"43:4935", "25:4935=10388", "43:6177", "25:6177=10264"}},
+      {"-201025 buffer size 0 with hardware timing",
+       none,
        [](AIDeviceTransfer& t, tAICompileValues& v) {
          v = hardwareTimed();
          t.setBuffer(0);
          v.bufferState = 0;
        },
-       kError, -201025, 1221, {"43:4935", "25:4935=10388", "43:6252", "25=0"}},
-      {"-200218 DMA without timing or buffer", none,
+       kError,
+       -201025,
+       1221,
+       {"43:4935", "25:4935=10388", "43:6252", "25=0"}},
+      {"-200218 DMA without timing or buffer",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = onDemand();
          v.bufferState = 0;
          set(v.references.transferMode, 10054);
        },
-       kError, -200218, 1240, {"43:4935", "25:4935=10390", "43:6177", "25:6177=10054"}},
-      {"-200218 DMA without timing, system buffer", none,
+       kError,
+       -200218,
+       1240,
+       {"43:4935", "25:4935=10390", "43:6177", "25:6177=10054"}},
+      {"-200218 DMA without timing, system buffer",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = onDemand();
          set(v.references.transferMode, 10054);
        },
-       kError, -200218, 1297, {"43:4935", "25:4935=10390", "43:6177", "25:6177=10054"}},
-      {"-200845 interrupts without a buffer", family(5),
+       kError,
+       -200218,
+       1297,
+       {"43:4935", "25:4935=10390", "43:6177", "25:6177=10054"}},
+      {"-200845 interrupts without a buffer",
+       family(5),
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
          v = hardwareTimed();
          t.setBuffer(0);
          v.bufferState = 0;
          set(v.references.transferMode, 10204);
        },
-       kError, -200845, 1361, {"43:6177", "25:6177=10204", "43:6252", "25=0"}},
-      {"-200260 6284 on a system buffer", none,
+       kError,
+       -200845,
+       1361,
+       {"43:6177", "25:6177=10204", "43:6252", "25=0"}},
+      {"-200260 6284 on a system buffer",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.bufferSetting, 1);
        },
-       kError, -200260, 1281,
+       kError,
+       -200260,
+       1281,
        {"43:6284", "25=1", "43:6177", "25:6177=10054", "43:4935", "25:4935=10388", "43:6252", "25'-'"}},
-      {"-200215 6284 on a user buffer", none,
+      {"-200215 6284 on a user buffer",
+       none,
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
          v = hardwareTimed();
          t.setBuffer(1000);
          v.bufferState = 2;
          set(v.references.bufferSetting, 1);
        },
-       kError, -200215, 1310, {"43:6252", "25=1000", "43:6284", "25=1"}},
-      {"-200217 user buffer without timing", none,
+       kError,
+       -200215,
+       1310,
+       {"43:6252", "25=1000", "43:6284", "25=1"}},
+      {"-200217 user buffer without timing",
+       none,
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
          v = onDemand();
          t.setBuffer(1000);
          v.bufferState = 2;
        },
-       kError, -200217, 1317, {"43:6252", "25=1000", "43:4935", "25:4935=10390"}},
-      {"-200847 user buffer with programmed I/O", family(5),
+       kError,
+       -200217,
+       1317,
+       {"43:6252", "25=1000", "43:4935", "25:4935=10390"}},
+      {"-200847 user buffer with programmed I/O",
+       family(5),
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
          v = hardwareTimed();
          t.setBuffer(1000);
          v.bufferState = 2;
          set(v.references.transferMode, 10264);
        },
-       kError, -200847, 1324, {"43:6252", "25=1000", "43:6177", "25:6177=10264"}},
-      {"-200690 user buffer on single point", none,
+       kError,
+       -200847,
+       1324,
+       {"43:6252", "25=1000", "43:6177", "25:6177=10264"}},
+      {"-200690 user buffer on single point",
+       none,
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
@@ -369,79 +437,126 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
          v.bufferState = 2;
          set(v.references.transferMode, 10054);
        },
-       kError, -200690, 1331, {"43:6252", "25=1000", "43:4864", "25:4864=12522"}},
-      {"-201262 10894 off family 4", family(9),
+       kError,
+       -200690,
+       1331,
+       {"43:6252", "25=1000", "43:4864", "25:4864=12522"}},
+      {"-201262 10894 off family 4",
+       family(9),
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.blockSize, 8);
        },
-       kError, -201262, 1190, {"43:10894"}},
-      {"-201262 12288 off family 4", family(9),
+       kError,
+       -201262,
+       1190,
+       {"43:10894"}},
+      {"-201262 12288 off family 4",
+       family(9),
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.onBoardTransfer, 1);
        },
-       kError, -201262, 1201, {"43:12288"}},
-      {"-200455 10894 on single point", [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
+       kError,
+       -201262,
+       1201,
+       {"43:12288"}},
+      {"-200455 10894 on single point",
+       [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
          set(v.references.blockSize, 8);
        },
-       kError, -200455, 1257, {"43:10894"}},
-      {"-200455 12288 on single point", [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
+       kError,
+       -200455,
+       1257,
+       {"43:10894"}},
+      {"-200455 12288 on single point",
+       [](tSyntheticRecord& r) { r.capabilities.capField6 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          v.hwTimedSinglePoint = 1;
          set(v.references.onBoardTransfer, 1);
        },
-       kError, -200455, 1264, {"43:12288"}},
-      {"-200455 10894 without a buffer", none,
+       kError,
+       -200455,
+       1264,
+       {"43:12288"}},
+      {"-200455 10894 without a buffer",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = onDemand();
          set(v.references.blockSize, 8);
        },
-       kError, -200455, 1344, {"43:10894"}},
-      {"-200455 12288 without a buffer", none,
+       kError,
+       -200455,
+       1344,
+       {"43:10894"}},
+      {"-200455 12288 without a buffer",
+       none,
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = onDemand();
          set(v.references.onBoardTransfer, 1);
        },
-       kError, -200455, 1352, {"43:12288"}},
-      {"-200944 8972 without 6283", [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
+       kError,
+       -200455,
+       1352,
+       {"43:12288"}},
+      {"-200944 8972 without 6283",
+       [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.sampleCount, 16);
          set(v.references.transferMode, 12590);  // also -200945's finding: only the first stays
        },
-       kError, -200944, 1165, {"122:6283"}},
-      {"-200943 12577 without 8972", [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
+       kError,
+       -200944,
+       1165,
+       {"122:6283"}},
+      {"-200943 12577 without 8972",
+       [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.transferCondition, 12577);
        },
-       kError, -200943, 1171, {"122:8972"}},
-      {"-200945 threshold off immediate DMA", [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
+       kError,
+       -200943,
+       1171,
+       {"122:8972"}},
+      {"-200945 threshold off immediate DMA",
+       [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.transferCondition, 10237);
          set(v.references.sampleCount, 16);
          set(v.references.transferMode, 12590);
        },
-       kError, -200945, 1178, {"43:6177"}},
-      {"threshold with immediate DMA passes", [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
+       kError,
+       -200945,
+       1178,
+       {"43:6177"}},
+      {"threshold with immediate DMA passes",
+       [](tSyntheticRecord& r) { r.capabilities.capField9 = 1; },
        [&](AIDeviceTransfer&, tAICompileValues& v) {
          v = hardwareTimed();
          set(v.references.transferCondition, 10237);
          set(v.references.sampleCount, 16);
        },
-       kDMA, 0, 0, {}},
-      {"-89000 programmed I/O with pretrigger, no reference trigger attribute", none,
+       kDMA,
+       0,
+       0,
+       {}},
+      {"-89000 programmed I/O with pretrigger, no reference trigger attribute",
+       none,
        [](AIDeviceTransfer&, tAICompileValues& v) {
          v = onDemand();
          v.preTriggerSamples = 10;
        },
-       kError, -89000, 1540, {}},
+       kError,
+       -89000,
+       1540,
+       {}},
   };
   for (const tCase& c : cases) {
     tSyntheticRecord saved = synthetic;
@@ -493,12 +608,10 @@ TEST_F(AIDeviceTransfer, SystemBufferSizeFromRateSamplesAndAFloor) {
     double rate;  // 0: unset
     std::uint64_t samplesPerChannel, size;
   };
-  const tCase cases[] = {{"100 S/s", 1, 100.0, 0, 1000},
-                         {"1000 S/s", 1, 1000.0, 0, nCaddo200::getDefaultContinuousBufferSize(1000.0)},
-                         {"rate unset", 1, 0.0, 0, 10000},
-                         {"raised to the samples", 1, 100.0, 5000, 5000},
-                         {"finite", 0, 1000.0, 2000, 2000},
-                         {"finite 10", 0, 1000.0, 10, 34}};
+  const tCase cases[] = {
+      {"100 S/s", 1, 100.0, 0, 1000},    {"1000 S/s", 1, 1000.0, 0, nCaddo200::getDefaultContinuousBufferSize(1000.0)},
+      {"rate unset", 1, 0.0, 0, 10000},  {"raised to the samples", 1, 100.0, 5000, 5000},
+      {"finite", 0, 1000.0, 2000, 2000}, {"finite 10", 0, 1000.0, 10, 34}};
   for (const tCase& c : cases) {
     make();
     tAICompileValues v = hardwareTimed();
@@ -590,9 +703,9 @@ TEST_F(AIDeviceTransfer, WaitModeRefusals) {
   tStatus2 unbuffered;
   expert->verifyWaitMode(1, 0, 10264, 0, 10390, unbuffered);
   expectRaised(unbuffered, -200924, 2846, "sleep without a buffer");
-  EXPECT_EQ(itemsOf(unbuffered), (std::vector<std::string>{"36:8754=12547", "197:8754=12523,12524,12525", "43:4935",
-                                                            "83:4935=10390", "43:6177", "83:6177=10264", "43:6252",
-                                                            "83=0"}));
+  EXPECT_EQ(itemsOf(unbuffered),
+            (std::vector<std::string>{"36:8754=12547", "197:8754=12523,12524,12525", "43:4935", "83:4935=10390",
+                                      "43:6177", "83:6177=10264", "43:6252", "83=0"}));
   // Single point with the size left alone is not buffered either.
   tStatus2 singlePoint;
   expert->verifyWaitMode(1, 1, 10054, 1, 10388, singlePoint);
@@ -603,7 +716,7 @@ TEST_F(AIDeviceTransfer, WaitModeRefusals) {
   expert->verifyWaitMode(2, 1, 10054, 0, 10388, buffered);
   expectRaised(buffered, -200691, 2776, "wait for interrupt with a buffer");
   EXPECT_EQ(itemsOf(buffered), (std::vector<std::string>{"43:8754", "25:8754=12523", "43:4935", "25:4935=10388",
-                                                          "43:6177", "25:6177=10054", "43:6252", "25=0"}));
+                                                         "43:6177", "25:6177=10054", "43:6252", "25=0"}));
   EXPECT_TRUE(dmaLog().empty());
   // Unbuffered, every value but sleep passes untouched.
   tStatus2 passes;
@@ -753,8 +866,7 @@ TEST_F(AIDeviceTransfer, ImmediateUserRecordWhenTheTaskAllowsIt) {
   ASSERT_EQ(status.getCode(), 0);
   auto& user = Access::user(*expert);
   ASSERT_EQ(user.isRegistered(), 1u);
-  const halmuControl::tStoredRecord* stored =
-      facade.findRecord(user.getPrimitiveID(), nPavo100::tEnvironmentID(1, 0));
+  const halmuControl::tStoredRecord* stored = facade.findRecord(user.getPrimitiveID(), nPavo100::tEnvironmentID(1, 0));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(Access::immediate(*expert).getSettings().ownerProcessID, 4242u);
   EXPECT_EQ(user.getSettings().field12, 8u);
@@ -797,8 +909,8 @@ struct tDMACallValues {
   std::uint64_t value8980 = 0;
   void run(tAIDeviceExpert& e, tStatus2& status) {
     e.configureDMATransfer(scanEntries, scanSize, value6283, value10894, value12288, value8972, rate, continuous,
-                           reserved, preTriggerSamples, samplesPerChannel, referenceTriggerCode, primitiveID,
-                           value8980, status);
+                           reserved, preTriggerSamples, samplesPerChannel, referenceTriggerCode, primitiveID, value8980,
+                           status);
   }
 };
 
@@ -809,11 +921,12 @@ TEST_F(AIDeviceTransfer, DMATransferOnAUSBDevice) {
   tStatus2 status;
   call.run(*expert, status);
   ASSERT_EQ(status.getCode(), 0);
-  EXPECT_EQ(dmaLog(), (std::vector<std::string>{"38(1)", "6(guid)", "10(8)", "12(1)", "16(1000.000000)", "50(0)",
-                                                 "14(0)", "57(10241)", "60(0)", "52(10425)", "61(0)", "65(0)",
-                                                 "22(0)", "28(0)", "17(1000)", "48(1)", "53(3)", "58(0)", "59(2)",
-                                                 "62(2)", "63(2)", "8{2=2,3=4,0=8}", "45()", "43()", "42()",
-                                                 "4()"}));
+  EXPECT_EQ(dmaLog(),
+            (std::vector<std::string>{
+                "38(1)", "6(guid)",   "10(8)", "12(1)", "16(1000.000000)", "50(0)",          "14(0)",    "57(10241)",
+                "60(0)", "52(10425)", "61(0)", "65(0)", "22(0)",           "28(0)",          "17(1000)", "48(1)",
+                "53(3)", "58(0)",     "59(2)", "62(2)", "63(2)",           "8{2=2,3=4,0=8}", "45()",     "43()",
+                "42()",  "4()"}));
   const auto& record = Access::dma(*expert).getSettings();
   EXPECT_EQ(record.field1, 0u);
   EXPECT_EQ(record.field2, Access::fifo(*expert).getPrimitiveID());
@@ -841,10 +954,11 @@ TEST_F(AIDeviceTransfer, DMATransferOnANetworkCarrier) {
   ASSERT_EQ(status.getCode(), 0);
   const std::string network = std::to_string(0xFFFFFFFFu);  // no network record in this fixture
   EXPECT_EQ(dmaLog(),
-            (std::vector<std::string>{"38(1)", "6(guid)", "10(8)", "12(1)", "50(0)", "14(0)", "57(10241)", "60(0)",
-                                      "52(10425)", "22(0)", "28(0)", "48(1)", "53(3)", "58(0)", "66(" + network + ")",
-                                      "67(31415)", "62(2)", "8{2=2,3=4,0=8}", "64(11)", "70(1)", "45()", "18()",
-                                      "43()", "42()", "4()"}));
+            (std::vector<std::string>{"38(1)",     "6(guid)",   "10(8)",          "12(1)",     "50(0)",
+                                      "14(0)",     "57(10241)", "60(0)",          "52(10425)", "22(0)",
+                                      "28(0)",     "48(1)",     "53(3)",          "58(0)",     "66(" + network + ")",
+                                      "67(31415)", "62(2)",     "8{2=2,3=4,0=8}", "64(11)",    "70(1)",
+                                      "45()",      "18()",      "43()",           "42()",      "4()"}));
 }
 
 TEST_F(AIDeviceTransfer, DMATransferRequest12546) {
@@ -862,8 +976,8 @@ TEST_F(AIDeviceTransfer, DMATransferRequest12546) {
   tStatus2 tooLong;
   call.run(*expert, tooLong);
   expectRaised(tooLong, -200865, 2364, "12546 larger than the FIFO");
-  EXPECT_EQ(itemsOf(tooLong), (std::vector<std::string>{"1'Dev1'", "43:4880", "36=1000", "51=4", "263=512",
-                                                        "43:6283", "36:6283=12546"}));
+  EXPECT_EQ(itemsOf(tooLong),
+            (std::vector<std::string>{"1'Dev1'", "43:4880", "36=1000", "51=4", "263=512", "43:6283", "36:6283=12546"}));
   EXPECT_TRUE(dmaLog().empty());
   EXPECT_EQ(Access::dma(*expert).isRegistered(), 0u);
 
@@ -908,8 +1022,10 @@ TEST_F(AIDeviceTransfer, DMATransferFIFOModeAndThreshold) {
     std::int32_t mode;
     std::uint32_t after6283, words, after8972;
   };
-  const tCase cases[] = {{12546, 0, 2, 100, 3, 12546, 50, 100}, {12577, 1, 4, 101, 4, 12577, 102, 102},
-                         {10237, 1, 2, 256, 1, 10237, 128, 256}, {10238, 0, 2, 16, 0, 10241, 8, 16},
+  const tCase cases[] = {{12546, 0, 2, 100, 3, 12546, 50, 100},
+                         {12577, 1, 4, 101, 4, 12577, 102, 102},
+                         {10237, 1, 2, 256, 1, 10237, 128, 256},
+                         {10238, 0, 2, 16, 0, 10241, 8, 16},
                          {99, 1, 2, 16, 0, 10241, 8, 16}};
   for (const tCase& c : cases) {
     synthetic.capabilities.capField9 = c.capField9;
@@ -949,6 +1065,36 @@ TEST_F(AIDeviceTransfer, WithoutADMAExpertNeitherTransferTouchesIt) {
   tStatus2 fine;
   immediate.run(*expert, fine);
   EXPECT_EQ(fine.getCode(), 0);
+}
+
+// Programmed I/O cannot deliver pretrigger samples: the refusal names the
+// reference trigger's type as the timing expert holds it.
+class AIDeviceTransferWithTiming : public nHoldex100::nAITimingTest::tAITimingTest {
+ protected:
+  AIDeviceTransferWithTiming() : tAITimingTest("nHoldex100::tAIConversionLevelTimingExpert") {}
+};
+
+TEST_F(AIDeviceTransferWithTiming, ProgrammedIOWithPretriggerNamesTheReferenceTrigger) {
+  ASSERT_EQ(make("USB-L502").getCode(), 0);
+  setMap(5145, 10150);
+  tSyntheticRecord synthetic;
+  tAIDeviceExpert* device = new (std::nothrow) tAIDeviceExpert();
+  tStatus2 status;
+  Access::attach(*device, facade, &synthetic.record, status);
+  Access::adoptTimingExpert(*device, expert.release());
+  device->bufferSize.setDefaultValue(0, status);
+  device->waitMode.setDefaultValue(nHoldex100::kAIWaitForInterrupt, status);
+  ASSERT_EQ(status.getCode(), 0);
+  tAICompileValues v;
+  v.scanEntries = 4;
+  v.scanSize = 8;
+  v.preTriggerSamples = 10;
+  device->verifyBufferAndTransfer(v, status);
+  expectRaised(status, -200077, 1540, "programmed I/O with pretrigger");
+  EXPECT_EQ(itemsOf(status), (std::vector<std::string>{"43:5145", "25:5145=10150", "43:6177", "25:6177=10264"}));
+  EXPECT_EQ(Access::immediate(*device).isRegistered(), 0u);
+  delete device;
+  covauControl::resetDMA();
 }
 
 }  // namespace
