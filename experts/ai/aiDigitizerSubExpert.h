@@ -1,8 +1,6 @@
 #pragma once
-// tAIDigitizerSubExpert, the AI device expert's owner of the task's channel
-// experts: their list and scan order, the synchronous-scanning master, the
-// scan list it commits as the scanning front-end and ADC records, the
-// run-time range and input changes, and the three channel-status queries.
+// tAIDigitizerSubExpert, owner of an AI task's channel experts and their scan order: the scan list it commits
+// as the scanning front-end and ADC records, run-time range and input changes, the channel-status queries.
 #include <cstdint>
 
 #include "calibration/autoZeroCalibrationStep.h"
@@ -155,7 +153,9 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   std::uint32_t getChannelIndex(const tString& channelName, nWenda100::tStatus2& status);
 
   // What the device expert and tests read.
-  const tAIDigitizerChannelNode* firstChannel() const noexcept { return _channels != nullptr ? _channels->first : nullptr; }
+  const tAIDigitizerChannelNode* firstChannel() const noexcept {
+    return _channels != nullptr ? _channels->first : nullptr;
+  }
   std::uint64_t channelCount() const noexcept { return _channels != nullptr ? _channels->count : 0; }
   tAIChannelExpert* findChannel(const tString& channelName) const noexcept;
   tFrontEndManager& frontEndSettings() noexcept { return _frontEnd; }
@@ -207,6 +207,8 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   const tString* _deviceIdentifier = nullptr;
   std::int32_t _autoZeroMode = 0;
   std::uint32_t _directlyMeasured = 0;
+  // Of the last build: a step above 1 leaves channels without a record.
+  std::uint32_t _scanListStep = 1;
   tAutoZeroCalibrationStep* _autoZeroStep = nullptr;
   nTrell100::tGUID _deviceGUID{};
 };
