@@ -95,16 +95,22 @@ std::uint32_t familyFlagAOf(const tDeviceDescription* d) noexcept {
 std::uint32_t familyFlagBOf(const tDeviceDescription* d) noexcept {
   return d != nullptr && d->family != nullptr ? d->family->familyFlagB : 0;
 }
-// The family's transfer block, its endpoint byte and the on-board buffer
-// block are not in the table's records yet: until they are, each reads as
-// absent here, in one place.
-const std::uint32_t* familyTransferBlockOf(const tDeviceDescription*) noexcept { return nullptr; }
+const std::uint32_t* familyTransferBlockOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->family != nullptr ? d->family->transferBlock : nullptr;
+}
+// The table points the family's transfer block at the one word the DMA expert takes.
 std::uint32_t familyTransferWordOf(const tDeviceDescription* d) noexcept {
   const std::uint32_t* block = familyTransferBlockOf(d);
-  return block != nullptr ? block[7] : 0;
+  return block != nullptr ? *block : 0;
 }
-std::uint32_t endpointOf(const tDeviceDescription*) noexcept { return 0; }
-std::uint32_t onBoardTransferValueOf(const tDeviceDescription*) noexcept { return 0; }
+std::uint32_t endpointOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->family != nullptr && d->family->endpoint != nullptr ? *d->family->endpoint & 0x7Fu : 0;
+}
+std::uint32_t onBoardTransferValueOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->ai != nullptr && d->ai->onBoardBuffer != nullptr
+             ? d->ai->onBoardBuffer->onBoardTransferValue
+             : 0;
+}
 std::uint32_t extraSampleCountOf(const tDeviceDescription* d) noexcept {
   const auto* adc = nAIChannelRecord::adcOf(d);
   return adc != nullptr ? adc->extraSampleCount : 0;

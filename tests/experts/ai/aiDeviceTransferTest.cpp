@@ -80,6 +80,10 @@ struct tSyntheticRecord {
     converter.adc = &adc;
     limits = *ai.timingLimits;
     ai.timingLimits = &limits;
+    // The record streams in transfer blocks; the words are ours, to be seen.
+    family.transferBlock = &blockWord;
+    family.endpoint = &endpointByte;
+    ai.onBoardBuffer = &onBoard;
   }
   nHolvar100::tDeviceDescription record;
   nHolvar100::tDeviceFamilyDescription family{};
@@ -91,6 +95,9 @@ struct tSyntheticRecord {
   nHolvar100::tADCDescription adc{};
   nHolvar100::tAITimingLimits limits{};
   std::uint32_t fifoBytes = kFIFOBytes;
+  std::uint32_t blockWord = 7;
+  std::uint8_t endpointByte = 0x85;
+  nHolvar100::tAIOnBoardBufferBlock onBoard{0, 0, 0, 3};
 };
 
 class AIDeviceTransfer : public ::testing::Test {
@@ -212,17 +219,20 @@ TEST_F(AIDeviceTransfer, DefaultTransferFollowsTimingBufferSinglePointAndFamily)
   struct tCase {
     const char* name;
     std::uint32_t hwTimed, singlePoint, capField6, familyFlagA;
+    bool transferBlock;
     std::int64_t userBuffer;  // -1: left alone
     std::uint32_t transfer;
   };
   const tCase cases[] = {
-      {"on demand", 0, 0, 1, 1, -1, 10264},     {"user buffer 0", 1, 0, 1, 1, 0, 10264},
-      {"single point", 1, 1, 0, 1, -1, 10264},  {"single point, capField6", 1, 1, 1, 0, -1, 10054},
-      {"familyFlagA 0", 1, 0, 0, 0, -1, 10204}, {"familyFlagA 1", 1, 0, 0, 1, 1000, 10054},
+      {"on demand", 0, 0, 1, 1, true, -1, 10264},        {"user buffer 0", 1, 0, 1, 1, true, 0, 10264},
+      {"single point", 1, 1, 0, 1, true, -1, 10264},     {"single point, capField6", 1, 1, 1, 0, true, -1, 10054},
+      {"transfer block", 1, 0, 0, 0, true, 1000, 12590}, {"familyFlagA 0", 1, 0, 0, 0, false, -1, 10204},
+      {"familyFlagA 1", 1, 0, 0, 1, false, 1000, 10054},
   };
   for (const tCase& c : cases) {
     synthetic.capabilities.capField6 = c.capField6;
     synthetic.family.thirdWord = c.familyFlagA;
+    synthetic.family.transferBlock = c.transferBlock ? &synthetic.blockWord : nullptr;
     make();
     if (c.userBuffer >= 0) setBuffer(static_cast<std::uint64_t>(c.userBuffer));
     tStatus2 status;
@@ -323,7 +333,10 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
        1372,
        {"1'Dev1'"}},
       {"-50256 interrupts into a buffer",
-       [](tSyntheticRecord& r) { r.family.thirdWord = 0; },
+       [](tSyntheticRecord& r) {
+         r.family.thirdWord = 0;
+         r.family.transferBlock = nullptr;
+       },
        [](AIDeviceTransfer&, tAICompileValues& v) { v = hardwareTimed(); },
        kError,
        -50256,
@@ -392,7 +405,7 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
        kError,
        -200260,
        1281,
-       {"43:6284", "25=1", "43:6177", "25:6177=10054", "43:4935", "25:4935=10388", "43:6252", "25'-'"}},
+       {"43:6284", "25=1", "43:6177", "25:6177=12590", "43:4935", "25:4935=10388", "43:6252", "25'-'"}},
       {"-200215 6284 on a user buffer",
        none,
        [&](AIDeviceTransfer& t, tAICompileValues& v) {
@@ -542,6 +555,7 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
          v = hardwareTimed();
          set(v.references.transferCondition, 10237);
          set(v.references.sampleCount, 16);
+         set(v.references.transferMode, 10054);
        },
        kDMA,
        0,
@@ -922,11 +936,11 @@ TEST_F(AIDeviceTransfer, DMATransferOnAUSBDevice) {
   call.run(*expert, status);
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(dmaLog(),
-            (std::vector<std::string>{
-                "38(1)", "6(guid)",   "10(8)", "12(1)", "16(1000.000000)", "50(0)",          "14(0)",    "57(10241)",
-                "60(0)", "52(10425)", "61(0)", "65(0)", "22(0)",           "28(0)",          "17(1000)", "48(1)",
-                "53(3)", "58(0)",     "59(2)", "62(2)", "63(2)",           "8{2=2,3=4,0=8}", "45()",     "43()",
-                "42()",  "4()"}));
+            (std::vector<std::string>{"38(1)", "6(guid)",   "10(8)",    "12(1)",          "16(1000.000000)", "50(0)",
+                                      "14(0)", "57(10241)", "60(0)",    "52(10425)",      "61(0)",           "65(0)",
+                                      "22(0)", "28(0)",     "17(1000)", "48(1)",          "53(3)",           "58(5)",
+                                      "59(2)", "62(2)",     "63(2)",    "8{2=2,3=4,0=8}", "69(7)",           "45()",
+                                      "43()",  "42()",      "4()"}));
   const auto& record = Access::dma(*expert).getSettings();
   EXPECT_EQ(record.field1, 0u);
   EXPECT_EQ(record.field2, Access::fifo(*expert).getPrimitiveID());
@@ -956,7 +970,7 @@ TEST_F(AIDeviceTransfer, DMATransferOnANetworkCarrier) {
   EXPECT_EQ(dmaLog(),
             (std::vector<std::string>{"38(1)",     "6(guid)",   "10(8)",          "12(1)",     "50(0)",
                                       "14(0)",     "57(10241)", "60(0)",          "52(10425)", "22(0)",
-                                      "28(0)",     "48(1)",     "53(3)",          "58(0)",     "66(" + network + ")",
+                                      "28(0)",     "48(1)",     "53(3)",          "58(5)",     "66(" + network + ")",
                                       "67(31415)", "62(2)",     "8{2=2,3=4,0=8}", "64(11)",    "70(1)",
                                       "45()",      "18()",      "43()",           "42()",      "4()"}));
 }
@@ -990,7 +1004,10 @@ TEST_F(AIDeviceTransfer, DMATransferRequest12546) {
   const std::vector<std::string> log = dmaLog();
   EXPECT_EQ(log.front(), "38(0)");
   EXPECT_NE(std::find(log.begin(), log.end(), "52(12579)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "61(3)"), log.end());  // the on-board transfer value
   EXPECT_NE(std::find(log.begin(), log.end(), "65(1)"), log.end());
+  EXPECT_EQ(Access::dma(*expert).getSettings().field1, 3u);
+  EXPECT_EQ(call.value12288, 3u);
   EXPECT_EQ(Access::dma(*expert).getSettings().field6, 1u);
   EXPECT_EQ(Access::dma(*expert).getSettings().field5, 0u);  // never with 12546
   EXPECT_EQ(Access::fifo(*expert).getSettings().field1, 3);
