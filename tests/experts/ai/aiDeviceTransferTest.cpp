@@ -38,6 +38,7 @@ struct tAIDeviceTransferTestAccess {
   static tAIDeviceExpert::tImmediateManager& immediate(tAIDeviceExpert& e) { return e.immediateSettings; }
   static tAIDeviceExpert::tImmediateManager& immediateDMA(tAIDeviceExpert& e) { return e.immediateDMASettings; }
   static tAIDeviceExpert::tImmediateManager& user(tAIDeviceExpert& e) { return e.immediateUserSettings; }
+  static tAIDeviceExpert::tImmediateManager& userDMA(tAIDeviceExpert& e) { return e.immediateDMAUserSettings; }
   static auto& dma(tAIDeviceExpert& e) { return e.dmaSettings; }
   static auto& fifo(tAIDeviceExpert& e) { return e.fifoSettings; }
   static auto& subsystem(tAIDeviceExpert& e) { return e.subsystemSettings; }
@@ -895,6 +896,24 @@ TEST_F(AIDeviceTransfer, ImmediateUserRecordWhenTheTaskAllowsIt) {
   EXPECT_EQ(user.isRegistered(), 0u);
   EXPECT_EQ(call.primitiveID, Access::immediate(*expert).getPrimitiveID());
   EXPECT_TRUE(expert->getDeviceTerminal().environment() == nPavo100::tEnvironmentID(2, 0));
+}
+
+// The immediate-DMA user record leaves the store when the task may no longer
+// use it, as the other user record does.
+TEST_F(AIDeviceTransfer, ImmediateDMAUserRecordFollowsTheTask) {
+  make();
+  tImmediateCall call;
+  call.isImmediateDMA = 1;
+  tStatus2 status;
+  call.run(*expert, status);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(Access::userDMA(*expert).isRegistered(), 1u);
+  EXPECT_EQ(call.primitiveID, Access::userDMA(*expert).getPrimitiveID());
+  facade.setTaskNumber(1);
+  call.run(*expert, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(Access::userDMA(*expert).isRegistered(), 0u);
+  EXPECT_EQ(call.primitiveID, Access::immediateDMA(*expert).getPrimitiveID());
 }
 
 TEST_F(AIDeviceTransfer, ImmediateAfterDMATakesTheDMARecordOutAndReleasesTheDMAExpert) {
