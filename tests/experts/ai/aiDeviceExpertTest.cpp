@@ -2,14 +2,17 @@
 // the four control-operation lists and the terminal it hands out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "configurationObjectAudit.h"
 #include "covauControl/dma.h"
+#include "experts/accessories/connectionExperts.h"
 #include "experts/ai/aiDeviceExpert.h"
 #include "ferrouControl/deviceConfiguration.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/streams.h"
 #include "halmuControl/taskFacade.h"
@@ -311,6 +314,115 @@ TEST_F(AIDevice, DMARecordStoredHandsTheDMAExpertsTerminalsAndOperations) {
   EXPECT_EQ(codes, (std::vector<std::uint32_t>{1, 2, 3, 4}));
   EXPECT_EQ(status.getCode(), 0);
   tAIDeviceExpertTestAccess::withManagers(*expert, [&](auto&, auto&, auto&, auto& d) { d.remove(status); });
+}
+
+// Counts what initialize asks of the retriever the record names.
+class tCountingRetriever final : public iCalibrationDataRetriever {
+ public:
+  HOLVARU_BROKER_CLASS(tCountingRetriever, iCalibrationDataRetriever, nTrell100::tObject);
+  void initialize(ItessaObjectEZPtr, const nHolvar100::tDeviceDescription* device, tStatus2&) override {
+    ++gInitialized;
+    gDevice = device;
+  }
+  void loadCalibrationData(tStatus2&) override { ++gLoaded; }
+  void getScalingCoefficients(nArbo200::tVector<double>&, nArbo200::iChannelExpert*, tStatus2&) override {}
+  void getInfoBlock(nArbo200::tVector<std::uint8_t>&, tStatus2&) override {}
+  static inline int gInitialized = 0;
+  static inline int gLoaded = 0;
+  static inline const nHolvar100::tDeviceDescription* gDevice = nullptr;
+};
+HOLVARU_DEFINE_BROKER_CLASS(tCountingRetriever, "holvaruTest::tCountingAIRetriever");
+
+TEST_F(AIDevice, RetrieverIsInitializedAndLoadedExceptOnNetworkCarriers) {
+  static nHolvar100::tCalibrationDescription calibration{};
+  calibration = *record.calibration;
+  calibration.aiRetrieverClass = "holvaruTest::tCountingAIRetriever";
+  record.calibration = &calibration;
+  static nHolvar100::tDeviceFamilyDescription family{};
+  family = *record.family;
+  record.family = &family;
+  for (std::uint32_t code : {nHolvar100::kFamilyUSBDevice, nHolvar100::kFamilyNetworkCarrier}) {
+    SCOPED_TRACE(code);
+    family.familyCode = code;
+    tCountingRetriever::gInitialized = tCountingRetriever::gLoaded = 0;
+    ASSERT_EQ(makeSynthetic().getCode(), 0);
+    EXPECT_EQ(tCountingRetriever::gInitialized, 1);
+    EXPECT_EQ(tCountingRetriever::gDevice, &record);
+    EXPECT_EQ(tCountingRetriever::gLoaded, code == nHolvar100::kFamilyNetworkCarrier ? 0 : 1);
+    expert.reset();
+  }
+  // Without a descriptor the nominal retriever is made and not called.
+  record.calibration = nullptr;
+  tCountingRetriever::gInitialized = 0;
+  family.familyCode = nHolvar100::kFamilyUSBDevice;
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_EQ(tCountingRetriever::gInitialized, 0);
+  ASSERT_NE(expert->getCalibrationRetriever(), nullptr);
+  EXPECT_STREQ(expert->getCalibrationRetriever()->___VlkGetTObject()->getClass()->getName(),
+               "nHoldex100::tDummyAICalibrationDataRetriever");
+}
+
+TEST_F(AIDevice, RouteExpertOnlyWhereTheRecordAsksForOne) {
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_EQ(tAIDeviceExpertTestAccess::routeExpert(*expert), nullptr);
+  expert.reset();
+  static const std::uint32_t kRoute[2] = {1, 0};
+  record.exportRoute = kRoute;
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  EXPECT_NE(tAIDeviceExpertTestAccess::routeExpert(*expert), nullptr);
+}
+
+// The channel goes through the parent first; when the digitizer then
+// refuses it, the parent drops its channel under a good status of its own.
+TEST_F(AIDevice, ChannelsGoThroughTheParentDeviceExpert) {
+  ASSERT_EQ(make().getCode(), 0);
+  halmuControl::tFakeParentDeviceExpert parent;
+  tStatus2 status;
+  expert->setParentExpert(&parent, status);
+  halmuControl::tPhysicalChannelChain good, bad;
+  good.add(halmuControl::tPhysicalChannelChain::make(u"below0")).add(halmuControl::tPhysicalChannelChain::make(u"ai0"));
+  bad.add(halmuControl::tPhysicalChannelChain::make(u"below1")).add(halmuControl::tPhysicalChannelChain::make(u"ai99"));
+  EXPECT_NE(expert->createChannel(nArbo200::tString(u"Dev1/ai0"), good.top(), status), nullptr);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(expert->getDigitizer()->channelCount(), 1u);
+  EXPECT_EQ(expert->createChannel(nArbo200::tString(u"Dev1/ai99"), bad.top(), status), nullptr);
+  EXPECT_LT(status.getCode(), 0);
+  ASSERT_EQ(parent.calls.size(), 3u);
+  EXPECT_EQ(parent.calls[2].operation, "disable");
+  EXPECT_EQ(parent.calls[2].channel, u"Dev1/ai99");
+  EXPECT_EQ(parent.calls[2].statusOnEntry, 0);
+  EXPECT_EQ(expert->getDigitizer()->channelCount(), 1u);
+  // Removal goes to the digitizer, then to the parent.
+  tStatus2 removal;
+  expert->disableChannel(nArbo200::tString(u"Dev1/ai0"), removal);
+  EXPECT_EQ(removal.getCode(), 0);
+  EXPECT_EQ(expert->getDigitizer()->channelCount(), 0u);
+  EXPECT_EQ(parent.removed.back(), u"Dev1/ai0");
+}
+
+// An accessory expert above the device expert finds its device through
+// iCapsProvider and creates its channel through it.
+TEST_F(AIDevice, AccessoryExpertFindsTheDeviceThroughCapsProvider) {
+  ASSERT_EQ(make().getCode(), 0);
+  tConnectionDeviceExpert accessory;
+  nFerro100::ItessaObject* accessoryObject =
+      ferrouControl::addConfigurationObject({guid(9), {{kPropertyProductNumber, 1}}, {}});
+  tStatus2 status;
+  accessory.initialize(facade, accessoryObject, status);
+  accessory.setParentExpert(expert.get(), status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(accessory.getCaps(), expert->getCaps());
+  halmuControl::tPhysicalChannelChain chain;
+  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0")).add(halmuControl::tPhysicalChannelChain::make(u"acc0"));
+  EXPECT_NE(accessory.createChannel(nArbo200::tString(u"Dev1/ai0"), chain.top(), status), nullptr);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(expert->getDigitizer()->channelCount(), 1u);
+  expert->addChildExpert(&accessory, status);
+  expert->analyzeTiming(status);
+  EXPECT_EQ(status.getCode(), 0);
+  tStatus2 removal;
+  accessory.disableChannel(nArbo200::tString(u"Dev1/ai0"), removal);
+  EXPECT_EQ(expert->getDigitizer()->channelCount(), 0u);
 }
 
 // A child's failure does not keep the next child from hearing analyzeTiming.
