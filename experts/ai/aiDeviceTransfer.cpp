@@ -95,16 +95,22 @@ std::uint32_t familyFlagAOf(const tDeviceDescription* d) noexcept {
 std::uint32_t familyFlagBOf(const tDeviceDescription* d) noexcept {
   return d != nullptr && d->family != nullptr ? d->family->familyFlagB : 0;
 }
-// The family's transfer block, its endpoint byte and the on-board buffer
-// block are not in the table's records yet: until they are, each reads as
-// absent here, in one place.
-const std::uint32_t* familyTransferBlockOf(const tDeviceDescription*) noexcept { return nullptr; }
+const std::uint32_t* familyTransferBlockOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->family != nullptr ? d->family->transferBlock : nullptr;
+}
+// The table points the family's transfer block at the one word the DMA expert takes.
 std::uint32_t familyTransferWordOf(const tDeviceDescription* d) noexcept {
   const std::uint32_t* block = familyTransferBlockOf(d);
-  return block != nullptr ? block[7] : 0;
+  return block != nullptr ? *block : 0;
 }
-std::uint32_t endpointOf(const tDeviceDescription*) noexcept { return 0; }
-std::uint32_t onBoardTransferValueOf(const tDeviceDescription*) noexcept { return 0; }
+std::uint32_t endpointOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->family != nullptr && d->family->endpoint != nullptr ? *d->family->endpoint & 0x7Fu : 0;
+}
+std::uint32_t onBoardTransferValueOf(const tDeviceDescription* d) noexcept {
+  return d != nullptr && d->ai != nullptr && d->ai->onBoardBuffer != nullptr
+             ? d->ai->onBoardBuffer->onBoardTransferValue
+             : 0;
+}
 std::uint32_t extraSampleCountOf(const tDeviceDescription* d) noexcept {
   const auto* adc = nAIChannelRecord::adcOf(d);
   return adc != nullptr ? adc->extraSampleCount : 0;
@@ -150,7 +156,8 @@ std::uint32_t tAIDeviceExpert::selectDefaultTransferMode(std::uint32_t hwTimed, 
                                                          tStatus2& status) {
   if (status.isFatal() || hwTimed == 0) return kAITransferProgrammedIO;
   if (bufferSize.hasLeftDefault() && current(bufferSize, status) == 0) return kAITransferProgrammedIO;
-  if (hwTimedSinglePoint != 0) return capField6Of(deviceRecord) != 0 ? kAITransferImmediateDMA : kAITransferProgrammedIO;
+  if (hwTimedSinglePoint != 0)
+    return capField6Of(deviceRecord) != 0 ? kAITransferImmediateDMA : kAITransferProgrammedIO;
   if (familyTransferBlockOf(deviceRecord) != nullptr) return kAITransferBulk;
   return familyFlagAOf(deviceRecord) == 0 ? kAITransferInterrupts : kAITransferImmediateDMA;
 }
@@ -164,8 +171,9 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
   v.value10894 = refs.blockSize.value;
   v.value12288 = refs.onBoardTransfer.value;
   v.value8972 = refs.sampleCount.value;
-  v.transfer = refs.transferMode.explicitlySet != 0 ? refs.transferMode.value
-                                                    : selectDefaultTransferMode(v.hwTimed, v.hwTimedSinglePoint, status);
+  v.transfer = refs.transferMode.explicitlySet != 0
+                   ? refs.transferMode.value
+                   : selectDefaultTransferMode(v.hwTimed, v.hwTimedSinglePoint, status);
   if (status.isFatal()) return;
   const std::uint32_t transfer = v.transfer;
   const bool set10894 = refs.blockSize.explicitlySet != 0;
@@ -229,8 +237,7 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
       }
     } else if (transfer == kAITransferProgrammedIO || v.hwTimedSinglePoint != 0) {
       if (set10894) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1257, kTagAttribute, kAttrBlockSize);
-      if (set12288)
-        return raiseAttributeItem(status, kAttributeNeedsBuffer, 1264, kTagAttribute, kAttrOnBoardTransfer);
+      if (set12288) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1264, kTagAttribute, kAttrOnBoardTransfer);
       v.bufferState = 0;
       becomes(bufferSize, 0u, status);
     } else {
@@ -318,8 +325,8 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
     if (v.transfer == kAITransferInterrupts)
       return raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, 1467), void();
     if (dmaTransferCallback == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-    (this->*dmaTransferCallback)(v.scanEntries, v.scanSize, v.value6283, v.value10894, v.value12288, v.value8972, v.rate,
-                                 v.continuous, v.reserved, v.preTriggerSamples, v.samplesPerChannel,
+    (this->*dmaTransferCallback)(v.scanEntries, v.scanSize, v.value6283, v.value10894, v.value12288, v.value8972,
+                                 v.rate, v.continuous, v.reserved, v.preTriggerSamples, v.samplesPerChannel,
                                  v.referenceTriggerCode, v.transferPrimitiveID, v.value8980, status);
   } else {
     if (refs.bufferSetting.explicitlySet == 0 &&
@@ -344,8 +351,7 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
                                        v.signalParameter, v.signalKind, v.immediateDMAFlag, status);
   }
   if (digitizer == nullptr) return;
-  digitizer->propagateTaskValues(v.transfer, v.value6284, v.value6283, v.value10894, v.value12288, v.value8972,
-                                 status);
+  digitizer->propagateTaskValues(v.transfer, v.value6284, v.value6283, v.value10894, v.value12288, v.value8972, status);
   if (status.isFatal()) return;
   double offset = 0.0;
   if (nAIChannelRecord::adcKindOf(deviceRecord) == 7 && digitizer->taskAutoZeroMode() == 10244 &&
@@ -387,9 +393,8 @@ void tAIDeviceExpert::verifyWaitMode(std::uint32_t bufferState, std::uint32_t hw
     tGenericStatusDescription description;
     description.addEnumItem(kTagRejected, kAttrAIWaitMode, value);
     description.addReportItem(kTagAllowed,
-                              nWenda100::tEnumPropertyReportable(kAttrAIWaitMode, std::vector<std::int32_t>{
-                                                                                      kAIWaitForInterrupt, kAIPoll,
-                                                                                      kAIYield}),
+                              nWenda100::tEnumPropertyReportable(
+                                  kAttrAIWaitMode, std::vector<std::int32_t>{kAIWaitForInterrupt, kAIPoll, kAIYield}),
                               description.ownStatus());
     description.addPropertyIDItem(kTagAttribute, kAttrTimingType);
     description.addEnumItem(kTagValue, kAttrTimingType, static_cast<std::int32_t>(timingType));
@@ -540,7 +545,8 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     primitive = user->getPrimitiveID();
   }
   d.field12 = scanSize;
-  if (nAIChannelRecord::familyCodeOf(deviceRecord) == 9) d.field20 = networkSettingsBuilder.getManager().getPrimitiveID();
+  if (nAIChannelRecord::familyCodeOf(deviceRecord) == 9)
+    d.field20 = networkSettingsBuilder.getManager().getPrimitiveID();
   device->commit(reconfigure, status);
 
   nHolvar100::tAIDeviceFIFOSettings& fifo = fifoSettings.getSettings();
@@ -552,13 +558,13 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
   if (status.isNotFatal()) transferPrimitiveID = primitive;
 }
 
-void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint32_t scanSize,
-                                           std::uint32_t& value6283, std::uint32_t& value10894,
-                                           std::uint32_t& value12288, std::uint32_t& value8972, f64k& rate,
-                                           std::uint32_t continuous, std::uint32_t reserved,
-                                           std::uint64_t preTriggerSamples, std::uint64_t samplesPerChannel,
-                                           std::uint32_t referenceTriggerCode, std::uint32_t& transferPrimitiveID,
-                                           std::uint64_t value8980, tStatus2& status) {
+void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint32_t scanSize, std::uint32_t& value6283,
+                                           std::uint32_t& value10894, std::uint32_t& value12288,
+                                           std::uint32_t& value8972, f64k& rate, std::uint32_t continuous,
+                                           std::uint32_t reserved, std::uint64_t preTriggerSamples,
+                                           std::uint64_t samplesPerChannel, std::uint32_t referenceTriggerCode,
+                                           std::uint32_t& transferPrimitiveID, std::uint64_t value8980,
+                                           tStatus2& status) {
   if (status.isFatal()) return;
   if (dmaInputExpert == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
   nCovaDX100::iInputDMADataTransferExpert& dma = *dmaInputExpert;
@@ -568,8 +574,8 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
 
   std::uint32_t referenceCode = referenceTriggerCode;
   if (value6283 == kRequest12546) {
-    if (!checkRequest12546(deviceIdentifier.toU16String(), preTriggerSamples, scanSize, samplesPerChannel,
-                           scanEntries, fifoSizeBytes, status))
+    if (!checkRequest12546(deviceIdentifier.toU16String(), preTriggerSamples, scanSize, samplesPerChannel, scanEntries,
+                           fifoSizeBytes, status))
       return;
     dma.setUseHostBuffer(0, status);
     record.field6 = 1;
