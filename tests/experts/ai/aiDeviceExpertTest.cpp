@@ -434,14 +434,11 @@ TEST_F(AIDevice, OnDemandCompileStoresTheSixRecords) {
   ASSERT_EQ(make().getCode(), 0);
   tStatus2 status;
   halmuControl::tPhysicalChannelChain chain;
-  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0"));
+  // An endpoint of Dev1, so the channel names its input "Dev1/ai0" (6389), as the retriever reads it.
+  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0", u"Dev1"));
   nArbo200::iChannelExpert* made = expert->createChannel(nArbo200::tString(u"Dev1/ai0"), chain.top(), status);
   ASSERT_NE(made, nullptr) << status.getCode();
   facade.setTaskChannel(u"Dev1/ai0", made);
-  // The host names the channel's physical channel, as the retriever reads it.
-  auto* physical = dynamic_cast<nArbo200::tAttribute<nArbo200::tString>*>(made->queryChannelAttributePtr(6389, status));
-  ASSERT_NE(physical, nullptr);
-  physical->setCoercedValue(nArbo200::tString(u"Dev1/ai0"), status);
   expert->analyzeChannels(status);
   expert->compile(status);
   ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
