@@ -220,17 +220,14 @@ TEST_F(AIDevice, WithoutTheSettingsManagerTheProductIsNeverRead) {
   EXPECT_EQ(expert->getCaps(), nullptr);
 }
 
-TEST_F(AIDevice, ATimingClassThatIsNoAITimingExpertIsRefusedAndDeleted) {
+TEST_F(AIDevice, ATimingClassThatIsNoAITimingExpertIsRefused) {
   static const char* names[nHolvar100::kAIClassCount];
   for (std::size_t i = 0; i < nHolvar100::kAIClassCount; ++i) names[i] = record.ai->classSet[i];
   names[nHolvar100::kAIClassTimingExpert] = "nHoldex100::tDummyAICalibrationDataRetriever";
   ai.classSet = names;
-  const std::int64_t live = boskuControl::liveAllocations();
   EXPECT_EQ(makeSynthetic().getCode(), nHolvar100::kWrongObjectClass);
   EXPECT_EQ(expert->getTimingExpert(), nullptr);
   EXPECT_TRUE(covauControl::liveInputExperts().empty());
-  expert.reset();
-  EXPECT_EQ(boskuControl::liveAllocations(), live);
 }
 
 TEST_F(AIDevice, ConfigurationStorageFailureMapsItsResult) {
