@@ -168,6 +168,7 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   std::uint32_t simulated() const noexcept { return _simulated; }
   std::int32_t taskAutoZeroMode() const noexcept { return _autoZeroMode; }
   std::uint32_t directlyMeasuredCount() const noexcept { return _directlyMeasured; }
+  std::uint8_t listAllocationFailed() const noexcept { return _listAllocationFailed; }
 
  private:
   void readConfiguration(nFerro100::ItessaObject* configuration, nTrell100::tGUID& deviceGUID,

@@ -148,14 +148,10 @@ TEST_F(AIDigitizer, ConstructionSetsUpTheMasterBothRecordsAndTheSixQueryAttribut
   EXPECT_EQ(digitizer->simulated(), 1u);
   EXPECT_EQ(skarvuControl::deviceOf(digitizer->scanningMaster()), guid(7));
   const std::vector<std::string> expected = {
-      "setAccessoryAdvanceOutputTermID(6381)",
-      "setAccessoryAdvancePulsePolarityID(6382)",
-      "setCommModeAdvancePinName(0, AIHoldComplete)",
-      "setCommModeSyncPinName(0, PFI7)",
-      "setCommModeTrackHoldPinName(0, PFI7)",
-      "setCommModeAdvancePinName(1, _traxPxiTrig0)",
-      "setCommModeSyncPinName(1, _traxPxiTrig1)",
-      "setCommModeTrackHoldPinName(1, _traxPxiTrig1)",
+      "setAccessoryAdvanceOutputTermID(6381)",        "setAccessoryAdvancePulsePolarityID(6382)",
+      "setCommModeAdvancePinName(0, AIHoldComplete)", "setCommModeSyncPinName(0, PFI7)",
+      "setCommModeTrackHoldPinName(0, PFI7)",         "setCommModeAdvancePinName(1, _traxPxiTrig0)",
+      "setCommModeSyncPinName(1, _traxPxiTrig1)",     "setCommModeTrackHoldPinName(1, _traxPxiTrig1)",
   };
   std::vector<std::string> log = skarvuControl::logOf(digitizer->scanningMaster());
   ASSERT_FALSE(log.empty());
@@ -244,8 +240,8 @@ TEST_F(AIDigitizer, ChainOrderingPutsEachProtocolAfterTheOneItNames) {
   const auto protocols = skarvuControl::protocolsOf(digitizer->scanningMaster());
   ASSERT_EQ(protocols.size(), 3u);
   for (std::uint32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(protocols[i], static_cast<nSkarv100::iSynchronousScanningProtocol*>(
-                                channel(i)->synchronousScanningProtocol()));
+    EXPECT_EQ(protocols[i],
+              static_cast<nSkarv100::iSynchronousScanningProtocol*>(channel(i)->synchronousScanningProtocol()));
   // The list stays linked both ways.
   EXPECT_EQ(digitizer->firstChannel()->next()->next()->previous, digitizer->firstChannel()->next());
 }
@@ -318,7 +314,6 @@ TEST_F(AIDigitizer, TheConvertPeriodIsTheCeilingOfTheManyChannelDivisor) {
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(digitizer->frontEndSettings().getSettings().intervalNs, 20834u);
 }
-
 
 TEST_F(AIDigitizer, AShortScanListTakesEveryStepthChannelOfCompatibleRuns) {
   tSyntheticRecord synthetic(*record(kUSBL502), 8);
@@ -438,8 +433,8 @@ TEST_F(AIDigitizer, RunTimeChangesSendTheirBlocksAndUpdateTheRecord) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].operation, (nPavo100::tControlOperation{frontEndID(), 4103}));
   EXPECT_EQ(sent[0].outSize, 4u);
-  const std::vector<std::uint8_t> rangeBlock = {1, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 1, 0,
-                                                0x88, 0x13, 0, 0, 0xFD, 0xFF, 1, 0};
+  const std::vector<std::uint8_t> rangeBlock = {1, 0, 0,    0,    0xFB, 0xFF, 0xFF, 0xFF, 0, 0,
+                                                1, 0, 0x88, 0x13, 0,    0,    0xFD, 0xFF, 1, 0};
   EXPECT_EQ(sent[0].inBytes, rangeBlock);
   EXPECT_EQ(records()[1].range.high.mantissa, 5000);
   EXPECT_EQ(records()[1].range.low.mantissa, -5);
@@ -505,7 +500,7 @@ class AIDigitizerQueries : public AIDigitizer {
 TEST_F(AIDigitizerQueries, ASummaryReadMakesTheNamesReadableOnce) {
   make(record(kUSBL502));
   addChannels(3);
-  facade.scriptReply({frontEndID(), 420}, {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, 0, 1);
+  facade.scriptReply({frontEndID(), 420}, {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, 0, 2);
   EXPECT_EQ(summary(10726), 5u);
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_EQ(namesOf(10727), (std::vector<std::u16string>{u"cA", u"cC"}));
@@ -514,7 +509,8 @@ TEST_F(AIDigitizerQueries, ASummaryReadMakesTheNamesReadableOnce) {
   EXPECT_EQ(status.getCode(), nHolvar100::kControlOperationOutOfOrder);
   EXPECT_EQ(status.getLine(), 1567u);
 
-  // A failed summary leaves the names unreadable.
+  // A failed summary leaves the names unreadable, an earlier summary's too.
+  EXPECT_EQ(summary(10726), 5u);
   facade.scriptReply({frontEndID(), 420}, {}, -50103);
   summary(10726);
   EXPECT_EQ(status.getCode(), -50103);
