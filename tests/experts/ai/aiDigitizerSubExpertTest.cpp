@@ -59,6 +59,14 @@ struct tSyntheticRecord {
   nHolvar100::tAIScanBlock scan{};
 };
 
+// "cA" to "cZ", then "cAA" on.
+std::u16string label(std::uint32_t i) {
+  std::u16string name = u"c";
+  if (i >= 26) name.push_back(static_cast<char16_t>(u'A' + i / 26 - 1));
+  name.push_back(static_cast<char16_t>(u'A' + i % 26));
+  return name;
+}
+
 std::vector<std::u16string> names(const nArbo200::tVector<nArbo200::tString>& list) {
   std::vector<std::u16string> out;
   for (const auto& name : list) out.push_back(name.toU16String());
@@ -100,7 +108,7 @@ class AIDigitizer : public tConfigurationObjectTest {
   void addChannels(std::uint32_t count, std::uint32_t inputs = 8) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::u16string physical = u"ai" + std::u16string(1, static_cast<char16_t>(u'0' + i % inputs));
-      ASSERT_NE(add(physical, u"c" + std::u16string(1, static_cast<char16_t>(u'A' + i))), nullptr) << status.getCode();
+      ASSERT_NE(add(physical, label(i)), nullptr) << status.getCode();
     }
   }
   // One input per run: channels repeated on an input are scan-compatible.
@@ -109,7 +117,7 @@ class AIDigitizer : public tConfigurationObjectTest {
     for (std::uint32_t input = 0; input < runs.size(); ++input)
       for (std::uint32_t k = 0; k < runs[input]; ++k, ++n) {
         const std::u16string physical = u"ai" + std::u16string(1, static_cast<char16_t>(u'0' + input));
-        ASSERT_NE(add(physical, u"c" + std::u16string(1, static_cast<char16_t>(u'A' + n))), nullptr);
+        ASSERT_NE(add(physical, label(n)), nullptr);
       }
   }
   tAIChannelExpert* channel(std::uint32_t index) {
@@ -301,6 +309,19 @@ TEST_F(AIDigitizer, TheScanListCommitsOneRecordPerChannelWithTheLastFlagOnTheLas
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_EQ(facade.callsOf(tFacadeSlot::kUpdateSettings).size(), 2u);
   ASSERT_EQ(records().size(), 4u);
+}
+
+TEST_F(AIDigitizer, SixtyFourChannelsOnTheSharedConverterKeepTheirListOrder) {
+  make(record(kUSBL502));
+  addChannels(64);
+  tAIScanListResult result;
+  build(result, f64k(100.0));
+  ASSERT_EQ(status.getCode(), 0) << status.getLine();
+  ASSERT_EQ(records().size(), 64u);
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(records()[i].field6, static_cast<std::int32_t>(i % 8)) << i;
+    EXPECT_EQ(records()[i].lastEntry, i == 63 ? 1u : 0u) << i;
+  }
 }
 
 TEST_F(AIDigitizer, TheConvertPeriodIsTheCeilingOfTheManyChannelDivisor) {
