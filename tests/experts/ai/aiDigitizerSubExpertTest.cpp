@@ -410,6 +410,50 @@ TEST_F(AIDigitizer, ATaskMeasuredOnlyThroughAccessoriesIsRefused) {
   EXPECT_TRUE(facade.storedRecords().empty());
 }
 
+TEST_F(AIDigitizer, ChannelsSharingAnInputMustShareItsCoupling) {
+  tSyntheticRecord synthetic(*record(kUSBL502), 0);
+  synthetic.ai.sharedInputFlag = 1;
+  // ai0's entry as an input shared by several channels.
+  nHolvar100::tChannelDescription channels = *synthetic.device.channels;
+  std::vector<nHolvar100::tPhysicalChannelEntry> entries;
+  for (nHolvar100::tEntryList e = channels.aiChannels; *e != nullptr; ++e) entries.push_back(**e);
+  std::vector<const nHolvar100::tPhysicalChannelEntry*> list;
+  for (auto& entry : entries) {
+    if (std::u16string_view(entry.name) == u"ai0") entry.sharingKind = 3;
+    list.push_back(&entry);
+  }
+  list.push_back(nullptr);
+  channels.aiChannels = list.data();
+  synthetic.device.channels = &channels;
+  make(&synthetic.device);
+  ASSERT_NE(add(u"ai0", u"first"), nullptr);
+  ASSERT_NE(add(u"ai1", u"other"), nullptr);
+  ASSERT_NE(add(u"AI0", u"second"), nullptr);
+  const tAIDigitizerChannelNode* second = digitizer->firstChannel()->next()->next();
+  digitizer->checkSharedInputCoupling(second, nArbo200::tString(u"ai0"), status);
+  EXPECT_EQ(status.getCode(), 0) << "equal couplings";
+
+  auto* coupling = attribute<std::int32_t>(channel(2), 100);
+  ASSERT_NE(coupling, nullptr);
+  coupling->setCoercedValue(coupling->coerced() + 1, status);
+  digitizer->checkSharedInputCoupling(second, nArbo200::tString(u"ai0"), status);
+  EXPECT_EQ(status.getCode(), kSharedInputCouplingMismatch);
+  EXPECT_EQ(status.getLine(), 780u);
+  std::vector<std::int32_t> tags;
+  std::vector<std::u16string> named;
+  for (const auto& item : status.getDescription()->getReportItems()) {
+    tags.push_back(item.kind == nWenda100::tReportKind::kLineBreak ? -1 : item.tag);
+    if (item.tag == 0 && !item.strings.empty()) named.push_back(item.strings[0]);
+  }
+  EXPECT_EQ(tags, (std::vector<std::int32_t>{304, 0, 43, 83, -1, 0, 43, 83}));
+  EXPECT_EQ(named, (std::vector<std::u16string>{u"first", u"second"}));
+
+  // An input of its own is never compared.
+  status = tStatus2();
+  digitizer->checkSharedInputCoupling(digitizer->firstChannel()->next(), nArbo200::tString(u"ai1"), status);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 TEST_F(AIDigitizer, OnAKind7DeviceTheAutoZeroStepIsRegisteredOnceAndRemovedWithItsMode) {
   make(record(kUSBK405));
   addChannels(1);
