@@ -88,8 +88,8 @@ struct tRun {
     check(digitizer != nullptr && status.getCode() == 0);
     for (std::uint32_t g = 0; g < 3; ++g) {
       summaries[g] = dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(map.getAttributePtr(kSummaries[g], status));
-      names[g] = dynamic_cast<nHoldex100::tPlexAttributeMap::tStringVectorAttribute*>(
-          map.getAttributePtr(kNames[g], status));
+      names[g] =
+          dynamic_cast<nHoldex100::tPlexAttributeMap::tStringVectorAttribute*>(map.getAttributePtr(kNames[g], status));
       check(summaries[g] != nullptr && names[g] != nullptr);
     }
   }
@@ -118,18 +118,17 @@ struct tRun {
   std::uint64_t summarized[3] = {};
 };
 
-void step(tRun& run, tReader& reader) {
+// Channels made and disabled, analysed and built into a scan list.
+void listStep(tRun& run, tReader& reader, std::uint8_t op, std::uint8_t arg) {
   tStatus2 status;
   nHoldex100::tAIDigitizerSubExpert& digitizer = *run.digitizer;
-  const std::uint8_t op = reader.byte();
-  const std::uint8_t arg = reader.byte();
-  switch (op % 9) {
+  switch (op) {
     case 0: {
       if (digitizer.channelCount() >= 12) return;
       const std::u16string physical = u"ai" + std::u16string(1, static_cast<char16_t>(u'0' + arg % 8));
       const std::u16string name = reader.text();
-      digitizer.createChannel(tString(std::u16string_view(name)),
-                              halmuControl::tPhysicalChannelChain::make(physical), nullptr, nullptr, status);
+      digitizer.createChannel(tString(std::u16string_view(name)), halmuControl::tPhysicalChannelChain::make(physical),
+                              nullptr, nullptr, status);
       break;
     }
     case 1:
@@ -139,57 +138,68 @@ void step(tRun& run, tReader& reader) {
     case 2:
       digitizer.analyzeChannels(status);
       break;
-    case 3: {
+    default: {
       nHoldex100::tAIScanListResult result;
       nHoldex100::tAIScanReferences references;
-      digitizer.buildScanList(result, references, nHoldex100::f64k(100.0 * (1 + arg)), arg % 2 ? 10390 : 12590,
-                              status);
+      digitizer.buildScanList(result, references, nHoldex100::f64k(100.0 * (1 + arg)), arg % 2 ? 10390 : 12590, status);
       check(status.isFatal() || result.scanListStep != 0);
       break;
     }
-    case 4: {
-      const std::uint32_t code = 420 + arg % 3;
-      const std::vector<std::uint8_t> reply = reader.bytes(reader.byte() % 64);
-      const std::int32_t fault = arg & 0x80 ? -50103 : 0;
-      run.facade.scriptReply({digitizer.frontEndSettings().getPrimitiveID(), code}, reply, fault, 1);
-      break;
-    }
-    case 5: {
-      const std::uint32_t g = arg % 3;
-      run.summaries[g]->getCoercedValue(status);
-      run.readable[g] = status.isNotFatal();
-      run.summarized[g] = digitizer.channelCount();
-      break;
-    }
-    case 6: {
-      const std::uint32_t g = arg % 3;
-      const std::size_t listed = run.names[g]->getCoercedValue(status).size();
-      check(status.isNotFatal() == run.readable[g]);
-      // The names are those of the summary, whatever changed since.
-      check(status.isNotFatal() ? listed <= run.summarized[g] : listed == 0);
-      if (status.isFatal()) check(status.getCode() == nHolvar100::kControlOperationOutOfOrder);
-      run.readable[g] = false;
-      break;
-    }
-    case 7: {
-      const std::size_t before = run.sentControls();
-      const tString name = run.channelName(arg, reader);
-      const bool known = digitizer.findChannel(name) != nullptr;
-      const nHolvar100::tPhysicalInterval range{{-static_cast<std::int32_t>(arg), 0, 1}, {arg, 0, 1}};
-      if (arg & 1)
-        digitizer.onCommittedRangeChange(name, &range, status);
-      else
-        digitizer.onCommittedInputChange(name, arg, reader.byte(), status);
-      if (!known) check(status.getCode() == nHoldex100::kChannelNotInTask && run.sentControls() == before);
-      break;
-    }
-    default: {
-      nArbo200::tAttribute<std::uint32_t> foreign(6252u + arg);
-      digitizer.retrieve(foreign, status);
-      check(status.getCode() == nHolvar100::kInvalidArgument);
-      break;
-    }
   }
+}
+
+// A scripted reply, a summary read or a names read of one group.
+void queryStep(tRun& run, tReader& reader, std::uint8_t op, std::uint8_t arg) {
+  tStatus2 status;
+  const std::uint32_t g = arg % 3;
+  if (op == 4) {
+    const std::vector<std::uint8_t> reply = reader.bytes(reader.byte() % 64);
+    const std::int32_t fault = arg & 0x80 ? -50103 : 0;
+    run.facade.scriptReply({run.digitizer->frontEndSettings().getPrimitiveID(), 420 + g}, reply, fault, 1);
+  } else if (op == 5) {
+    run.summaries[g]->getCoercedValue(status);
+    run.readable[g] = status.isNotFatal();
+    run.summarized[g] = run.digitizer->channelCount();
+  } else {
+    const std::size_t listed = run.names[g]->getCoercedValue(status).size();
+    check(status.isNotFatal() == run.readable[g]);
+    // The names are those of the summary, whatever changed since.
+    check(status.isNotFatal() ? listed <= run.summarized[g] : listed == 0);
+    if (status.isFatal()) check(status.getCode() == nHolvar100::kControlOperationOutOfOrder);
+    run.readable[g] = false;
+  }
+}
+
+// A run-time change by name, or a foreign attribute handed to retrieve.
+void changeStep(tRun& run, tReader& reader, std::uint8_t op, std::uint8_t arg) {
+  tStatus2 status;
+  nHoldex100::tAIDigitizerSubExpert& digitizer = *run.digitizer;
+  if (op == 8) {
+    nArbo200::tAttribute<std::uint32_t> foreign(6252u + arg);
+    digitizer.retrieve(foreign, status);
+    check(status.getCode() == nHolvar100::kInvalidArgument);
+    return;
+  }
+  const std::size_t before = run.sentControls();
+  const tString name = run.channelName(arg, reader);
+  const bool known = digitizer.findChannel(name) != nullptr;
+  const nHolvar100::tPhysicalInterval range{{-static_cast<std::int32_t>(arg), 0, 1}, {arg, 0, 1}};
+  if (arg & 1)
+    digitizer.onCommittedRangeChange(name, &range, status);
+  else
+    digitizer.onCommittedInputChange(name, arg, reader.byte(), status);
+  if (!known) check(status.getCode() == nHoldex100::kChannelNotInTask && run.sentControls() == before);
+}
+
+void step(tRun& run, tReader& reader) {
+  const auto op = static_cast<std::uint8_t>(reader.byte() % 9);
+  const std::uint8_t arg = reader.byte();
+  if (op < 4)
+    listStep(run, reader, op, arg);
+  else if (op < 7)
+    queryStep(run, reader, op, arg);
+  else
+    changeStep(run, reader, op, arg);
 }
 
 }  // namespace
