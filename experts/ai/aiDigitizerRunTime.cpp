@@ -54,8 +54,8 @@ std::uint32_t tAIDigitizerSubExpert::getChannelIndex(const tString& channelName,
     if (node->channel()->getChannelName() == channelName) return index;
   nWenda100::tStatus2Description description;
   tStatus2 ignored;
-  description.addReportItem(
-      kItemChannelName, nWenda100::tIntrinsicTypeReportable<std::u16string>(channelName.toU16String()), ignored);
+  description.addReportItem(kItemChannelName,
+                            nWenda100::tIntrinsicTypeReportable<std::u16string>(channelName.toU16String()), ignored);
   nHolvar100::raiseStatus(status, kChannelNotInTask, kSource, kLineChannelNotInTask, &description);
   return index;
 }
@@ -63,8 +63,7 @@ std::uint32_t tAIDigitizerSubExpert::getChannelIndex(const tString& channelName,
 // The channel's record, or null with the status raised: with a scan-list
 // step above 1 the record at a list position belongs to another channel or
 // to none, so such a task takes no run-time change.
-nHolvar100::tAIFrontEndChannelRecord* tAIDigitizerSubExpert::committedRecord(std::uint32_t index,
-                                                                             tStatus2& status) {
+nHolvar100::tAIFrontEndChannelRecord* tAIDigitizerSubExpert::committedRecord(std::uint32_t index, tStatus2& status) {
   if (status.isFatal()) return nullptr;
   auto& records = _frontEnd.getSettings().channels;
   if (_scanListStep != 1 || index >= records.size()) {

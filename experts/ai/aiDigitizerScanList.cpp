@@ -220,9 +220,8 @@ std::uint32_t tAIDigitizerSubExpert::computeScanListStep(tStatus2& status) {
   if (n / step > capacity) {
     nWenda100::tStatus2Description description;
     tStatus2 ignored;
-    description.addReportItem(kItemChannelCount,
-                              nWenda100::tIntrinsicTypeReportable<std::uint32_t>(static_cast<std::uint32_t>(n)),
-                              ignored);
+    description.addReportItem(
+        kItemChannelCount, nWenda100::tIntrinsicTypeReportable<std::uint32_t>(static_cast<std::uint32_t>(n)), ignored);
     description.addReportItem(kItemScanListCapacity, nWenda100::tIntrinsicTypeReportable<std::uint32_t>(capacity),
                               ignored);
     nHolvar100::raiseStatus(status, kScanListTooLong, kSource, kLineScanListTooLong, &description);

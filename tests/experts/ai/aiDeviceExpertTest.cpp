@@ -2,9 +2,11 @@
 // the four control-operation lists and the terminal it hands out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "configurationObjectAudit.h"
@@ -423,6 +425,72 @@ TEST_F(AIDevice, AccessoryExpertFindsTheDeviceThroughCapsProvider) {
   tStatus2 removal;
   accessory.disableChannel(nArbo200::tString(u"Dev1/ai0"), removal);
   EXPECT_EQ(expert->getDigitizer()->channelCount(), 0u);
+}
+
+// One channel compiled on demand: the six records stored, the immediate
+// transfer's record behind the device terminal, and the subsystem's
+// operations in every phase; an unchanged second compile changes nothing.
+TEST_F(AIDevice, OnDemandCompileStoresTheSixRecords) {
+  ASSERT_EQ(make().getCode(), 0);
+  tStatus2 status;
+  halmuControl::tPhysicalChannelChain chain;
+  // An endpoint of Dev1, so the channel names its input "Dev1/ai0" (6389), as the retriever reads it.
+  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0", u"Dev1"));
+  nArbo200::iChannelExpert* made = expert->createChannel(nArbo200::tString(u"Dev1/ai0"), chain.top(), status);
+  ASSERT_NE(made, nullptr) << status.getCode();
+  facade.setTaskChannel(u"Dev1/ai0", made);
+  expert->analyzeChannels(status);
+  expert->compile(status);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+
+  std::vector<std::string> classes;
+  std::uint32_t subsystemID = 0, immediateID = 0;
+  for (const auto& r : facade.storedRecords()) {
+    classes.push_back(r.className);
+    if (r.className == "nHolvar100::tBaseAISubsystemSupervisor") {
+      subsystemID = r.primitiveID;
+      auto* subsystem = dynamic_cast<nHolvar100::tAISubsystemSettings*>(r.record);
+      ASSERT_NE(subsystem, nullptr);
+      EXPECT_EQ(subsystem->field1, 0);
+      EXPECT_EQ(subsystem->field2, 0u);
+    }
+    if (r.className == "nHolvar100::tAI_USBBulkImmediateTransferSupervisor") immediateID = r.primitiveID;
+  }
+  std::sort(classes.begin(), classes.end());
+  EXPECT_EQ(classes,
+            (std::vector<std::string>{
+                "nHolvar100::tAI_USBBulkImmediateTransferSupervisor", "nHolvar100::tBaseAIDeviceFIFOSupervisor",
+                "nHolvar100::tBaseAIScanningFrontEndSupervisor", "nHolvar100::tBaseAISubsystemSupervisor",
+                "nHolvar100::tBaseAITimingControllerSupervisor", "nHolvar100::tBaseAI_ADCSupervisor"}));
+  const nHolvar100::tAISampleFormatBlock& format = *record.ai->sampleFormat;
+  EXPECT_EQ(expert->onboardBufferSize.coerced(), *format.fifoSizeInBytes / format.bytesPerSample);
+
+  halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> terminalsAdded;
+  std::uint32_t provided = 0;
+  expert->addTerminals(terminalsAdded, provided, status);
+  ASSERT_EQ(terminalsAdded.items().size(), 1u);
+  EXPECT_EQ(terminalsAdded.items()[0]->primitiveID(), immediateID);
+  EXPECT_EQ(terminalsAdded.items()[0]->environment(), nPavo100::tEnvironmentID(2, 0, ""));
+
+  auto controls = halmuControl::collectControlPhases({expert.get()}, status);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> subsystemOps;
+  for (const auto& c : controls) {
+    if (c.operation.runtimePrimitiveID == subsystemID) {
+      subsystemOps.push_back({static_cast<std::uint32_t>(c.phase), c.operation.operationCode});
+    }
+  }
+  // The DMA expert was asked for no operation of its own.
+  for (std::uint32_t slot : covauControl::slotsOf(expert->getDMAInputExpert())) EXPECT_GT(slot, 3u);
+  EXPECT_EQ(subsystemOps,
+            (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {1, 4100}, {2, 3}, {2, 4101}, {3, 4}}));
+
+  const std::size_t stored = facade.storedRecords().size();
+  const std::uint64_t onboard = expert->onboardBufferSize.coerced();
+  expert->compile(status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(facade.storedRecords().size(), stored);
+  EXPECT_EQ(expert->onboardBufferSize.coerced(), onboard);
+  facade.removeTaskChannel(u"Dev1/ai0");
 }
 
 // A child's failure does not keep the next child from hearing analyzeTiming.
