@@ -35,6 +35,9 @@ constexpr nArbo200::tAttributeID kAttrTimingType = 4935;
 constexpr nArbo200::tAttributeID kAttrAcquisitionType = 4864;
 constexpr nArbo200::tAttributeID kAttrReferenceTriggerType = 5145;
 constexpr std::int32_t kAcquisitionSinglePoint = 12522;
+constexpr std::int32_t kAutoZeroOnce = 10244;
+// The converter kind whose retriever takes the auto-zero step's offset.
+constexpr std::uint32_t kADCKindWithOffset = 7;
 constexpr std::uint32_t kReferenceCodeFromFIFO = 12579;
 constexpr std::uint32_t kDMATransferWord67 = 31415;
 constexpr std::uint32_t kDMATransferWord64 = 11;
@@ -354,8 +357,8 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
   digitizer->propagateTaskValues(v.transfer, v.value6284, v.value6283, v.value10894, v.value12288, v.value8972, status);
   if (status.isFatal()) return;
   double offset = 0.0;
-  if (nAIChannelRecord::adcKindOf(deviceRecord) == 7 && digitizer->taskAutoZeroMode() == 10244 &&
-      digitizer->autoZeroStep() != nullptr)
+  if (nAIChannelRecord::adcKindOf(deviceRecord) == kADCKindWithOffset &&
+      digitizer->taskAutoZeroMode() == kAutoZeroOnce && digitizer->autoZeroStep() != nullptr)
     offset = digitizer->autoZeroStep()->offset();
   for (const tAIDigitizerChannelNode* node = digitizer->firstChannel(); node != nullptr && status.isNotFatal();
        node = node->next()) {
