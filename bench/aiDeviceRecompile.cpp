@@ -48,7 +48,8 @@ struct tTask {
       std::u16string channelName = u"ch";
       for (char c : std::to_string(i)) channelName.push_back(static_cast<char16_t>(c));
       chains[i].add(halmuControl::tPhysicalChannelChain::make(physical, u"Dev1"));
-      nArbo200::iChannelExpert* channel = expert->createChannel(nArbo200::tString(channelName), chains[i].top(), status);
+      nArbo200::iChannelExpert* channel =
+          expert->createChannel(nArbo200::tString(channelName), chains[i].top(), status);
       facade.setTaskChannel(channelName, channel);
       names.push_back(channelName);
     }
