@@ -6,13 +6,18 @@ Usage: tools/gen-c8051-counter-groups.py DOC.md... > experts/counter/generated/c
 Reads the counter attribute groups: the timing group's member table and its
 registration order, the device, channel, base measurement, timebase
 measurement and base generation groups' member lists and registration
-orders, and the event-counting expert's group table. For each group it writes an X-macro of its members in member order
+orders, and the measurement experts' groups: the event-counting table, the
+period and frequency table (two ID columns), the prose lists of the pulse
+width, semi-period and two-edge separation groups and of the three position
+groups. For each group it writes an X-macro of its members in member order
 (A(type, name, ID) for an attribute, M(type, name) for anything else) and
 its registration order. Fails unless the counts the section states hold:
 24 timing members of which 21 are registered, one device attribute, 4
 channel, 4 base measurement, 5 timebase measurement and 12 base generation
-attributes, 5 count-events attributes (registered in member order), and
-unless every registered ID is a member.
+attributes, 5 count-events, 8 period, 8 frequency, 5 pulse-width, 5
+semi-period, 7 two-edge, 7 position, 3 angular and 3 linear attributes (the
+measurement groups registered in member order), and unless every
+registered ID is a member.
 """
 
 import re
@@ -54,7 +59,7 @@ def camel(words, attribute_id):
     words = re.sub(r"\(.*?\)", "", words).split()
     if not words:
         return "attribute%d" % attribute_id
-    return words[0] + "".join(w[0].upper() + w[1:] for w in words[1:])
+    return words[0][0].lower() + words[0][1:] + "".join(w[0].upper() + w[1:] for w in words[1:])
 
 
 def id_list(text):
@@ -83,7 +88,7 @@ def timing_group(sec):
 
 
 # "323 timebase source (string, default ...)" or "328 (u32)".
-ITEM = re.compile(r"(\d{3,5}) ([a-z ]*?)\s*\(((?:`[\w:]+`)|string list|string|u32|u64|f64)[,;)]")
+ITEM = re.compile(r"(\d{3,5}) ([A-Za-z ]*?)\s*\(((?:`[\w:]+`)|string list|string|u32|u64|f64)[,;)]")
 
 
 def listed_group(sec, start, stop):
@@ -111,6 +116,56 @@ def concrete_group(sec, marker):
         name = "attribute%d" % i if role.startswith("held") else camel(role, i)
         members.append(("A", cpp_type(kind), name, i))
     return members, [i for _, _, _, i in members]
+
+
+def period_and_frequency(sec):
+    """The shared table: period ID, frequency ID, type ("a / b" gives each
+    its own), role."""
+    rows = designText.table_after(sec, "| period ID | frequency ID | type | role |", fail=fail)
+    period, frequency = [], []
+    for row in rows:
+        kinds = [k.strip() for k in row[2].split(" / ")]
+        name = camel(row[3], 0)
+        for group, ident, kind in ((period, row[0], kinds[0]), (frequency, row[1], kinds[-1])):
+            group.append(("A", cpp_type(kind), name, int(ident)))
+    return (period, [i for _, _, _, i in period]), (frequency, [i for _, _, _, i in frequency])
+
+
+# "6314 input terminal (string, ...)", "6320 input terminal and": an ID and
+# its role, the type where the text gives one.
+PROSE_ITEM = re.compile(r"(\d{4}) ([a-z ]+?)(?: \(((?:`\w+`)|string|u32|f64)[,;)]|(?= and |\s*\(|\s*[,;.]|$))")
+
+
+def timebase_groups(sec):
+    """Pulse width, semi-period and two-edge separation: the shared start
+    (minimum, maximum, the units of each), then each group's own items; an
+    item without a type takes that of the last item of the same role word."""
+    m = re.search(r"begin alike: (\d+) (minimum) and (\d+) (maximum) \((f64);.*?then the (units) \((`\w+`),"
+                  r"[^:]*: (\d+), (\d+) and (\d+) respectively\)\.(.*?)\n", sec, re.S)
+    if not m:
+        fail("the timebase measurement groups' text not found")
+    common = [("A", cpp_type(m.group(5)), m.group(2), int(m.group(1))),
+              ("A", cpp_type(m.group(5)), m.group(4), int(m.group(3)))]
+    units = [int(m.group(i)) for i in (8, 9, 10)]
+    rest = m.group(11)
+    parts = re.search(r"Pulse width continues with (.*?); semi-period with (.*?); two-edge separation with (.*)$",
+                      rest.strip(), re.S)
+    if not parts:
+        fail("the timebase measurement groups' own items not found")
+    seen = {}
+    groups = []
+    for n, text in enumerate(parts.groups()):
+        text = re.sub(r"\(same [^)]*\)", "", text)
+        members = common + [("A", cpp_type(m.group(7)), m.group(6), units[n])]
+        for ident, role, kind in PROSE_ITEM.findall(text):
+            word = role.split()[-1]
+            if kind:
+                seen[word] = cpp_type(kind)
+            if word not in seen:
+                fail("no type for %s %s" % (ident, role))
+            members.append(("A", seen[word], camel(role, int(ident)), int(ident)))
+        groups.append((members, [i for _, _, _, i in members]))
+    return groups
 
 
 def check(name, members, order, count, registered):
@@ -158,6 +213,27 @@ def main(paths):
     count_events = concrete_group(measurement, "`tCountEventsAttributes` (entry 13):")
     check("count events", *count_events, 5, 5)
     groups.append(("HOLVARU_C8051_COUNT_EVENTS_MEMBERS", "CountEvents", count_events))
+    period, frequency = period_and_frequency(measurement)
+    check("period", *period, 8, 8)
+    check("frequency", *frequency, 8, 8)
+    groups.append(("HOLVARU_C8051_PERIOD_MEMBERS", "Period", period))
+    groups.append(("HOLVARU_C8051_FREQUENCY_MEMBERS", "Frequency", frequency))
+    for (macro, name, count), group in zip(
+        [("HOLVARU_C8051_PULSE_WIDTH_MEMBERS", "PulseWidth", 5), ("HOLVARU_C8051_SEMI_PERIOD_MEMBERS", "SemiPeriod", 5),
+         ("HOLVARU_C8051_TWO_EDGE_MEMBERS", "TwoEdge", 7)], timebase_groups(measurement)):
+        check(name, *group, count, count)
+        groups.append((macro, name, group))
+    for name, macro, start, stop, count in [
+        ("Position", "HOLVARU_C8051_POSITION_MEMBERS", "`tPositionAttributes` (entry 7):",
+         "`tPositionAngularAttributes`", 7),
+        ("PositionAngular", "HOLVARU_C8051_POSITION_ANGULAR_MEMBERS", "`tPositionAngularAttributes` (entry 8):",
+         "`tPositionLinearAttributes`", 3),
+        ("PositionLinear", "HOLVARU_C8051_POSITION_LINEAR_MEMBERS", "`tPositionLinearAttributes` (entry 9):",
+         "The units value", 3),
+    ]:
+        members, order = listed_group(measurement, start, stop)
+        check(name, members, order, count, count)
+        groups.append((macro, name, (members, order)))
     out = [
         "#pragma once",
         "// The C8051 counter attribute groups: each group's members in member order (A: an attribute and its",

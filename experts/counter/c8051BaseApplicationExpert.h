@@ -39,6 +39,8 @@ struct tC8051ApplicationConstruction {
   tC8051TimebaseSubExpert* timebase = nullptr;
   tC8051CounterAttributeManager* manager = nullptr;
   const tC8051CounterInitializerEntry* initializers = nullptr;
+  // Outputs only: 1 ticks, 2 time, 3 frequency.
+  std::uint32_t generationMode = 0;
 };
 
 class tC8051BaseApplicationExpert : public virtual nArbo200::iAttributeProvider {

@@ -21,6 +21,7 @@ class tC8051BaseMeasurementExpert : public tC8051BaseApplicationExpert {
 
   nCaddo200::tTerminal& inputTerminal() noexcept { return _inputTerminal; }
   const nCaddo200::iInputExpression* currentScaleExpression() const noexcept { return _current; }
+  const nCaddo200::tInputDataSpecification& dataSpecification() const noexcept { return _dataSpecification; }
 
  protected:
   virtual void bindLevel(nWenda100::tStatus2& status) = 0;

@@ -40,6 +40,21 @@ void tCountEventsAttributes::registerAttributes(nArbo200::iTaskFacade* owner, nW
       owner, kCountEventsRegistrationOrder, [this](std::uint32_t id) { return memberFor(id); }, status);
 }
 
+#define HOLVARU_C8051_REGISTER_IN_ORDER(name, order)                                         \
+  void name::registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status) { \
+    registerInOrder(                                                                         \
+        owner, order, [this](std::uint32_t id) { return memberFor(id); }, status);           \
+  }
+HOLVARU_C8051_REGISTER_IN_ORDER(tPeriodAttributes, kPeriodRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tFrequencyAttributes, kFrequencyRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tPulseWidthAttributes, kPulseWidthRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tSemiPeriodAttributes, kSemiPeriodRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tTwoEdgeAttributes, kTwoEdgeRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tPositionAttributes, kPositionRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tPositionAngularAttributes, kPositionAngularRegistrationOrder)
+HOLVARU_C8051_REGISTER_IN_ORDER(tPositionLinearAttributes, kPositionLinearRegistrationOrder)
+#undef HOLVARU_C8051_REGISTER_IN_ORDER
+
 }  // namespace nC8051CounterAttributeManager
 
 namespace {

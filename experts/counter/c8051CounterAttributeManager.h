@@ -80,6 +80,10 @@ class tCtrChannelAttributes : public tAttributeMap {
   tAttributeMap* measurementLevel = nullptr;
   tAttributeMap* timebaseMeasurementLevel = nullptr;
   tAttributeMap* concreteLevel = nullptr;
+  // Experts with more than one concrete group: the frequency group, or the
+  // angular and linear groups of a position.
+  tAttributeMap* secondConcreteLevel = nullptr;
+  tAttributeMap* thirdConcreteLevel = nullptr;
 
  private:
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_CHANNEL_MEMBERS)
@@ -128,6 +132,26 @@ class tCountEventsAttributes : public tAttributeMap {
  private:
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
 };
+
+// The measurement experts' own groups.
+#define HOLVARU_C8051_MEASUREMENT_GROUP(name, members)                                  \
+  class name : public tAttributeMap {                                                   \
+   public:                                                                              \
+    HOLVARU_PLATFORM_ALLOCATED;                                                         \
+    void registerAttributes(nArbo200::iTaskFacade* owner, nWenda100::tStatus2& status); \
+    members(HOLVARU_C8051_DECLARE_ATTRIBUTE, HOLVARU_C8051_DECLARE_MEMBER)              \
+                                                                                        \
+        private : HOLVARU_C8051_GROUP_LOOKUP(members)                                   \
+  };
+
+HOLVARU_C8051_MEASUREMENT_GROUP(tPeriodAttributes, HOLVARU_C8051_PERIOD_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tFrequencyAttributes, HOLVARU_C8051_FREQUENCY_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPulseWidthAttributes, HOLVARU_C8051_PULSE_WIDTH_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tSemiPeriodAttributes, HOLVARU_C8051_SEMI_PERIOD_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tTwoEdgeAttributes, HOLVARU_C8051_TWO_EDGE_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPositionAttributes, HOLVARU_C8051_POSITION_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPositionAngularAttributes, HOLVARU_C8051_POSITION_ANGULAR_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPositionLinearAttributes, HOLVARU_C8051_POSITION_LINEAR_MEMBERS)
 
 }  // namespace nC8051CounterAttributeManager
 

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "experts/counter/c8051EventCountingExpert.h"
+#include "experts/counter/c8051PositionMeasurementExpert.h"
+#include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/terminal.h"
 #include "nTrell100/interfaces.h"
@@ -24,9 +26,42 @@ struct tMeasurementKind {
 constexpr tMeasurementKind kMeasurementKinds[] = {
     {10125, 0}, {10256, 1}, {10179, 1}, {10359, 3}, {10289, 4}, {10267, 5}, {10360, 6}, {10361, 6},
 };
-constexpr std::int32_t kOutputTypes[] = {10119, 10268, 10269};
+// Output types and the generation mode their expert runs in.
+struct tOutputMode {
+  std::int32_t type;
+  std::uint32_t mode;
+};
+constexpr tOutputMode kOutputTypes[] = {{10119, 3}, {10268, 1}, {10269, 2}};
 constexpr std::uint32_t kKindPulseGeneration = 8;
-constexpr std::int32_t kEventCounting = 10125;
+
+// The measurement expert of a type, or null with known false.
+tC8051BaseMeasurementExpert* createMeasurementExpert(std::int32_t type, const tC8051ApplicationConstruction& block,
+                                                     bool& known, tStatus2& status) {
+  known = true;
+  switch (type) {
+    case 10125:
+      return new (std::nothrow) tC8051EventCountingExpert(block, status);
+    case 10256:
+      return new (std::nothrow) tC8051PeriodMeasurementExpert(block, tC8051PeriodMeasurementExpert::kPeriod, status);
+    case 10179:
+      return new (std::nothrow) tC8051PeriodMeasurementExpert(block, tC8051PeriodMeasurementExpert::kFrequency, status);
+    case 10359:
+      return new (std::nothrow) tC8051PulseWidthMeasurementExpert(block, status);
+    case 10289:
+      return new (std::nothrow) tC8051SemiPeriodMeasurementExpert(block, status);
+    case 10267:
+      return new (std::nothrow) tC8051TwoEdgeSeparationMeasurementExpert(block, status);
+    case 10360:
+      return new (std::nothrow)
+          tC8051PositionMeasurementExpert(block, tC8051PositionMeasurementExpert::kAngular, status);
+    case 10361:
+      return new (std::nothrow)
+          tC8051PositionMeasurementExpert(block, tC8051PositionMeasurementExpert::kLinear, status);
+    default:
+      known = false;
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -121,8 +156,10 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
   if (outputSet) {
     const std::int32_t type = _group->outputType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;
-    for (std::int32_t t : kOutputTypes) known = known || t == type;
-    if (known) _group->applicationKind = kKindPulseGeneration;
+    for (const tOutputMode& m : kOutputTypes) {
+      if (m.type == type) block.generationMode = m.mode;
+    }
+    if (block.generationMode != 0) _group->applicationKind = kKindPulseGeneration;
     // Pulse generation has no expert here yet.
     known = false;
   } else {
@@ -131,12 +168,9 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
     for (const tMeasurementKind& m : kMeasurementKinds) {
       if (m.type == type) _group->applicationKind = m.kind;
     }
-    if (type == kEventCounting) {
-      known = true;
-      auto* counting = new (std::nothrow) tC8051EventCountingExpert(block, status);
-      _inputAdaptor.setExpert(counting);
-      created = counting;
-    }
+    tC8051BaseMeasurementExpert* measurement = createMeasurementExpert(type, block, known, status);
+    _inputAdaptor.setExpert(measurement);
+    created = measurement;
   }
   if (!known) {
     nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);

@@ -94,6 +94,9 @@ class tC8051PositionEncoderScaleExpression final : public nCaddo200::iInputExpre
  public:
   tC8051PositionEncoderScaleExpression(double factor, const nCaddo200::iInputExpression* input) noexcept
       : _factor(factor), _input(input) {}
+  void setScaleFactor(double factor) noexcept { _factor = factor; }
+  void setInput(const nCaddo200::iInputExpression* input) noexcept { _input = input; }
+  double scaleFactor() const noexcept { return _factor; }
   nFluv100::iScaler* createScaler(const nFluv100::iScalingContext& context, nWenda100::tStatus2& status) const override;
   std::uint32_t reserved() const noexcept { return 0; }
 

@@ -80,4 +80,74 @@ inline constexpr std::uint32_t kBaseGenerationRegistrationOrder[] = {825, 833, 6
   A(tEnum<nZundra100::tEdge>, activeEdge, 1687) \
   A(tText, attribute8673, 8673)
 inline constexpr std::uint32_t kCountEventsRegistrationOrder[] = {6343, 1686, 1688, 1687, 8673};
+
+#define HOLVARU_C8051_PERIOD_MEMBERS(A, M) \
+  A(tF64, minimumValue, 6301) \
+  A(tF64, maximumValue, 6300) \
+  A(tEnum<nZundra100::tTimeUnits>, units, 6307) \
+  A(tText, inputTerminal, 6308) \
+  A(tEnum<nZundra100::tEdge>, inputEdge, 2130) \
+  A(tEnum<nZundra100::tCounterFrequencyMethod>, measurementMethod, 6444) \
+  A(tF64, measurementTime, 6445) \
+  A(tU32, divisor, 6446)
+inline constexpr std::uint32_t kPeriodRegistrationOrder[] = {6301, 6300, 6307, 6308, 2130, 6444, 6445, 6446};
+
+#define HOLVARU_C8051_FREQUENCY_MEMBERS(A, M) \
+  A(tF64, minimumValue, 6301) \
+  A(tF64, maximumValue, 6300) \
+  A(tEnum<nZundra100::tFrequencyUnits>, units, 6305) \
+  A(tText, inputTerminal, 6306) \
+  A(tEnum<nZundra100::tEdge>, inputEdge, 1945) \
+  A(tEnum<nZundra100::tCounterFrequencyMethod>, measurementMethod, 324) \
+  A(tF64, measurementTime, 325) \
+  A(tU32, divisor, 327)
+inline constexpr std::uint32_t kFrequencyRegistrationOrder[] = {6301, 6300, 6305, 6306, 1945, 324, 325, 327};
+
+#define HOLVARU_C8051_PULSE_WIDTH_MEMBERS(A, M) \
+  A(tF64, minimum, 6301) \
+  A(tF64, maximum, 6300) \
+  A(tEnum<nZundra100::tTimeUnits>, units, 2083) \
+  A(tText, inputTerminal, 6314) \
+  A(tEnum<nZundra100::tEdge>, startingEdge, 2085)
+inline constexpr std::uint32_t kPulseWidthRegistrationOrder[] = {6301, 6300, 2083, 6314, 2085};
+
+#define HOLVARU_C8051_SEMI_PERIOD_MEMBERS(A, M) \
+  A(tF64, minimum, 6301) \
+  A(tF64, maximum, 6300) \
+  A(tEnum<nZundra100::tTimeUnits>, units, 6319) \
+  A(tText, inputTerminal, 6320) \
+  A(tEnum<nZundra100::tEdge>, startingEdge, 8958)
+inline constexpr std::uint32_t kSemiPeriodRegistrationOrder[] = {6301, 6300, 6319, 6320, 8958};
+
+#define HOLVARU_C8051_TWO_EDGE_MEMBERS(A, M) \
+  A(tF64, minimum, 6301) \
+  A(tF64, maximum, 6300) \
+  A(tEnum<nZundra100::tTimeUnits>, units, 6316) \
+  A(tText, firstTerminal, 6317) \
+  A(tEnum<nZundra100::tEdge>, firstEdge, 2099) \
+  A(tText, secondTerminal, 6318) \
+  A(tEnum<nZundra100::tEdge>, secondEdge, 2100)
+inline constexpr std::uint32_t kTwoEdgeRegistrationOrder[] = {6301, 6300, 6316, 6317, 2099, 6318, 2100};
+
+#define HOLVARU_C8051_POSITION_MEMBERS(A, M) \
+  A(tEnum<nZundra100::tEncoderType>, encoderType, 8678) \
+  A(tText, aInputTerminal, 8605) \
+  A(tText, bInputTerminal, 8606) \
+  A(tText, zInputTerminal, 8607) \
+  A(tU32, attribute2192, 2192) \
+  A(tF64, zIndexValue, 2184) \
+  A(tEnum<nZundra100::tEncoderZIndexPhase>, zIndexPhase, 2185)
+inline constexpr std::uint32_t kPositionRegistrationOrder[] = {8678, 8605, 8606, 8607, 2192, 2184, 2185};
+
+#define HOLVARU_C8051_POSITION_ANGULAR_MEMBERS(A, M) \
+  A(tEnum<nZundra100::tAngleUnits>, units, 6310) \
+  A(tU32, pulsesPerRevolution, 2165) \
+  A(tF64, initialAngle, 2177)
+inline constexpr std::uint32_t kPositionAngularRegistrationOrder[] = {6310, 2165, 2177};
+
+#define HOLVARU_C8051_POSITION_LINEAR_MEMBERS(A, M) \
+  A(tEnum<nZundra100::tLengthUnits>, units, 6313) \
+  A(tF64, distancePerPulse, 2321) \
+  A(tF64, initialPosition, 2325)
+inline constexpr std::uint32_t kPositionLinearRegistrationOrder[] = {6313, 2321, 2325};
 // clang-format on

@@ -44,6 +44,8 @@ void* tFakeTaskFacade::___KeshDynamicCast(const nTrell100::tClassID& id) noexcep
   if (&id == &nArbo200::iChannelTaskFacade::classID()) return static_cast<nArbo200::iChannelTaskFacade*>(this);
   if (&id == &nRilo220::iPrimitiveSettingsManager::classID())
     return static_cast<nRilo220::iPrimitiveSettingsManager*>(this);
+  if (&id == &nVento100::iTaskStateObserverRegistrar::classID())
+    return static_cast<nVento100::iTaskStateObserverRegistrar*>(this);
   if (&id == &nTrell100::tObject::classID()) return static_cast<nTrell100::tObject*>(this);
   return nullptr;
 }
@@ -483,6 +485,43 @@ std::vector<std::uint32_t> tFakeTaskFacade::outstandingIDs() const {
   std::vector<std::uint32_t> ids = _outstanding;
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+}  // namespace halmuControl
+
+namespace halmuControl {
+
+void tFakeTaskFacade::registerTaskStateObserver(nVento100::iTaskStateObserver* observer, std::int32_t state,
+                                                nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  if (observer == nullptr) return (void)raise(status, nArbo200::kInvalidArgument, "halmu", "tFakeTaskFacade", 300);
+  for (const auto& entry : _observers) {
+    if (entry.first == state && entry.second == observer) return;
+  }
+  _observers.emplace_back(state, observer);
+}
+
+void tFakeTaskFacade::unregisterTaskStateObserver(nVento100::iTaskStateObserver* observer, std::int32_t state,
+                                                  nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  std::erase_if(_observers, [&](const auto& entry) { return entry.first == state && entry.second == observer; });
+}
+
+void tFakeTaskFacade::deliverTaskState(std::int32_t state, nWenda100::tStatus2& status) {
+  // A copy: an observer may unregister while it is told.
+  const std::vector<nVento100::iTaskStateObserver*> told = taskStateObservers(state);
+  for (nVento100::iTaskStateObserver* observer : told) {
+    if (status.isFatal()) return;
+    observer->taskStateChanged(state, status);
+  }
+}
+
+std::vector<nVento100::iTaskStateObserver*> tFakeTaskFacade::taskStateObservers(std::int32_t state) const {
+  std::vector<nVento100::iTaskStateObserver*> found;
+  for (const auto& entry : _observers) {
+    if (entry.first == state) found.push_back(entry.second);
+  }
+  return found;
 }
 
 }  // namespace halmuControl

@@ -111,6 +111,20 @@ class tLinearScaler final : public iScaler {
   double _offset;
 };
 
+class tReciprocalScaler final : public iScaler {
+ public:
+  using iScaler::scale;
+  explicit tReciprocalScaler(tScalerPtr input) : _input(std::move(input)) {}
+  void scale(double* out, std::size_t count, nWenda100::tStatus2& status) override {
+    _input->scale(out, count, status);
+    if (status.isFatal()) return;
+    for (std::size_t i = 0; i < count; ++i) out[i] = 1.0 / out[i];
+  }
+
+ private:
+  tScalerPtr _input;
+};
+
 class tSubtractScaler final : public iScaler {
  public:
   using iScaler::scale;
@@ -157,6 +171,10 @@ tScalerPtr makePiecewiseScaler(tScalerPtr input, std::vector<std::vector<double>
 
 tScalerPtr makeLinearScaler(tScalerPtr input, double slope, double offset, nWenda100::tStatus2& status) {
   return make<tLinearScaler>(status, std::move(input), slope, offset);
+}
+
+tScalerPtr makeReciprocalScaler(tScalerPtr input, nWenda100::tStatus2& status) {
+  return make<tReciprocalScaler>(status, std::move(input));
 }
 
 tScalerPtr makeSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend, nWenda100::tStatus2& status) {

@@ -17,6 +17,7 @@ tScalerPtr makePolynomialScaler(tScalerPtr input, std::vector<double> coefficien
 tScalerPtr makePiecewiseScaler(tScalerPtr input, std::vector<std::vector<double>> segments,
                                std::vector<double> breakpoints, nWenda100::tStatus2& status);
 tScalerPtr makeLinearScaler(tScalerPtr input, double slope, double offset, nWenda100::tStatus2& status);
+tScalerPtr makeReciprocalScaler(tScalerPtr input, nWenda100::tStatus2& status);
 tScalerPtr makeSubtractScaler(tScalerPtr minuend, tScalerPtr subtrahend, nWenda100::tStatus2& status);
 
 }  // namespace nFluv100::nDetail

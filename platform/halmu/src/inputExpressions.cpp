@@ -123,6 +123,17 @@ void tInputLinearScaleExpression::setInputPtr(const iInputExpression* input, nWe
   if (status.isNotFatal()) _input = input;
 }
 
+nFluv100::iScaler* tInputReciprocalScaleExpression::createScaler(const nFluv100::iScalingContext& context,
+                                                                 nWenda100::tStatus2& status) const {
+  tScalerPtr input = inputScaler(_input, context, status);
+  if (input == nullptr) return nullptr;
+  return nFluv100::nDetail::makeReciprocalScaler(std::move(input), status).release();
+}
+
+void tInputReciprocalScaleExpression::setInputPtr(const iInputExpression* input, nWenda100::tStatus2& status) {
+  if (status.isNotFatal()) _input = input;
+}
+
 nFluv100::iScaler* tInputSubtractExpression::createScaler(const nFluv100::iScalingContext& context,
                                                           nWenda100::tStatus2& status) const {
   tScalerPtr minuend = inputScaler(_minuend, context, status);

@@ -12,6 +12,7 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 #include "nVento100/calibrationStep.h"
+#include "nVento100/taskStateObserver.h"
 
 TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
 TRELL_DEFINE_INTERFACE(nCaddo200::iInputProviderExpert, "nCaddo200::iInputProviderExpert");
@@ -33,3 +34,5 @@ TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManagerBroker, "nTosk100::iCalibrat
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationManager, "nTosk110::iCalibrationManager");
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationDataCollector, "nTosk110::iCalibrationDataCollector");
 TRELL_DEFINE_INTERFACE(nVento100::iCalibrationStep, "nVento100::iCalibrationStep");
+TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserver, "nVento100::iTaskStateObserver");
+TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserverRegistrar, "nVento100::iTaskStateObserverRegistrar");

@@ -1,5 +1,6 @@
 // The application experts' base: the counter record under the device record's supervisor, its add, update
-// and removal, the phases' controls, and the output-terminal and pause-trigger checks.
+// and removal, the phases' controls, and the output-terminal and pause-trigger checks; the generation base's
+// timebase checks and resolver record.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "experts/counter/c8051BaseApplicationExpert.h"
+#include "experts/counter/c8051BaseGenerationExpert.h"
 #include "experts/counter/c8051CounterTimingExpert.h"
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
@@ -183,6 +185,93 @@ TEST(C8051BaseApplicationExpert, OutputTerminalAndPauseTriggerChecks) {
       EXPECT_EQ(tags, c.tags);
     }
     EXPECT_EQ(application->counterSettings().terminals[4].flag, c.fifthFlag);
+  }
+}
+
+// The generation base with its levels recording the order of its steps.
+class tPlainGeneration final : public tC8051BaseGenerationExpert {
+ public:
+  using tC8051BaseGenerationExpert::tC8051BaseGenerationExpert;
+  std::vector<int> steps;
+
+ protected:
+  void bindLevel(tStatus2&) override { steps.push_back(13); }
+  void firstVerifyStep(tStatus2&) override { steps.push_back(14); }
+  void thirdVerifyStep(tStatus2&) override { steps.push_back(15); }
+  nArbo200::iAttribute* findInNextLevel(nArbo200::tAttributeID, tStatus2&) override { return nullptr; }
+  void exportNextLevel(nTrell100::iObjectWriter&, tStatus2&) override {}
+  const nCaddo200::iOutputExpression* getOutputExpression(std::uint32_t& live) override {
+    live = 0;
+    return nullptr;
+  }
+  void secondVerifyStep(tStatus2&) override { steps.push_back(19); }
+};
+
+TEST(C8051BaseGenerationExpert, TimebaseChecksAndTheResolverRecord) {
+  struct tCase {
+    const char* name;
+    std::uint32_t mode;
+    double rate;  // 0: not set
+    std::uint32_t divisor, prescaler;
+    std::int32_t code;
+  };
+  const tCase cases[] = {
+      {"time", 2, 0, 0, 0, 0},
+      {"ticks without a timebase", 1, 0, 0, 0, -200133},
+      {"ticks with divisor and prescaler", 1, 0, 4, 6, 0},
+      {"inconsistent", 3, 1e6, 4, 5, -200133},
+      {"consistent", 3, 1e6, 4, 6, 0},
+      {"no mode", 0, 0, 0, 0, -50150},
+  };
+  using halmuControl::tAttributeAccess;
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tApplicationFixture f;
+    tC8051TimebaseSubExpert timebase(f.terminals.dev1, f.terminals.utilities.get(), nullptr, nullptr, f.manager.get(),
+                                     24e6, 65535);
+    f.block.timebase = &timebase;
+    f.block.generationMode = c.mode;
+    std::unique_ptr<tPlainGeneration> generation(new (std::nothrow) tPlainGeneration(f.block, f.status));
+    generation->initializeApplication(f.status);
+    ASSERT_EQ(f.status.getCode(), 0);
+    EXPECT_EQ(generation->steps, std::vector<int>{13});
+    auto& group = generation->generationGroup();
+    EXPECT_NE(group.timebaseRate.retrievalStrategy(), nullptr);
+    EXPECT_EQ(generation->findAttribute(6369, f.status), &group.outputTerminal);
+    if (c.rate != 0) tAttributeAccess::hostSet(group.timebaseRate, c.rate, f.status);
+    if (c.divisor != 0) tAttributeAccess::hostSet(group.masterTimebaseDivisor, c.divisor, f.status);
+    if (c.prescaler != 0) tAttributeAccess::hostSet(group.prescaler, c.prescaler, f.status);
+    ASSERT_EQ(f.status.getCode(), 0);
+    tStatus2 s;
+    generation->compile(s);
+    EXPECT_EQ(s.getCode(), c.code);
+    const std::uint32_t resolverID = generation->resolverPrimitiveID();
+    if (c.code == -200133) {
+      std::vector<std::uint32_t> named;
+      for (const auto& item : s.getDescription()->getReportItems()) {
+        if (item.tag == 43) named.push_back(item.attributeID);
+      }
+      EXPECT_EQ(named, (std::vector<std::uint32_t>{6338, 6339, 8813, 5269}));
+      continue;
+    }
+    if (c.code != 0) continue;
+    EXPECT_EQ(generation->steps, (std::vector<int>{13, 14, 19, 15}));
+    const auto& p = generation->resolverSettings().parameters;
+    EXPECT_EQ(p.targetPrimitiveID, static_cast<std::int32_t>(generation->runtimePrimitiveID()));
+    EXPECT_EQ(p.resolverMode, 1u);
+    EXPECT_EQ(p.counterIndex, 1u);
+    EXPECT_EQ(p.units, c.mode);
+    EXPECT_EQ(p.timebaseRateSpecified, c.rate != 0 ? 1u : 0u);
+    EXPECT_EQ(p.prescalerSpecified, c.prescaler != 0 ? 1u : 0u);
+    const auto* stored = f.facade.findRecord(resolverID, nPavo100::tEnvironmentID(1, 0));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->className, "nHolvar100::tC8051TimebaseResolverSupervisor");
+    generation->compile(s);
+    EXPECT_EQ(stored->reconfigures, std::vector<std::uint32_t>{1});
+    generation.reset();
+    EXPECT_TRUE(f.facade.storedRecords().empty());
+    EXPECT_TRUE(f.facade.outstandingIDs().empty());
+    EXPECT_TRUE(f.facade.audit().empty());
   }
 }
 

@@ -131,5 +131,47 @@ TEST(C8051CounterAttributeGroups, TheProductsTimingInitializerRunsOnTheGroup) {
   EXPECT_EQ(manager.timing().timebaseSource.getDefaultValue(), nArbo200::tString(u"OnboardClock"));
 }
 
+TEST(C8051CounterAttributeGroups, MeasurementGroupsExportInMemberOrder) {
+  halmuControl::tFakeTaskFacade facade;
+  tStatus2 status;
+  using namespace nC8051CounterAttributeManager;
+  auto exported = [&](auto& group) {
+    group.registerAttributes(&facade, status);
+    return exportedIDs(group);
+  };
+  tPeriodAttributes period;
+  tFrequencyAttributes frequency;
+  tTwoEdgeAttributes twoEdge;
+  tPositionAttributes position;
+  tPositionLinearAttributes linear;
+  EXPECT_EQ(exported(period), (std::vector<std::uint32_t>{6301, 6300, 6307, 6308, 2130, 6444, 6445, 6446}));
+  EXPECT_EQ(exported(frequency), (std::vector<std::uint32_t>{6301, 6300, 6305, 6306, 1945, 324, 325, 327}));
+  EXPECT_EQ(exported(twoEdge), (std::vector<std::uint32_t>{6301, 6300, 6316, 6317, 2099, 6318, 2100}));
+  EXPECT_EQ(exported(position), (std::vector<std::uint32_t>{8678, 8605, 8606, 8607, 2192, 2184, 2185}));
+  EXPECT_EQ(exported(linear), (std::vector<std::uint32_t>{6313, 2321, 2325}));
+  EXPECT_EQ(frequency.find(6305), &frequency.units);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
+// Two-edge separation's terminals swap between the counters.
+TEST(C8051CounterAttributeGroups, TheTwoEdgeInitializerByCounter) {
+  tStatus2 status;
+  const tC8051CounterInitializerEntry* row =
+      findC8051CounterInitializers(*nHolvar100::findDeviceDescription(0x72CC, status));
+  ASSERT_NE(row, nullptr);
+  halmuControl::tFakeTaskFacade facade;
+  for (std::uint32_t counter : {0u, 1u}) {
+    nC8051CounterAttributeManager::tTwoEdgeAttributes group;
+    group.registerAttributes(&facade, status);
+    tAttributeMapProvider provider(group);
+    row->counter[14 - 4](counter, provider, status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_EQ(group.firstTerminal.getDefaultValue(), nArbo200::tString(counter == 0 ? u"_PFI1" : u"PFI0"));
+    EXPECT_EQ(group.secondTerminal.getDefaultValue(), nArbo200::tString(counter == 0 ? u"PFI0" : u"_PFI1"));
+    EXPECT_EQ(group.minimum.getDefaultValue(), 0.0001);
+    EXPECT_EQ(group.units.getDefaultValue(), 10364);
+  }
+}
+
 }  // namespace
 }  // namespace nHoldex100

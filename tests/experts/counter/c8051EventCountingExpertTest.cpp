@@ -2,6 +2,7 @@
 // the count terminal and the pause trigger of each counter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "configurationObjectAudit.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051EventCountingExpert.h"
+#include "experts/counter/c8051PositionMeasurementExpert.h"
+#include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
@@ -126,15 +129,20 @@ TEST_F(C8051EventCounting, TheOnboardClockIsNoCountTerminal) {
 TEST_F(C8051EventCounting, PauseTriggerByCounter) {
   struct tCase {
     const char16_t* physical;
+    const char16_t* source;  // null: the default, "PFI0"
     std::int32_t code;
     std::pair<int, int> third;
     std::uint32_t word;
   };
+  // Counter 1's pause source must be the timing group's one default, so its
+  // own "_PFI1" is refused and select 0 is what it can reach.
   const tCase cases[] = {
-      {u"ctr0", -200077, {255, 0}, 0},
-      {u"_ctr1", 0, {0, 1}, 6},
+      {u"ctr0", nullptr, -200077, {255, 0}, 0},
+      {u"_ctr1", nullptr, 0, {0, 1}, 6},
+      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0},
   };
   for (const tCase& c : cases) {
+    SCOPED_TRACE(c.source != nullptr ? "own source" : "default source");
     SCOPED_TRACE(c.code);
     expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
     tStatus2 s;
@@ -146,6 +154,10 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     auto* level = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(provider.getAttributePtr(4992, s));
     tAttributeAccess::hostSet(*type, 10152, s);
     tAttributeAccess::hostSet(*level, 10214, s);
+    if (c.source != nullptr) {
+      auto* source = dynamic_cast<nArbo200::tAttribute<nArbo200::tString>*>(provider.getAttributePtr(4985, s));
+      tAttributeAccess::hostSet(*source, nArbo200::tString(c.source), s);
+    }
     ASSERT_EQ(s.getCode(), 0);
     expert->compile(s);
     EXPECT_EQ(s.getCode(), c.code);
@@ -223,16 +235,43 @@ TEST_F(C8051ApplicationSelection, NothingIsCreatedBeforeATypeIsSet) {
 }
 
 TEST_F(C8051ApplicationSelection, KindCodesByType) {
+  // The expert's class and its variant (period/frequency, angular/linear).
+  using tMade = std::function<bool(tC8051BaseApplicationExpert*)>;
+  auto period = [](std::uint32_t variant) -> tMade {
+    return [variant](tC8051BaseApplicationExpert* e) {
+      auto* p = dynamic_cast<tC8051PeriodMeasurementExpert*>(e);
+      return p != nullptr && p->variant() == variant;
+    };
+  };
+  auto position = [](std::uint32_t variant) -> tMade {
+    return [variant](tC8051BaseApplicationExpert* e) {
+      auto* p = dynamic_cast<tC8051PositionMeasurementExpert*>(e);
+      return p != nullptr && p->variant() == variant;
+    };
+  };
+  auto is = []<class T>(T*) -> tMade {
+    return [](tC8051BaseApplicationExpert* e) { return dynamic_cast<T*>(e) != nullptr; };
+  };
+  const tMade none = [](tC8051BaseApplicationExpert* e) { return e == nullptr; };
   struct tCase {
     bool output;
     std::int32_t type;
     std::uint32_t kind;
     std::int32_t code;  // 0 where the mode's expert is made
+    tMade made;
   };
   const tCase cases[] = {
-      {false, 10125, 0, 0},      {false, 10256, 1, -50150}, {false, 10179, 1, -50150}, {false, 10359, 3, -50150},
-      {false, 10289, 4, -50150}, {false, 10267, 5, -50150}, {false, 10360, 6, -50150}, {false, 10361, 6, -50150},
-      {true, 10119, 8, -50150},  {true, 10268, 8, -50150},  {true, 10269, 8, -50150},
+      {false, 10125, 0, 0, is(static_cast<tC8051EventCountingExpert*>(nullptr))},
+      {false, 10256, 1, 0, period(1)},
+      {false, 10179, 1, 0, period(2)},
+      {false, 10359, 3, 0, is(static_cast<tC8051PulseWidthMeasurementExpert*>(nullptr))},
+      {false, 10289, 4, 0, is(static_cast<tC8051SemiPeriodMeasurementExpert*>(nullptr))},
+      {false, 10267, 5, 0, is(static_cast<tC8051TwoEdgeSeparationMeasurementExpert*>(nullptr))},
+      {false, 10360, 6, 0, position(0)},
+      {false, 10361, 6, 0, position(1)},
+      {true, 10119, 8, -50150, none},
+      {true, 10268, 8, -50150, none},
+      {true, 10269, 8, -50150, none},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.type);
@@ -251,6 +290,7 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
     channelExpert->queryChannelAttributePtr(1, s);
     EXPECT_EQ(s.getCode(), c.code);
     EXPECT_EQ(g.applicationKind, c.kind);
+    EXPECT_TRUE(c.made(static_cast<tC8051CounterChannelExpert*>(channelExpert)->applicationExpert()));
   }
   expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
   tStatus2 s;

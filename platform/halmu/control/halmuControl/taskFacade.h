@@ -12,6 +12,7 @@
 #include "nArbo200/iTaskFacade.h"
 #include "nPavo100/primitiveSupervisor.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
+#include "nVento100/taskStateObserver.h"
 
 namespace halmuControl {
 
@@ -110,7 +111,8 @@ using tControlHandler =
 
 class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
                               public virtual nArbo200::iChannelTaskFacade,
-                              public virtual nRilo220::iPrimitiveSettingsManager {
+                              public virtual nRilo220::iPrimitiveSettingsManager,
+                              public virtual nVento100::iTaskStateObserverRegistrar {
  public:
   TRELL_CLASS_ID();
   void* ___KeshDynamicCast(const nTrell100::tClassID& id) noexcept override;
@@ -152,6 +154,11 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   // iPrimitiveSettingsManager
   std::uint32_t getTaskNumber(nWenda100::tStatus2& status) override;
   void getHostName(nZundes100::tCaseInsensitiveBasicString& hostName, nWenda100::tStatus2& status) override;
+  // iTaskStateObserverRegistrar
+  void registerTaskStateObserver(nVento100::iTaskStateObserver* observer, std::int32_t state,
+                                 nWenda100::tStatus2& status) override;
+  void unregisterTaskStateObserver(nVento100::iTaskStateObserver* observer, std::int32_t state,
+                                   nWenda100::tStatus2& status) override;
 
   // --- scripting ---
   // Reply to {primitive ID, code}: bytes copied to the start of the out block
@@ -189,7 +196,13 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   // local channel (null: none, as a task that failed to make one).
   void setLocalChannelHook(tLocalChannelHook hook) { _localChannelHook = std::move(hook); }
 
+  // What the host does when the task enters state: each observer registered
+  // for it is told, in registration order, on one status.
+  void deliverTaskState(std::int32_t state, nWenda100::tStatus2& status);
+
   // --- inspection ---
+  // The observers registered for state, in registration order.
+  std::vector<nVento100::iTaskStateObserver*> taskStateObservers(std::int32_t state) const;
   const std::vector<tFacadeCall>& journal() const noexcept { return _journal; }
   std::vector<tFacadeCall> callsOf(tFacadeSlot slot) const;
   void clearJournal() { _journal.clear(); }
@@ -249,6 +262,7 @@ class tFakeTaskFacade final : public virtual nArbo200::iTaskFacade,
   std::vector<nVento100::iCalibrationStep*> _steps;
   std::vector<std::pair<nZundes100::tCaseInsensitiveBasicString, nArbo200::iChannelExpert*>> _channels;
   std::vector<tLocalChannel> _localChannels;
+  std::vector<std::pair<std::int32_t, nVento100::iTaskStateObserver*>> _observers;
   tLocalChannelHook _localChannelHook;
   std::vector<tLocalChannel>::iterator findLocal(const nArbo200::tString& name);
 };

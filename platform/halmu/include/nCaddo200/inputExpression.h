@@ -93,6 +93,18 @@ class tInputLinearScaleExpression : public iInputExpression {
   const iInputExpression* _input = nullptr;
 };
 
+// y = 1 / x.
+class tInputReciprocalScaleExpression : public iInputExpression {
+ public:
+  nFluv100::iScaler* createScaler(const nFluv100::iScalingContext& context, nWenda100::tStatus2& status) const override;
+  virtual void setInputPtr(const iInputExpression* input, nWenda100::tStatus2& status);
+
+  const iInputExpression* input() const noexcept { return _input; }
+
+ private:
+  const iInputExpression* _input = nullptr;
+};
+
 // y = minuend - subtrahend, value by value.
 class tInputSubtractExpression : public iInputExpression {
  public:

@@ -1,0 +1,266 @@
+#include "experts/counter/c8051BaseMeasurementWithTimebaseExpert.h"
+
+#include "nPavo100/environmentID.h"
+#include "runtime/core/status.h"
+#include "runtime/core/statusDescriptions.h"
+
+namespace nHoldex100 {
+
+namespace {
+
+using nHolvar100::kInvalidArgument;
+using nHolvar100::raiseStatus;
+using nHolvar100::nQVGarrow_1_0::kTagAttributeID;
+using nHolvar100::nQVGarrow_1_0::kTagAttributeValue;
+using nWenda100::tStatus2;
+
+constexpr char kSource[] = "tC8051BaseMeasurementWithTimebaseExpert";
+constexpr char kResolverSupervisor[] = "nHolvar100::tC8051TimebaseResolverSupervisor";
+constexpr std::int32_t kTimebaseInconsistent = -200133;
+constexpr std::int32_t kMinimumNotBelowMaximum = -200082;
+constexpr std::int32_t kObservedStates[] = {3, 8, 9};
+constexpr std::int32_t kTaskStateLimitsReadable = 3;
+constexpr std::int32_t kTicksValue = 10304;
+constexpr std::int32_t kSecondsValue = 10364;
+constexpr std::int32_t kHertzValue = 10373;
+constexpr std::int32_t kRising = 10280;
+constexpr std::int32_t kFalling = 10171;
+constexpr std::uint8_t kNoTerminal = 255;
+
+nArbo200::tAttribute<double>* childAttribute(nArbo200::iChannelExpert* child, nArbo200::tAttributeID id,
+                                             tStatus2& status) {
+  if (child == nullptr || status.isFatal()) return nullptr;
+  nArbo200::iAttribute* found = child->queryChannelAttributePtr(id, status);
+  if (found == nullptr || status.isFatal()) return nullptr;
+  auto* f64 = nTrell100::cast<nArbo200::tAttribute<double>>(found);
+  if (f64 == nullptr) raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
+  return f64;
+}
+
+void addF64Items(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description, nArbo200::tAttributeID id,
+                 double value) {
+  description.addPropertyIDItem(kTagAttributeID, id);
+  nHolvar100::nQVGarrow_1_0::addDoubleReportItem(kTagAttributeValue, value, description, description.ownStatus());
+}
+
+void addU32Items(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description, nArbo200::tAttributeID id,
+                 std::uint32_t value) {
+  description.addPropertyIDItem(kTagAttributeID, id);
+  description.addIntegerItem(kTagAttributeValue, value);
+}
+
+}  // namespace
+
+tC8051BaseMeasurementWithTimebaseExpert::tC8051BaseMeasurementWithTimebaseExpert(
+    const tC8051ApplicationConstruction& block, const tC8051TimebaseMeasurementAttributes& attributes,
+    tStatus2& status) noexcept
+    : tC8051BaseMeasurementExpert(block, status), _live(attributes), _specification(&_dataSpecification) {
+  if (_group != nullptr) _group->timebaseMeasurementLevel = &_timebaseGroup;
+  _childMinimum = childAttribute(_child, 6301, status);
+  _childMaximum = childAttribute(_child, 6300, status);
+  if (_facade != nullptr) _registrar = nTrell100::cast<nVento100::iTaskStateObserverRegistrar>(_facade);
+  if (_registrar == nullptr) return;
+  for (std::int32_t state : kObservedStates) _registrar->registerTaskStateObserver(this, state, status);
+}
+
+tC8051BaseMeasurementWithTimebaseExpert::~tC8051BaseMeasurementWithTimebaseExpert() {
+  tStatus2 local;
+  if (_facade != nullptr) {
+    if (_resolverAdded != 0) _facade->removeSettings(_resolverID, nPavo100::tEnvironmentID(1, 0), local);
+    if (_resolverID != nArbo200::kInvalidPrimitiveID) {
+      tStatus2 release;
+      _facade->releasePrimitiveID(_resolverID, release);
+    }
+  }
+  if (_registrar != nullptr) {
+    for (std::int32_t state : kObservedStates) {
+      tStatus2 unregister;
+      _registrar->unregisterTaskStateObserver(this, state, unregister);
+    }
+  }
+  if (_group != nullptr) _group->timebaseMeasurementLevel = nullptr;
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::taskStateChanged(std::int32_t state, tStatus2& status) {
+  if (status.isFatal()) return;
+  const bool readable = state == kTaskStateLimitsReadable;
+  if (!readable && state != 8 && state != 9) return;
+  if (_childMinimum != nullptr) _childMinimum->setRetrievalStrategy(readable ? &_minimumRetrieval : nullptr);
+  if (_childMaximum != nullptr) _childMaximum->setRetrievalStrategy(readable ? &_maximumRetrieval : nullptr);
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::bindLevel(tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_group == nullptr) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  _resolverID = _facade->allocatePrimitiveID(status);
+  if (status.isFatal()) return;
+  _timebaseGroup.registerAttributes(_facade, status);
+  _periodExpression.setInput(_specification);
+  _periodExpression.prepare(_facade, _resolverID, status);
+  runCounterInitializer(5, status);
+  if (status.isFatal()) return;
+  for (tC8051ReadableAttributeRetrieval* retrieval :
+       {&_rateRetrieval, &_minimumRetrieval, &_maximumRetrieval, &_divisorRetrieval, &_prescalerRetrieval})
+    retrieval->setRuntime(_facade, static_cast<std::int32_t>(_resolverID));
+  _timebaseGroup.timebaseRate.setRetrievalStrategy(&_rateRetrieval);
+  _timebaseGroup.masterTimebaseDivisor.setRetrievalStrategy(&_divisorRetrieval);
+  _timebaseGroup.prescaler.setRetrievalStrategy(&_prescalerRetrieval);
+  lastBindingStep(_rateRetrieval, status);
+}
+
+nArbo200::iAttribute* tC8051BaseMeasurementWithTimebaseExpert::findInNextLevel(nArbo200::tAttributeID id,
+                                                                               tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  if (nArbo200::iAttribute* own = _timebaseGroup.find(id)) return own;
+  return findInConcreteLevel(id, status);
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::exportNextLevel(nTrell100::iObjectWriter& writer, tStatus2& status) {
+  exportConcreteLevel(writer, status);
+  if (status.isNotFatal()) _timebaseGroup.exportAll(writer, status);
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::selectTimebaseScale(
+    nCaddo200::tInputReciprocalScaleExpression* reciprocal, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_live.units == nullptr) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  const std::int32_t units = _live.units->getCoercedValue(status);
+  if (status.isFatal()) return;
+  if (units == kTicksValue) {
+    _linear.setScalingValues(1.0, 0.0, status);
+    _current = &_linear;
+  } else if (reciprocal != nullptr) {
+    reciprocal->setInputPtr(&_periodExpression, status);
+    _current = reciprocal;
+  } else {
+    _current = &_periodExpression;
+  }
+}
+
+std::uint32_t tC8051BaseMeasurementWithTimebaseExpert::unitsCode(std::int32_t units, tStatus2& status) const {
+  if (units == kTicksValue) return kUnitsTicks;
+  if (units == kSecondsValue) return kUnitsSeconds;
+  if (units == kHertzValue) return kUnitsHertz;
+  raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  return 0;
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::configureTimebase(tStatus2& status) {
+  if (status.isFatal()) return;
+  if (_live.units == nullptr || _live.inputTerminal == nullptr || _live.inputEdge == nullptr)
+    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  auto& rate = _timebaseGroup.timebaseRate;
+  auto& divisor = _timebaseGroup.masterTimebaseDivisor;
+  auto& prescaler = _timebaseGroup.prescaler;
+  const bool rateGiven = rate.isUserSet();
+  const bool divisorGiven = divisor.isUserSet();
+  const bool prescalerGiven = prescaler.isUserSet();
+  const double master = _timebase != nullptr ? _timebase->masterFrequency() : 0.0;
+
+  for (int n = 0; n < 4; ++n) _settings.terminals[n].line = kNoTerminal;
+  auto& block = _resolver.parameters;
+  block.counterIndex = _counter;
+  block.highTime = block.lowTime = block.minimum = block.maximum = 0.0;
+  block.timebaseRateSpecified = block.prescalerSpecified = block.masterTimebaseDivisorSpecified = 0;
+  std::int32_t code = 0;
+  _resolver.setRuntimePrimitiveID(_resolverID, code);
+  if (code < 0) return (void)nHolvar100::storeStatus(status, code);
+  block.targetPrimitiveID = static_cast<std::int32_t>(_primitiveID);
+  block.productNumber = _record != nullptr ? _record->productNumber : 0;
+  block.resolverMode = 1;
+
+  tStatus2 unitsStatus;
+  const std::uint32_t units = unitsCode(_live.units->getDesiredValue(), unitsStatus);
+  const bool missing = units == kUnitsTicks && !rateGiven && !(divisorGiven && prescalerGiven);
+  const bool inconsistent = rateGiven && divisorGiven && prescalerGiven &&
+                            static_cast<double>(prescaler.getDesiredValue()) * rate.getDesiredValue() *
+                                    static_cast<double>(divisor.getDesiredValue()) !=
+                                master;
+  if (missing || inconsistent) {
+    nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
+    addF64Items(description, 6322, rate.coerced());
+    addU32Items(description, 6323, divisor.coerced());
+    addU32Items(description, 8761, prescaler.coerced());
+    addF64Items(description, 5269, _manager->timing().masterTimebaseRate.coerced());
+    return (void)raiseStatus(status, kTimebaseInconsistent, kSource, __LINE__, &description);
+  }
+  if (!_routes.validateTerminal(_timebaseGroup.timebaseSource, status)) return;
+  if (!_routes.validateTerminal(*_live.inputTerminal, status)) return;
+
+  const nArbo200::tString& terminal = _live.inputTerminal->coerced();
+  const bool first = _utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0;
+  const bool second = !first && status.isNotFatal() &&
+                      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0;
+  if (status.isFatal()) return;
+  if (!first && !second) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  _settings.terminals[2].line = first ? 0 : 1;
+  const std::int32_t edge = _live.inputEdge->coerced();
+  if (edge == kFalling) {
+    _settings.terminals[2].flag = 1;
+  } else if (edge == kRising) {
+    _settings.terminals[2].flag = 0;
+  } else {
+    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  }
+  stepAfterEdgeSelection(status);
+  if (status.isFatal()) return;
+
+  block.timebaseRateSpecified = rateGiven ? 1 : 0;
+  block.timebaseRate = rate.getDesiredValue();
+  block.prescalerSpecified = prescalerGiven ? 1 : 0;
+  block.prescaler = prescaler.getDesiredValue();
+  block.masterTimebaseDivisorSpecified = divisorGiven ? 1 : 0;
+  block.masterTimebaseDivisor = divisor.getDesiredValue();
+  if (units == 0) return (void)nHolvar100::mergeStatus(status, unitsStatus);
+  block.units = units;
+  const nPavo100::tEnvironmentID environment(1, 0);
+  if (_resolverAdded != 0) return _facade->updateSettings(_resolver, environment, 1, status);
+  _facade->addSettings(_resolver, kResolverSupervisor, environment, status);
+  if (status.isNotFatal()) _resolverAdded = 1;
+}
+
+void tC8051BaseMeasurementWithTimebaseExpert::updateMeasurementLimits(nArbo200::tAttribute<std::int32_t>* first,
+                                                                      nArbo200::tAttribute<std::int32_t>* second,
+                                                                      tStatus2& status) {
+  if (status.isFatal() || (first == nullptr && second == nullptr)) return;
+  if (_live.minimum == nullptr || _live.maximum == nullptr)
+    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  const double minimum = _live.minimum->getDesiredValue();
+  const double maximum = _live.maximum->getDesiredValue();
+  if (minimum < maximum) {
+    const std::uint32_t units = unitsCode((first != nullptr ? first : second)->getDesiredValue(), status);
+    auto& block = _resolver.parameters;
+    if (units == kUnitsTicks) {
+      _live.minimum->setCoercedValue(1.0, status);
+      _live.maximum->setCoercedValue(4294967295.0, status);
+    } else if (units == kUnitsSeconds) {
+      block.minimum = minimum;
+      block.maximum = maximum;
+    } else if (units == kUnitsHertz) {
+      block.minimum = 1.0 / maximum;
+      block.maximum = 1.0 / minimum;
+    }
+    return;
+  }
+  // The channel's own attributes are what the user set; ours are copies
+  // when the chain scales.
+  double reportedMinimum = minimum;
+  double reportedMaximum = maximum;
+  if (auto* channels = nTrell100::cast<nArbo200::iChannelTaskFacade>(_facade); channels == nullptr) {
+    return (void)raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
+  } else if (nArbo200::iChannelExpert* top = channels->getChannelExpert(_channelName, status)) {
+    if (status.isFatal()) return;
+    auto* ownMinimum = nTrell100::cast<nArbo200::tAttribute<double>>(top->queryChannelAttributePtr(6301, status));
+    auto* ownMaximum = nTrell100::cast<nArbo200::tAttribute<double>>(top->queryChannelAttributePtr(6300, status));
+    if (status.isFatal()) return;
+    if (ownMinimum != nullptr) reportedMinimum = ownMinimum->getDesiredValue();
+    if (ownMaximum != nullptr) reportedMaximum = ownMaximum->getDesiredValue();
+  }
+  if (status.isFatal()) return;
+  nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
+  addF64Items(description, 6301, reportedMinimum);
+  addF64Items(description, 6300, reportedMaximum);
+  raiseStatus(status, kMinimumNotBelowMaximum, kSource, __LINE__, &description);
+}
+
+}  // namespace nHoldex100
