@@ -2,12 +2,16 @@
 // device. Byte 0 picks the input report length; then each reply is a length
 // byte and that many bytes. Whatever comes back, nothing is read or written
 // outside the report buffers, a refused reply stores nothing, and the
-// information block is taken only from sixteen whole memory replies.
+// information block is taken only from sixteen whole memory replies, and the
+// scaling made of it is finite or refused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include <cmath>
+
+#include "devices/thermocouple/brindleScaling.h"
 #include "devices/thermocouple/plexBrindleDevice.h"
 #include "win32Control/hid.h"
 
@@ -80,6 +84,19 @@ void checkOtherCommands(nHolvar100::tPlexBrindleDevice& brindle) {
   }
 }
 
+// Both channels' slope and intercept from whatever block came back: finite,
+// or refused with zeros.
+void checkScaling(nHolvar100::tPlexBrindleDevice& brindle) {
+  for (const bool thermocouple : {true, false}) {
+    nWenda100::tStatus2 status;
+    const nHoldex100::tBrindleScaling scaling = nHoldex100::deviceScaling(brindle, thermocouple, status);
+    if (status.isFatal())
+      check(scaling.gain == 0.0 && scaling.offset == 0.0);
+    else
+      check(std::isfinite(scaling.gain) && std::isfinite(scaling.offset));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -116,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              static_cast<std::uint32_t>(chunk[14]) << 8 | chunk[15]));
       // Cached: a second call sends nothing.
       brindle.readInfoBlock(coldJunction, status);
+      check(device.transactions == used);
+      checkScaling(brindle);
       check(device.transactions == used);
     } else {
       check(coldJunction == 0xA5A5A5A5u);

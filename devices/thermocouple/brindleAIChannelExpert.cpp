@@ -2,6 +2,7 @@
 
 #include "experts/ai/aiChannelRecord.h"
 #include "experts/ai/aiChannelScaling.h"
+#include "experts/ai/aiChannelScanDescription.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "initializers/sensorChannelInitializers.h"
@@ -252,10 +253,46 @@ void tBrindleAIChannelExpert::storeCoefficients(const tBrindleScaling& scaling, 
   coefficients.push_back(scaling.gain);
   const nArbo200::tVector<double>& desired = _deviceCoefficients.getDesiredValue();
   const bool same = desired.size() == 2 && desired[0] == scaling.offset && desired[1] == scaling.gain;
-  if (_deviceCoefficients.valueState() == nArbo200::kValueStateExpertSet && same &&
-      _deviceCoefficients.committalStrategy() == nullptr)
-    return;
-  _deviceCoefficients.setUserDesiredValue(coefficients, status);
+  if (_deviceCoefficients.valueState() != nArbo200::kValueStateExpertSet || !same ||
+      _deviceCoefficients.committalStrategy() != nullptr)
+    _deviceCoefficients.setUserDesiredValue(coefficients, status);
+  // Whoever watches the coefficients reads them once they are in place.
+  _deviceCoefficients.refresh(status);
+}
+
+void tBrindleAIChannelExpert::checkAttributesAcrossChannels(tBrindleCrossChannelValues& values, tStatus2& status) {
+  if (status.isFatal() || _participation.getCoercedValue(status) == 0 || status.isFatal()) return;
+  const std::int32_t mode = _transferMode.getCoercedValue(status);
+  const std::uint32_t buffer = _bufferSetting.getCoercedValue(status);
+  const std::int32_t condition = _transferCondition.getCoercedValue(status);
+  if (status.isFatal()) return;
+  const std::uint32_t first = values.first;
+  if (first != 0) {
+    values.first = 0;
+    values.transferMode = mode;
+    values.bufferSetting = buffer;
+    values.transferCondition = condition;
+  } else if (mode != values.transferMode) {
+    setEnumAttributeValueStatus(status, _transferMode, kSource, __LINE__);
+  } else if (buffer != values.bufferSetting) {
+    setSignedAttributeValueStatus(status, _bufferSetting, kSource, __LINE__);
+  } else if (condition != values.transferCondition) {
+    setEnumAttributeValueStatus(status, _transferCondition, kSource, __LINE__);
+  }
+  _terminal.syncTerminalString(first, values.terminal, status);
+}
+
+void tBrindleAIChannelExpert::storeCrossChannelValues(const tBrindleCrossChannelValues& values, tStatus2& status) {
+  if (status.isFatal()) return;
+  _transferMode.setCoercedValue(values.transferMode, status);
+  _bufferSetting.setCoercedValue(values.bufferSetting, status);
+  _transferCondition.setCoercedValue(values.transferCondition, status);
+}
+
+void tBrindleAIChannelExpert::markAttributesVerified(tStatus2& status) {
+  if (status.isFatal()) return;
+  for (const std::uint32_t* id = attributeHash().begin(); id != attributeHash().end(); ++id)
+    if (iAttribute* attribute = _attributes.getAttributePtr(*id, status)) attribute->markVerified();
 }
 
 }  // namespace nHoldex100

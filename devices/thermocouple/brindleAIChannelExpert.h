@@ -32,6 +32,16 @@ namespace nHoldex100 {
 
 class iCommittedAttributeChangeHandler;
 
+// The values that must agree across a task's channels, as the first
+// taking part set them.
+struct tBrindleCrossChannelValues {
+  std::uint32_t first = 1;
+  std::int32_t transferMode = 0;       // 6177
+  std::uint32_t bufferSetting = 0;     // 6284
+  std::int32_t transferCondition = 0;  // 6283
+  nArbo200::tString terminal;          // 8600
+};
+
 class tBrindleAIChannelExpert final : public tScalingChannelExpert, public virtual nCaddo200::iInputProviderExpert {
  public:
   HOLVARU_BROKER_CLASS(tBrindleAIChannelExpert, tChannelExpertScaler, nCaddo200::iInputProviderExpert);
@@ -71,6 +81,13 @@ class tBrindleAIChannelExpert final : public tScalingChannelExpert, public virtu
   // Builds the output expression at sampleOffset of the stream and advances
   // sampleOffset by a sample.
   void setUpInputScaling(std::uint32_t& streamIdentifier, std::uint32_t& sampleOffset, nWenda100::tStatus2& status);
+
+  // Only for a channel that takes part (8586 non-zero): the first sets the
+  // reference values, every later one must match them (-200106).
+  void checkAttributesAcrossChannels(tBrindleCrossChannelValues& values, nWenda100::tStatus2& status);
+  // The agreed values become this channel's coerced ones.
+  void storeCrossChannelValues(const tBrindleCrossChannelValues& values, nWenda100::tStatus2& status);
+  void markAttributesVerified(nWenda100::tStatus2& status);
 
   // Kept by compile: a simulated "ai0" scales with it.
   void setSimulatedGain(double gain) noexcept { _simulatedGain = gain; }

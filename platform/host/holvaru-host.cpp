@@ -1,8 +1,11 @@
 // The stand-in host program: loads libholvaru.so as the driver framework
 // would and walks the main road as far as the module reaches today.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "gantuControl/c8051Firmware.h"
 #include "gantuControl/simulatedDriver.h"
 #include "gantuControl/simulatedRuntime.h"
+#include "halmuControl/aiTask.h"
 #include "halmuControl/control.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/itemAdders.h"
@@ -35,6 +39,7 @@
 #include "nArbo200/deviceExperts.h"
 #include "nArbo200/tAttribute.h"
 #include "nArbo200/timingExperts.h"
+#include "nCaddo200/inputExpression.h"
 #include "nCaddo200/outputProvider.h"
 #include "nFerro100/hwConfiguration.h"
 #include "nFerro100/physicalChannelMapper.h"
@@ -267,6 +272,73 @@ void printAttributeVocabularies() {
   }
 }
 
+// A linear chain as text: the slope and intercept of its stage nearest the
+// output, or what the chain is when it is not one.
+std::string describeExpression(const nCaddo200::iInputExpression* expression) {
+  auto* linear = dynamic_cast<const nCaddo200::tInputLinearScaleExpression*>(expression);
+  if (linear == nullptr) return expression == nullptr ? "none" : "not linear";
+  char text[96];
+  std::snprintf(text, sizeof text, "slope %.17g, intercept %.17g", linear->slope(), linear->offset());
+  return text;
+}
+
+// The thermocouple device's task: "ai0" and "_cjtemp" compiled on the
+// device's own information block, the device held while five samples of
+// each stream are read and scaled.
+void runThermocoupleTask(const nTrell100::tGUID& deviceGUID, const char16_t* url,
+                         win32Control::tSimulatedHIDDevice& device) {
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::setStorageURL(url);
+  nFerro100::ItessaObject* configuration =
+      ferrouControl::addConfigurationObject({deviceGUID, {{0x58C00010u, 29879u}, {0x58C00025u, 0u}}, {}});
+  const auto putBigEndian = [&device](std::size_t at, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (std::size_t i = 0; i < 4; ++i) device.infoBlock[at + i] = static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+  };
+  putBigEndian(64, 1.0f);
+  putBigEndian(68, 0.0f);
+  putBigEndian(322, 0.5f);
+  device.thermocoupleWords = {0x00000000u, 0x00400000u, 0x00800000u, 0x00C00000u, 0x00FFFFF0u};
+  device.coldJunctionWords = {0x1900u, 0x1910u, 0x1920u, 0xFF90u, 0x0000u};
+  const std::size_t opensBefore = device.opens.size();
+  const std::uint32_t closesBefore = device.closes;
+
+  halmuControl::tFakeTaskFacade facade;
+  nWenda100::tStatus2 status;
+  {
+    halmuControl::tAITask task("nHoldex100::tBrindleDeviceExpert", facade, configuration, status);
+    task.setChannelDevice(deviceGUID);
+    task.createChannel(u"ai0", {u"ai0"}, status);
+    task.createChannel(u"_cjtemp", {u"_cjtemp"}, status);
+    task.analyze(status);
+    task.compile(status);
+    std::printf("thermocouple task (status %d):\n", status.getCode());
+    for (const auto& [name, channel] : task.channels()) {
+      std::uint32_t changed = 0;
+      nWenda100::tStatus2 query;
+      nTrell100::tObject* part =
+          channel->queryChannelExpertInterfaceChainToChild(nCaddo200::iInputProviderExpert::classID(), query);
+      auto* provider = nTrell100::cast<nCaddo200::iInputProviderExpert>(part);
+      const nCaddo200::iInputExpression* expression =
+          provider != nullptr ? provider->getScaledInputExpression(changed, query) : nullptr;
+      std::printf("  %s: %s\n", std::string(name.begin(), name.end()).c_str(), describeExpression(expression).c_str());
+    }
+    task.acquire(status);
+    for (std::size_t i = 0; i < task.channels().size(); ++i) {
+      const halmuControl::tAIStreamRead read = task.read(i, 5, 1000, status);
+      const std::u16string& name = task.channels()[i].first;
+      std::printf("  %s samples:", std::string(name.begin(), name.end()).c_str());
+      for (double value : read.scaled) std::printf(" %.6g", value);
+      std::printf("\n");
+    }
+    task.release(status);
+  }
+  std::printf("  device opens %zu, closes %u (status %d)\n", device.opens.size() - opensBefore,
+              device.closes - closesBefore, status.getCode());
+  ferrouControl::clearConfigurationObjects();
+}
+
 // Reaches the thermocouple device (product 29879) as the host's device-client
 // layer does: the factory its record names, one client from the configuration
 // storage, then the device checked, initialised and asked for its firmware.
@@ -280,7 +352,11 @@ void runThermocoupleDevice() {
   stored.strings = {{12130, std::u16string(kPath, kPath + sizeof kPath - 1)}};
   halmuControl::seedStorageDevice(kURL, kDevice, stored);
 
-  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHolvar100::tBrindleDeviceClientFactory");
+  nWenda100::tStatus2 status;
+  const nHolvar100::tDeviceDescription* record = nHolvar100::findDeviceDescription(29879u, status);
+  const char* factoryClass =
+      record != nullptr && record->clientFactory != nullptr ? record->clientFactory->factoryClass : nullptr;
+  const nTrell100::tClass* cls = factoryClass != nullptr ? nTrell100::tClass::forName(factoryClass) : nullptr;
   std::int32_t word = 0;
   nTrell100::tObject* object = cls != nullptr ? cls->newInstance(word) : nullptr;
   auto* factory = nTrell100::cast<nQuill100::iDeviceClientFactory>(object);
@@ -288,7 +364,6 @@ void runThermocoupleDevice() {
     std::printf("no thermocouple device client factory in the module\n");
     return;
   }
-  nWenda100::tStatus2 status;
   nTepa100::iStorageSession* session =
       nTepa100::tStorageSessionBuilderAndBroker::getSession(nTepa100::tURL(kURL), status);
   nQuill100::iDeviceClient* client = factory->createDeviceClient(session, kDevice, status);
@@ -299,7 +374,7 @@ void runThermocoupleDevice() {
     return;
   }
   client->checkDevice(status);
-  std::printf("thermocouple device 29879: check %d", status.getCode());
+  std::printf("thermocouple device 29879 (client by %s): check %d", factoryClass, status.getCode());
   client->initializeDevice(status);
   std::printf(", initialize %d", status.getCode());
   std::u16string firmware;
@@ -314,6 +389,7 @@ void runThermocoupleDevice() {
   nTrell100::tObject* clientObject = client->___VlkGetTObject();
   clientObject->getClass()->deleteInstance(clientObject, word);
   cls->deleteInstance(object, word);
+  runThermocoupleTask(kDevice, kURL, device);
 }
 
 // The initializers are constant tables and plain functions the module
@@ -984,6 +1060,17 @@ int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : std::getenv("HOLVARU_MODULE");
   if (path == nullptr) path = HOLVARU_MODULE_PATH;
 
+  // The stand-in libraries register their own interfaces as they load; loaded
+  // first, they are not listed as the module's.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    // The configuration-explorer services are the module's to load, at run time.
+    if (name.rfind("lib", 0) == 0 && name.rfind("libtessa", 0) != 0 && entry.path().extension() == ".so" &&
+        entry.path() != std::filesystem::path(path))
+      dlopen(entry.path().c_str(), RTLD_NOW | RTLD_GLOBAL);
+  }
   const auto before = trelluControl::registeredClassNames().size();
   HMODULE module = LoadLibraryA(path);
   if (module == nullptr) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/thermocouple/brindleAIChannelExpert.h"
+#include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nWenda100/description.h"
 #include "simulatedHID.h"
@@ -135,6 +136,29 @@ TEST_F(BrindleAIChannelExpert, ASimulatedDeviceScalesWithoutOpeningAndFailuresNa
   EXPECT_EQ(erased->scaling().output(), nullptr);
   EXPECT_EQ(shared.useCount(), 0u);
   delete erased;
+}
+
+// Whoever refreshes the coefficients sees them stored; a refresh that fails
+// fails the set-up.
+TEST_F(BrindleAIChannelExpert, TheCoefficientsAreRefreshedOnceStored) {
+  tBrindleAIChannelExpert* cold = make(u"c", u"_cjtemp", 0, nullptr, status);
+  ASSERT_EQ(status.getCode(), 0);
+  std::vector<std::size_t> sizes;
+  halmuControl::tScriptedRetrievalStrategy strategy(
+      [&](nArbo200::iAttribute&, tStatus2&) { sizes.push_back(cold->deviceCoefficients().getDesiredValue().size()); });
+  cold->deviceCoefficients().setRetrievalStrategy(&strategy);
+  std::uint32_t offset = 0, stream = 4;
+  cold->setUpInputScaling(stream, offset, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(sizes, std::vector<std::size_t>{2});
+  strategy.setCode(-50150);
+  cold->attributes().getAttributePtr(6430, status)->clearVerified();
+  tStatus2 failing;
+  offset = 0;
+  cold->setUpInputScaling(stream, offset, failing);
+  EXPECT_EQ(failing.getCode(), -50150);
+  cold->deviceCoefficients().setRetrievalStrategy(nullptr);
+  delete cold;
 }
 
 }  // namespace
