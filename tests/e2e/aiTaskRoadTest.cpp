@@ -206,8 +206,8 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
                          "nHolvar100::tBaseAI_ADCSupervisor", "nHolvar100::tBaseAI_USBBulkTransferSupervisor"}));
   std::vector<std::string> names = identifierNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"AIDeviceFIFO", "AIScanningFrontEnd", "AISubsystem",
-                                             "AITimingController", "AI_ADC", "AI_DMATransfer"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"AIDeviceFIFO", "AIScanningFrontEnd", "AISubsystem", "AITimingController",
+                                             "AI_ADC", "AI_DMATransfer"}));
   // Every identifier is (device GUID, name, 0).
   for (const auto& record : halmuControl::listStoredRecords(facade)) {
     const auto fields = texts(record);
@@ -217,8 +217,8 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   }
 
   const auto subsystem = texts(listed("AISubsystem"));
-  EXPECT_EQ(subsystem.front(), "3");                    // DMA transfer
-  EXPECT_EQ(subsystem[subsystem.size() - 2], "1");      // the timing expert's triggered-clock answer
+  EXPECT_EQ(subsystem.front(), "3");                // DMA transfer
+  EXPECT_EQ(subsystem[subsystem.size() - 2], "1");  // the timing expert's triggered-clock answer
   const auto fifo = texts(listed("AIDeviceFIFO"));
   EXPECT_EQ(std::vector<std::string>(fifo.begin(), fifo.begin() + 5),
             (std::vector<std::string>{"0", "0", "1", "128", "0"}));  // mode 0; 8972 = 256 of 2 bytes
@@ -232,14 +232,9 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   ASSERT_GT(front.size(), 1u);
   EXPECT_EQ(front[0], "4");
   // Each channel record opens with its last flag and holds its range.
-  std::vector<std::string> lastFlags, ranges;
-  for (std::size_t c = 0, at = 1; c < 4; ++c) {
-    lastFlags.push_back(front[at]);
-    ranges.push_back(front[at + 3] + ".." + front[at + 6]);
-    at = static_cast<std::size_t>(std::find(front.begin() + static_cast<std::ptrdiff_t>(at) + 4, front.end(), "8") -
-                                  front.begin()) + 3;
-  }
-  EXPECT_EQ(lastFlags, (std::vector<std::string>{"0", "0", "0", "1"}));
+  std::vector<std::string> ranges;
+  for (const auto& record : channelRecords()) ranges.push_back(record[3] + ".." + record[6]);
+  EXPECT_EQ(lastFlags(), (std::vector<std::string>{"0", "0", "0", "1"}));
   EXPECT_EQ(ranges, (std::vector<std::string>(4, "-10..10")));
   const auto mode = std::find(front.begin(), front.end(), guidText(deviceGUID)) - 4;
   EXPECT_EQ(mode[0], "4");       // ADC timing mode 10745 = 10195
@@ -248,11 +243,12 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   EXPECT_EQ(device<std::uint64_t>(8970), 64u);
   EXPECT_EQ(device<std::int32_t>(8754), 12547);
   EXPECT_EQ(device<std::uint64_t>(6252), 10000u);
-  EXPECT_EQ(dmaLog(), (std::vector<std::string>{"44(4)", "54(3)", "55(1)", "38(1)", "6(guid)", "10(8)", "12(1)",
-                                                "16(1000.000000)", "50(0)", "14(1000)", "57(10241)", "60(32768)",
-                                                "52(10425)", "61(1)", "65(0)", "22(0)", "28(0)", "48(1)", "53(3)",
-                                                "58(0)", "59(2)", "62(2)", "63(2)", "8{2=2,3=4,0=8}", "69(0)", "45()",
-                                                "18()", "43()", "42()", "4()"}));
+  EXPECT_EQ(dmaLog(),
+            (std::vector<std::string>{
+                "44(4)", "54(3)",    "55(1)",     "38(1)",     "6(guid)",   "10(8)", "12(1)", "16(1000.000000)",
+                "50(0)", "14(1000)", "57(10241)", "60(32768)", "52(10425)", "61(1)", "65(0)", "22(0)",
+                "28(0)", "48(1)",    "53(3)",     "58(0)",     "59(2)",     "62(2)", "63(2)", "8{2=2,3=4,0=8}",
+                "69(0)", "45()",     "18()",      "43()",      "42()",      "4()"}));
 
   // Commit: the timing expert's, the subsystem's, the DMA expert's last;
   // uncommit takes commit apart in the reverse order.
@@ -286,7 +282,8 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   // subsystem; the DMA and timing-controller records reconfigure.
   EXPECT_EQ(reconfigures(), (std::vector<std::uint32_t>{0, 0, 1, 0, 1, 0}));
   std::vector<std::uint32_t> updated, stored;
-  for (const auto& call : facade.callsOf(halmuControl::tFacadeSlot::kUpdateSettings)) updated.push_back(call.primitiveID);
+  for (const auto& call : facade.callsOf(halmuControl::tFacadeSlot::kUpdateSettings))
+    updated.push_back(call.primitiveID);
   for (const auto& record : facade.storedRecords()) stored.push_back(record.primitiveID);
   EXPECT_EQ(updated, stored);
   EXPECT_EQ(device<std::uint64_t>(6252), 10000u);
@@ -310,7 +307,7 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   EXPECT_EQ(immediate[14], "4294967295");  // position 15: no signal parameter
   EXPECT_EQ(std::vector<std::string>(immediate.begin() + 16, immediate.begin() + 20),
             std::vector<std::string>(4, "0"));  // position 17: period 0 on demand
-  EXPECT_EQ(immediate[21], "8");           // position 19: scan size
+  EXPECT_EQ(immediate[21], "8");                // position 19: scan size
   EXPECT_EQ(device<std::int32_t>(8754), 12524);
   EXPECT_EQ(texts(listed("AISubsystem")).front(), "0");
   // No DMA steps: the DMA expert is asked for no phase's operations.
