@@ -161,7 +161,9 @@ void tAIDeviceExpert::registerAttributes(nArbo200::iTaskFacade& facade, tStatus2
 
 // Steps 5 and 6.
 void tAIDeviceExpert::makeTerminalUtilities(nArbo200::iTaskFacade& facade, tStatus2& status) {
-  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(&facade);
+  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(
+      facade.queryInterface(nRilo220::iPrimitiveSettingsManager::classID(), status));
+  if (status.isFatal()) return;
   if (manager == nullptr) {
     raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
     return;
@@ -203,7 +205,9 @@ void tAIDeviceExpert::initializeWithRecord(const nHolvar100::tDeviceDescription*
   initializeAIDeviceAttributes(*deviceRecord, attributeMap, status);
   // 15.
   if (status.isFatal()) return;
-  if (nTrell100::cast<nArbo200::iChannelTaskFacade>(taskFacade) == nullptr) {
+  nTrell100::tObject* channelFacade = taskFacade->queryInterface(nArbo200::iChannelTaskFacade::classID(), status);
+  if (status.isFatal()) return;
+  if (nTrell100::cast<nArbo200::iChannelTaskFacade>(channelFacade) == nullptr) {
     raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
     return;
   }

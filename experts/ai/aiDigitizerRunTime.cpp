@@ -138,7 +138,9 @@ void tAIDigitizerSubExpert::retrieve(nArbo200::iAttribute& attribute, tStatus2& 
   nHolvar100::raiseStatus(status, nHolvar100::kInvalidArgument, kSource, kLineForeignAttribute);
 }
 
+// A failed summary leaves no names to read, not even an earlier summary's.
 void tAIDigitizerSubExpert::retrieveSummary(tAIStatusQueryGroup& group, std::uint32_t code, tStatus2& status) {
+  group.queryDone = 0;
   const std::uint64_t bytes = kReplySize * channelCount();
   if (bytes > 0xFFFFFFFFull) {
     nHolvar100::raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
@@ -164,7 +166,6 @@ void tAIDigitizerSubExpert::retrieveSummary(tAIStatusQueryGroup& group, std::uin
   }
   if (status.isFatal()) return;
   if (group.summary.coerced() != summary) group.summary.setCoercedValue(summary, status);
-  // Only a summary that succeeded makes its names readable.
   if (status.isNotFatal()) group.queryDone = 1;
 }
 

@@ -83,31 +83,7 @@ void tAIDigitizerSubExpert::buildScanList(tAIScanListResult& result, tAIScanRefe
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
-  const std::uint32_t lastIndex = n / step - 1;
-  std::uint32_t firstFlag = 1;
-  _directlyMeasured = 0;
-  tAIScanContext scan;
-  scan.channels = _channels->first != nullptr ? &_channels->first->link : nullptr;
-  scan.sampleRate = sampleRate;
-  scan.skipADCTimingMode = transferValue == kOnDemandTransfer ? 1 : 0;
-  std::uint32_t i = 0;
-  for (const tAIDigitizerChannelNode* node = firstChannel(); node != nullptr; node = node->next(), ++i) {
-    tAIChannelExpert& channel = *node->channel();
-    tAIChannelScanDescription description;
-    // After a failure the later channels keep their zeroed descriptions.
-    scan.channelCount = result.channelCount;
-    if (status.isNotFatal()) channel.verifyChannel(firstFlag, description, references, scan, {}, status);
-    checkSharedInputCoupling(node, channel.terminal().physicalChannelName(), status);
-    tStatus2 routing;
-    if (!channel.isRoutedThroughAccessory(routing)) ++_directlyMeasured;
-    if (i % step != 0) continue;
-    nHolvar100::tAIFrontEndChannelRecord record;
-    if (description.sharedExcitationOption == nullptr)
-      description.sharedExcitationOption = references.sharedExcitationOption;
-    fillRecord(description, i / step == lastIndex ? 1 : 0, record);
-    if (record.words.allocationFailed() || !records.push_back(std::move(record)))
-      nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
-  }
+  verifyChannels(references, sampleRate, transferValue, result.channelCount, step, status);
   _autoZeroMode = references.autoZeroMode;
   if (status.isNotFatal() && isADCKind(kADCKindWithAutoZeroStep)) updateAutoZeroStep(status);
   if (status.isNotFatal() && _directlyMeasured == 0)
@@ -123,6 +99,38 @@ void tAIDigitizerSubExpert::buildScanList(tAIScanListResult& result, tAIScanRefe
   applyADCTimingMode(index, status);
   _frontEnd.commit(0, status);
   _adc.commit(status);
+}
+
+// Every channel in list order, verified while the status holds; every
+// stepth one gives a record.
+void tAIDigitizerSubExpert::verifyChannels(tAIScanReferences& references, f64k sampleRate, std::uint32_t transferValue,
+                                           std::uint32_t channelCount, std::uint32_t step, tStatus2& status) {
+  auto& records = _frontEnd.getSettings().channels;
+  const std::uint32_t lastIndex = channelCount / step - 1;
+  std::uint32_t firstFlag = 1;
+  _directlyMeasured = 0;
+  tAIScanContext scan;
+  scan.channels = _channels->first != nullptr ? &_channels->first->link : nullptr;
+  scan.sampleRate = sampleRate;
+  scan.skipADCTimingMode = transferValue == kOnDemandTransfer ? 1 : 0;
+  std::uint32_t i = 0;
+  for (const tAIDigitizerChannelNode* node = firstChannel(); node != nullptr; node = node->next(), ++i) {
+    tAIChannelExpert& channel = *node->channel();
+    tAIChannelScanDescription description;
+    // After a failure the later channels keep their zeroed descriptions.
+    scan.channelCount = channelCount;
+    if (status.isNotFatal()) channel.verifyChannel(firstFlag, description, references, scan, {}, status);
+    checkSharedInputCoupling(node, channel.terminal().physicalChannelName(), status);
+    tStatus2 routing;
+    if (!channel.isRoutedThroughAccessory(routing)) ++_directlyMeasured;
+    if (i % step != 0) continue;
+    nHolvar100::tAIFrontEndChannelRecord record;
+    if (description.sharedExcitationOption == nullptr)
+      description.sharedExcitationOption = references.sharedExcitationOption;
+    fillRecord(description, i / step == lastIndex ? 1 : 0, record);
+    if (record.words.allocationFailed() || !records.push_back(std::move(record)))
+      nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  }
 }
 
 void tAIDigitizerSubExpert::fillRecord(const tAIChannelScanDescription& description, std::uint32_t last,

@@ -185,7 +185,10 @@ tAIChannelExpert* tAIDigitizerSubExpert::findChannel(const tString& channelName)
 
 bool tAIDigitizerSubExpert::append(tAIChannelExpert* channel) {
   auto* node = new (std::nothrow) tAIDigitizerChannelNode();
-  if (node == nullptr) return false;
+  if (node == nullptr) {
+    _listAllocationFailed = 1;
+    return false;
+  }
   node->link.channel = channel;
   node->previous = _channels->last;
   if (_channels->last != nullptr)

@@ -168,6 +168,7 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   std::uint32_t simulated() const noexcept { return _simulated; }
   std::int32_t taskAutoZeroMode() const noexcept { return _autoZeroMode; }
   std::uint32_t directlyMeasuredCount() const noexcept { return _directlyMeasured; }
+  std::uint8_t listAllocationFailed() const noexcept { return _listAllocationFailed; }
 
  private:
   void readConfiguration(nFerro100::ItessaObject* configuration, nTrell100::tGUID& deviceGUID,
@@ -180,6 +181,8 @@ class tAIDigitizerSubExpert : public iCommittedAttributeChangeHandler,
   void sortByPhysicalChannel() noexcept;
   void handProtocolsToMaster(nWenda100::tStatus2& status);
   bool anyScanningProtocol() const noexcept;
+  void verifyChannels(tAIScanReferences& references, f64k sampleRate, std::uint32_t transferValue,
+                      std::uint32_t channelCount, std::uint32_t step, nWenda100::tStatus2& status);
   void fillRecord(const tAIChannelScanDescription& description, std::uint32_t last,
                   nHolvar100::tAIFrontEndChannelRecord& record) const noexcept;
   void updateAutoZeroStep(nWenda100::tStatus2& status);

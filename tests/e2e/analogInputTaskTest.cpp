@@ -119,11 +119,11 @@ TEST_F(AnalogInputTask, FourChannelsOnTheSampleClockCompileAndCollectTheirContro
   nCovaDX100::iInputDMADataTransferExpert* dma = covauControl::liveInputExperts().at(0);
   std::vector<std::string> calls;
   for (const auto& call : covauControl::callsOf(dma)) calls.push_back(covauControl::describe(call));
-  EXPECT_EQ(calls, (std::vector<std::string>{"44(4)", "54(3)", "55(1)", "38(1)", "6(guid)", "10(8)", "12(1)",
-                                             "16(1000.000000)", "50(0)", "14(1000)", "57(10241)", "60(32768)",
-                                             "52(10425)", "61(1)", "65(0)", "22(0)", "28(0)", "48(1)", "53(3)",
-                                             "58(0)", "59(2)", "62(2)", "63(2)", "8{2=2,3=4,0=8}", "69(0)", "45()",
-                                             "18()", "43()", "42()", "4()"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "44(4)", "54(3)",    "55(1)",     "38(1)",     "6(guid)",   "10(8)", "12(1)", "16(1000.000000)",
+                       "50(0)", "14(1000)", "57(10241)", "60(32768)", "52(10425)", "61(1)", "65(0)", "22(0)",
+                       "28(0)", "48(1)",    "53(3)",     "58(0)",     "59(2)",     "62(2)", "63(2)", "8{2=2,3=4,0=8}",
+                       "69(0)", "45()",     "18()",      "43()",      "42()",      "4()"}));
   auto device = [&](nArbo200::tAttributeID id) { return expert->queryDeviceAttributePtr(id, status); };
   auto* onboard = nTrell100::cast<nArbo200::tAttribute<std::uint64_t>>(device(8970));
   ASSERT_NE(onboard, nullptr);
@@ -133,8 +133,7 @@ TEST_F(AnalogInputTask, FourChannelsOnTheSampleClockCompileAndCollectTheirContro
   EXPECT_EQ(wait->coerced(), 12547);
   EXPECT_EQ(wait->valueState(), nArbo200::kValueStateDefault);
 
-  auto controls = halmuControl::collectControlPhases(
-      {nTrell100::cast<nArbo200::iControlProviderExpert>(made)}, status);
+  auto controls = halmuControl::collectControlPhases({nTrell100::cast<nArbo200::iControlProviderExpert>(made)}, status);
   EXPECT_EQ(status.getCode(), 0);
   // The DMA expert was asked for its operations of each phase once, in phase order.
   std::vector<std::uint32_t> phases;
@@ -152,9 +151,38 @@ TEST_F(AnalogInputTask, FourChannelsOnTheSampleClockCompileAndCollectTheirContro
   const std::uint64_t buffer = nTrell100::cast<nArbo200::tAttribute<std::uint64_t>>(device(6252))->coerced();
   expert->compile(status);
   EXPECT_EQ(status.getCode(), 0);
-  for (const auto& r : facade.storedRecords()) EXPECT_EQ(r.reconfigures.size(), 1u) << r.className;
+  // The transfer and timing-controller records update with reconfigure 1, the others with 0.
+  for (const auto& r : facade.storedRecords()) {
+    const bool reconfigured = r.className == "nHolvar100::tBaseAI_USBBulkTransferSupervisor" ||
+                              r.className == "nHolvar100::tBaseAITimingControllerSupervisor";
+    EXPECT_EQ(r.reconfigures, (std::vector<std::uint32_t>{reconfigured ? 1u : 0u})) << r.className;
+  }
   EXPECT_EQ(nTrell100::cast<nArbo200::tAttribute<std::uint64_t>>(device(6252))->coerced(), buffer);
   EXPECT_EQ(onboard->coerced(), 64u);
+
+  // On demand: the DMA record leaves (slot 46), the immediate record takes
+  // its place behind the device terminal.
+  EXPECT_EQ(set<std::int32_t>(timing->getAttributePtr(4935, status), 10390), 0);
+  expert->compile(status);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+  std::uint32_t immediateID = 0;
+  for (const auto& r : facade.storedRecords()) {
+    EXPECT_NE(r.className, "nHolvar100::tBaseAI_USBBulkTransferSupervisor");
+    if (r.className == "nHolvar100::tAI_USBBulkImmediateTransferSupervisor") immediateID = r.primitiveID;
+  }
+  EXPECT_NE(immediateID, 0u);
+  EXPECT_EQ(covauControl::slotsOf(dma).back(), 46u);
+  halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> onDemand;
+  nTrell100::cast<nCaddo200::iTerminalProviderExpert>(made)->addTerminals(onDemand, provided, status);
+  ASSERT_EQ(onDemand.items().size(), 1u);
+  EXPECT_EQ(onDemand.items()[0]->environment(), nPavo100::tEnvironmentID(2, 0, ""));
+  EXPECT_EQ(onDemand.items()[0]->rawDataWidth(), 8u);
+  EXPECT_EQ(onDemand.items()[0]->primitiveID(), immediateID);
+  const std::size_t dmaCalls = covauControl::slotsOf(dma).size();
+  halmuControl::collectControlPhases({nTrell100::cast<nArbo200::iControlProviderExpert>(made)}, status);
+  EXPECT_EQ(covauControl::slotsOf(dma).size(), dmaCalls);
+  EXPECT_EQ(status.getCode(), 0);
+
   for (const auto& name : names) facade.removeTaskChannel(name);
   cls->deleteInstance(made, word);
   EXPECT_TRUE(facade.storedRecords().empty());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "covauControl/dma.h"
 #include "experts/accessories/connectionExperts.h"
@@ -190,6 +191,7 @@ TEST_F(AIDevice, InitializeRefusals) {
       {"no settings manager", nHolvar100::kWrongObjectClass,
        [](AIDevice& t) { t.facade.setInterfaceEnabled(nRilo220::iPrimitiveSettingsManager::classID(), false); }},
       {"unknown product", -223747, [](AIDevice&) {}, kNoSuchProduct},
+      {"product no longer supported", -209852, [](AIDevice&) {}, nHolvar100::kUnsupportedProductNumbers[0]},
       {"no channel facade", nHolvar100::kWrongObjectClass,
        [](AIDevice& t) { t.facade.setInterfaceEnabled(nArbo200::iChannelTaskFacade::classID(), false); }},
       {"DMA creation", -50352, [](AIDevice&) { covauControl::failNextInputExpert(-50352); }},
@@ -207,6 +209,25 @@ TEST_F(AIDevice, InitializeRefusals) {
     facade.setInterfaceEnabled(nRilo220::iPrimitiveSettingsManager::classID(), true);
     facade.setInterfaceEnabled(nArbo200::iChannelTaskFacade::classID(), true);
   }
+}
+
+TEST_F(AIDevice, WithoutTheSettingsManagerTheProductIsNeverRead) {
+  facade.setInterfaceEnabled(nRilo220::iPrimitiveSettingsManager::classID(), false);
+  EXPECT_EQ(make().getCode(), nHolvar100::kWrongObjectClass);
+  for (const auto& call : ferrouControl::objectCalls(object)) {
+    EXPECT_FALSE(call.slot == ferrouControl::kSlotU32Property && call.argument == kPropertyProductNumber);
+  }
+  EXPECT_EQ(expert->getCaps(), nullptr);
+}
+
+TEST_F(AIDevice, ATimingClassThatIsNoAITimingExpertIsRefused) {
+  static const char* names[nHolvar100::kAIClassCount];
+  for (std::size_t i = 0; i < nHolvar100::kAIClassCount; ++i) names[i] = record.ai->classSet[i];
+  names[nHolvar100::kAIClassTimingExpert] = "nHoldex100::tDummyAICalibrationDataRetriever";
+  ai.classSet = names;
+  EXPECT_EQ(makeSynthetic().getCode(), nHolvar100::kWrongObjectClass);
+  EXPECT_EQ(expert->getTimingExpert(), nullptr);
+  EXPECT_TRUE(covauControl::liveInputExperts().empty());
 }
 
 TEST_F(AIDevice, ConfigurationStorageFailureMapsItsResult) {
@@ -372,6 +393,48 @@ TEST_F(AIDevice, RouteExpertOnlyWhereTheRecordAsksForOne) {
   record.exportRoute = kRoute;
   ASSERT_EQ(makeSynthetic().getCode(), 0);
   EXPECT_NE(tAIDeviceExpertTestAccess::routeExpert(*expert), nullptr);
+}
+
+// Every allocation of initialize failed in turn: -50352 each time (the
+// route expert's with line 618), and destruction frees what was made.
+TEST_F(AIDevice, EachFailedAllocationOfInitializeGivesOutOfMemory) {
+  static const std::uint32_t kRoute[2] = {1, 0};
+  record.exportRoute = kRoute;
+  std::uint64_t total = 0;
+  // A first life fills the platform's caches; the second one is counted.
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  expert.reset();
+  {
+    const std::uint64_t before = boskuControl::allocationCount();
+    ASSERT_EQ(makeSynthetic().getCode(), 0);
+    total = boskuControl::allocationCount() - before;
+    expert.reset();
+  }
+  const std::int64_t live = boskuControl::liveAllocations();
+  std::vector<std::uint64_t> silent;
+  std::uint64_t routeAllocation = 0;
+  for (std::uint64_t failing = 1; failing <= total; ++failing) {
+    object = seed();
+    expert.reset(new (std::nothrow) tAIDeviceExpert());
+    tStatus2 status;
+    boskuControl::failAllocationAt(failing);
+    tAIDeviceExpertTestAccess::initialize(*expert, facade, object, &record, status);
+    boskuControl::failAllocationAt(0);
+    if (status.getCode() == 0) {
+      silent.push_back(failing);
+    } else {
+      EXPECT_EQ(status.getCode(), nHolvar100::kOutOfMemory)
+          << failing << " " << status.getFile() << ":" << status.getLine();
+      if (std::string(status.getFile()) == "tAIDeviceExpert" && status.getLine() == 618) routeAllocation = failing;
+    }
+    expert.reset();
+    EXPECT_EQ(boskuControl::liveAllocations(), live) << failing;
+  }
+  EXPECT_GT(total, 10u);
+  ASSERT_NE(routeAllocation, 0u);
+  // Only the routing library's stand-in, inside the route expert, keeps
+  // going without what it could not allocate.
+  for (std::uint64_t n : silent) EXPECT_GT(n, routeAllocation) << "of " << total;
 }
 
 // The channel goes through the parent first; when the digitizer then

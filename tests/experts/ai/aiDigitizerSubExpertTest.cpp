@@ -59,6 +59,14 @@ struct tSyntheticRecord {
   nHolvar100::tAIScanBlock scan{};
 };
 
+// "cA" to "cZ", then "cAA" on.
+std::u16string label(std::uint32_t i) {
+  std::u16string name = u"c";
+  if (i >= 26) name.push_back(static_cast<char16_t>(u'A' + i / 26 - 1));
+  name.push_back(static_cast<char16_t>(u'A' + i % 26));
+  return name;
+}
+
 std::vector<std::u16string> names(const nArbo200::tVector<nArbo200::tString>& list) {
   std::vector<std::u16string> out;
   for (const auto& name : list) out.push_back(name.toU16String());
@@ -100,7 +108,7 @@ class AIDigitizer : public tConfigurationObjectTest {
   void addChannels(std::uint32_t count, std::uint32_t inputs = 8) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::u16string physical = u"ai" + std::u16string(1, static_cast<char16_t>(u'0' + i % inputs));
-      ASSERT_NE(add(physical, u"c" + std::u16string(1, static_cast<char16_t>(u'A' + i))), nullptr) << status.getCode();
+      ASSERT_NE(add(physical, label(i)), nullptr) << status.getCode();
     }
   }
   // One input per run: channels repeated on an input are scan-compatible.
@@ -109,7 +117,7 @@ class AIDigitizer : public tConfigurationObjectTest {
     for (std::uint32_t input = 0; input < runs.size(); ++input)
       for (std::uint32_t k = 0; k < runs[input]; ++k, ++n) {
         const std::u16string physical = u"ai" + std::u16string(1, static_cast<char16_t>(u'0' + input));
-        ASSERT_NE(add(physical, u"c" + std::u16string(1, static_cast<char16_t>(u'A' + n))), nullptr);
+        ASSERT_NE(add(physical, label(n)), nullptr);
       }
   }
   tAIChannelExpert* channel(std::uint32_t index) {
@@ -148,14 +156,10 @@ TEST_F(AIDigitizer, ConstructionSetsUpTheMasterBothRecordsAndTheSixQueryAttribut
   EXPECT_EQ(digitizer->simulated(), 1u);
   EXPECT_EQ(skarvuControl::deviceOf(digitizer->scanningMaster()), guid(7));
   const std::vector<std::string> expected = {
-      "setAccessoryAdvanceOutputTermID(6381)",
-      "setAccessoryAdvancePulsePolarityID(6382)",
-      "setCommModeAdvancePinName(0, AIHoldComplete)",
-      "setCommModeSyncPinName(0, PFI7)",
-      "setCommModeTrackHoldPinName(0, PFI7)",
-      "setCommModeAdvancePinName(1, _traxPxiTrig0)",
-      "setCommModeSyncPinName(1, _traxPxiTrig1)",
-      "setCommModeTrackHoldPinName(1, _traxPxiTrig1)",
+      "setAccessoryAdvanceOutputTermID(6381)",        "setAccessoryAdvancePulsePolarityID(6382)",
+      "setCommModeAdvancePinName(0, AIHoldComplete)", "setCommModeSyncPinName(0, PFI7)",
+      "setCommModeTrackHoldPinName(0, PFI7)",         "setCommModeAdvancePinName(1, _traxPxiTrig0)",
+      "setCommModeSyncPinName(1, _traxPxiTrig1)",     "setCommModeTrackHoldPinName(1, _traxPxiTrig1)",
   };
   std::vector<std::string> log = skarvuControl::logOf(digitizer->scanningMaster());
   ASSERT_FALSE(log.empty());
@@ -244,8 +248,8 @@ TEST_F(AIDigitizer, ChainOrderingPutsEachProtocolAfterTheOneItNames) {
   const auto protocols = skarvuControl::protocolsOf(digitizer->scanningMaster());
   ASSERT_EQ(protocols.size(), 3u);
   for (std::uint32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(protocols[i], static_cast<nSkarv100::iSynchronousScanningProtocol*>(
-                                channel(i)->synchronousScanningProtocol()));
+    EXPECT_EQ(protocols[i],
+              static_cast<nSkarv100::iSynchronousScanningProtocol*>(channel(i)->synchronousScanningProtocol()));
   // The list stays linked both ways.
   EXPECT_EQ(digitizer->firstChannel()->next()->next()->previous, digitizer->firstChannel()->next());
 }
@@ -307,6 +311,19 @@ TEST_F(AIDigitizer, TheScanListCommitsOneRecordPerChannelWithTheLastFlagOnTheLas
   ASSERT_EQ(records().size(), 4u);
 }
 
+TEST_F(AIDigitizer, SixtyFourChannelsOnTheSharedConverterKeepTheirListOrder) {
+  make(record(kUSBL502));
+  addChannels(64);
+  tAIScanListResult result;
+  build(result, f64k(100.0));
+  ASSERT_EQ(status.getCode(), 0) << status.getLine();
+  ASSERT_EQ(records().size(), 64u);
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(records()[i].field6, static_cast<std::int32_t>(i % 8)) << i;
+    EXPECT_EQ(records()[i].lastEntry, i == 63 ? 1u : 0u) << i;
+  }
+}
+
 TEST_F(AIDigitizer, TheConvertPeriodIsTheCeilingOfTheManyChannelDivisor) {
   tSyntheticRecord synthetic(*record(kUSBL502), 0);
   synthetic.converter.sampleDivisor = 500;
@@ -318,7 +335,6 @@ TEST_F(AIDigitizer, TheConvertPeriodIsTheCeilingOfTheManyChannelDivisor) {
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(digitizer->frontEndSettings().getSettings().intervalNs, 20834u);
 }
-
 
 TEST_F(AIDigitizer, AShortScanListTakesEveryStepthChannelOfCompatibleRuns) {
   tSyntheticRecord synthetic(*record(kUSBL502), 8);
@@ -394,6 +410,50 @@ TEST_F(AIDigitizer, ATaskMeasuredOnlyThroughAccessoriesIsRefused) {
   EXPECT_TRUE(facade.storedRecords().empty());
 }
 
+TEST_F(AIDigitizer, ChannelsSharingAnInputMustShareItsCoupling) {
+  tSyntheticRecord synthetic(*record(kUSBL502), 0);
+  synthetic.ai.sharedInputFlag = 1;
+  // ai0's entry as an input shared by several channels.
+  nHolvar100::tChannelDescription channels = *synthetic.device.channels;
+  std::vector<nHolvar100::tPhysicalChannelEntry> entries;
+  for (nHolvar100::tEntryList e = channels.aiChannels; *e != nullptr; ++e) entries.push_back(**e);
+  std::vector<const nHolvar100::tPhysicalChannelEntry*> list;
+  for (auto& entry : entries) {
+    if (std::u16string_view(entry.name) == u"ai0") entry.sharingKind = 3;
+    list.push_back(&entry);
+  }
+  list.push_back(nullptr);
+  channels.aiChannels = list.data();
+  synthetic.device.channels = &channels;
+  make(&synthetic.device);
+  ASSERT_NE(add(u"ai0", u"first"), nullptr);
+  ASSERT_NE(add(u"ai1", u"other"), nullptr);
+  ASSERT_NE(add(u"AI0", u"second"), nullptr);
+  const tAIDigitizerChannelNode* second = digitizer->firstChannel()->next()->next();
+  digitizer->checkSharedInputCoupling(second, nArbo200::tString(u"ai0"), status);
+  EXPECT_EQ(status.getCode(), 0) << "equal couplings";
+
+  auto* coupling = attribute<std::int32_t>(channel(2), 100);
+  ASSERT_NE(coupling, nullptr);
+  coupling->setCoercedValue(coupling->coerced() + 1, status);
+  digitizer->checkSharedInputCoupling(second, nArbo200::tString(u"ai0"), status);
+  EXPECT_EQ(status.getCode(), kSharedInputCouplingMismatch);
+  EXPECT_EQ(status.getLine(), 780u);
+  std::vector<std::int32_t> tags;
+  std::vector<std::u16string> named;
+  for (const auto& item : status.getDescription()->getReportItems()) {
+    tags.push_back(item.kind == nWenda100::tReportKind::kLineBreak ? -1 : item.tag);
+    if (item.tag == 0 && !item.strings.empty()) named.push_back(item.strings[0]);
+  }
+  EXPECT_EQ(tags, (std::vector<std::int32_t>{304, 0, 43, 83, -1, 0, 43, 83}));
+  EXPECT_EQ(named, (std::vector<std::u16string>{u"first", u"second"}));
+
+  // An input of its own is never compared.
+  status = tStatus2();
+  digitizer->checkSharedInputCoupling(digitizer->firstChannel()->next(), nArbo200::tString(u"ai1"), status);
+  EXPECT_EQ(status.getCode(), 0);
+}
+
 TEST_F(AIDigitizer, OnAKind7DeviceTheAutoZeroStepIsRegisteredOnceAndRemovedWithItsMode) {
   make(record(kUSBK405));
   addChannels(1);
@@ -438,8 +498,8 @@ TEST_F(AIDigitizer, RunTimeChangesSendTheirBlocksAndUpdateTheRecord) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].operation, (nPavo100::tControlOperation{frontEndID(), 4103}));
   EXPECT_EQ(sent[0].outSize, 4u);
-  const std::vector<std::uint8_t> rangeBlock = {1, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 1, 0,
-                                                0x88, 0x13, 0, 0, 0xFD, 0xFF, 1, 0};
+  const std::vector<std::uint8_t> rangeBlock = {1, 0, 0,    0,    0xFB, 0xFF, 0xFF, 0xFF, 0, 0,
+                                                1, 0, 0x88, 0x13, 0,    0,    0xFD, 0xFF, 1, 0};
   EXPECT_EQ(sent[0].inBytes, rangeBlock);
   EXPECT_EQ(records()[1].range.high.mantissa, 5000);
   EXPECT_EQ(records()[1].range.low.mantissa, -5);
@@ -505,7 +565,7 @@ class AIDigitizerQueries : public AIDigitizer {
 TEST_F(AIDigitizerQueries, ASummaryReadMakesTheNamesReadableOnce) {
   make(record(kUSBL502));
   addChannels(3);
-  facade.scriptReply({frontEndID(), 420}, {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, 0, 1);
+  facade.scriptReply({frontEndID(), 420}, {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, 0, 2);
   EXPECT_EQ(summary(10726), 5u);
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_EQ(namesOf(10727), (std::vector<std::u16string>{u"cA", u"cC"}));
@@ -514,7 +574,8 @@ TEST_F(AIDigitizerQueries, ASummaryReadMakesTheNamesReadableOnce) {
   EXPECT_EQ(status.getCode(), nHolvar100::kControlOperationOutOfOrder);
   EXPECT_EQ(status.getLine(), 1567u);
 
-  // A failed summary leaves the names unreadable.
+  // A failed summary leaves the names unreadable, an earlier summary's too.
+  EXPECT_EQ(summary(10726), 5u);
   facade.scriptReply({frontEndID(), 420}, {}, -50103);
   summary(10726);
   EXPECT_EQ(status.getCode(), -50103);
