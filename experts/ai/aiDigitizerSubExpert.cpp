@@ -220,7 +220,7 @@ tAIChannelExpert* tAIDigitizerSubExpert::createChannel(const tString& channelNam
                                                        iCalibrationDataRetriever* retriever,
                                                        nArbo200::iChannelExpert* parent, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (channelName.allocationFailed()) {
+  if (channelName.allocationFailed() || configuration.allocationFailed()) {
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return nullptr;
   }

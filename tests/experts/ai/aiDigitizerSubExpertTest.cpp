@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "ferrouControl/configurationObjects.h"
@@ -202,6 +203,52 @@ TEST_F(AIDigitizer, ConfigurationFailuresStopConstructionAndLeaveNothingBehind) 
     EXPECT_EQ(digitizer->scanningMaster(), nullptr) << c.what;
     EXPECT_TRUE(facade.outstandingIDs().empty()) << c.what;
     deleteDigitizer();
+  }
+}
+
+// Each platform allocation of a digitizer's life (construction, two
+// channels, chain ordering, a scan list) failed in turn: no other code than
+// -50352, and destruction frees what was made.
+TEST_F(AIDigitizer, EveryFailedAllocationGivesOutOfMemoryAndLeaksNothing) {
+  skarvuControl::scriptScanningProtocols({{0, 0, u"x", u""}, {0, 0, u"y", u"x"}});
+  auto life = [this](std::uint64_t failing) {
+    halmuControl::tFakeTaskFacade lifeFacade;
+    tPlexAttributeMap lifeMap;
+    tStatus2 own;
+    lifeMap.initialize(&lifeFacade, hash, own);
+    nFerro100::ItessaObject* object = configuration();
+    boskuControl::failAllocationAt(failing);
+    auto* made = new (std::nothrow)
+        tAIDigitizerSubExpert(lifeFacade, deviceGUID, object, record(kUSBL502), lifeMap, &identifier, own);
+    if (made != nullptr) {
+      for (const char16_t* physical : {u"ai0", u"ai1"}) {
+        tAIChannelExpert* expert = made->createChannel(
+            nArbo200::tString(physical), halmuControl::tPhysicalChannelChain::make(physical), nullptr, nullptr, own);
+        if (expert != nullptr)
+          expert->queryChannelExpertInterface(nSkarv100::iSynchronousScanningProtocol::classID(), own);
+      }
+      made->analyzeChannels(own);
+      tAIScanListResult result;
+      tAIScanReferences references;
+      made->buildScanList(result, references, f64k(1000.0), 12590, own);
+    }
+    boskuControl::failAllocationAt(0);
+    delete made;
+    EXPECT_TRUE(lifeFacade.outstandingIDs().empty()) << failing;
+    if (own.getCode() != 0 && own.getCode() != nHolvar100::kOutOfMemory)
+      ADD_FAILURE() << failing << ": " << own.getCode() << " " << own.getFile() << ":" << own.getLine();
+    return own.getCode();
+  };
+  ASSERT_EQ(life(0), 0);
+  const std::uint64_t before = boskuControl::allocationCount();
+  ASSERT_EQ(life(0), 0);
+  const std::uint64_t total = boskuControl::allocationCount() - before;
+  const std::int64_t live = boskuControl::liveAllocations();
+  EXPECT_GT(total, 5u);
+  for (std::uint64_t failing = 1; failing <= total; ++failing) {
+    const std::int32_t code = life(failing);
+    EXPECT_TRUE(code == 0 || code == nHolvar100::kOutOfMemory) << failing << ": " << code;
+    EXPECT_EQ(boskuControl::liveAllocations(), live) << failing;
   }
 }
 
