@@ -14,6 +14,7 @@
 #include "ferrouControl/configurationObjects.h"
 #include "ferrouControl/deviceConfiguration.h"
 #include "halmuControl/aiTask.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/taskFacade.h"
 #include "loadedModule.h"
@@ -391,6 +392,69 @@ TEST_F(AITaskRoad, LargerChannelCounts) {
     task.reset();
     EXPECT_TRUE(facade.storedRecords().empty());
   }
+}
+
+// The converter-specific device attributes are answered only where the
+// record's ADC kind has them: 10726/10727 on kind 6, 10902 to 10905 on kind 7.
+TEST_F(AITaskRoad, ConverterAttributesOnlyOnTheirADCKind) {
+  struct tCase {
+    std::uint32_t product;
+    const char* name;
+    bool kind6, kind7;
+  };
+  for (const tCase& c : {tCase{0x72FD, "USB-K410", false, false}, tCase{29452, "USB-K408", true, false},
+                         tCase{29769, "USB-K405", false, true}, tCase{kUSBL502, "USB-L502", false, false}}) {
+    SCOPED_TRACE(c.name);
+    tStatus2 status;
+    open(c.product, status);
+    ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+    for (nArbo200::tAttributeID id : {10726u, 10727u})
+      EXPECT_EQ(task->expert()->queryDeviceAttributePtr(id, status) != nullptr, c.kind6) << id;
+    for (nArbo200::tAttributeID id : {10902u, 10903u, 10904u, 10905u})
+      EXPECT_EQ(task->expert()->queryDeviceAttributePtr(id, status) != nullptr, c.kind7) << id;
+    EXPECT_NE(task->expert()->queryDeviceAttributePtr(6252, status), nullptr);
+    EXPECT_EQ(status.getCode(), 0);
+    task.reset();
+    ferrouControl::clearSimulatedDevices();
+  }
+}
+
+// A connection accessory expert parented on the module's device expert finds
+// the device through it, makes ai0 through it, and the task compiles that
+// channel's front-end record.
+TEST_F(AITaskRoad, AccessoryExpertMakesItsChannelThroughTheDeviceExpert) {
+  tStatus2 status;
+  open(kUSBL502, status);
+  ASSERT_EQ(status.getCode(), 0);
+  holvaruTest::tObjectPtr made;
+  const nTrell100::tClass* cls = nTrell100::tClass::forName("nHoldex100::tConnectionDeviceExpert");
+  ASSERT_NE(cls, nullptr);
+  std::int32_t word = 0;
+  made.reset(cls->newInstance(word));
+  auto* accessory = nTrell100::cast<nArbo200::iDeviceExpert>(made.get());
+  ASSERT_NE(accessory, nullptr);
+  nTrell100::tGUID accessoryGUID{};
+  accessoryGUID.data1 = 0xACC;
+  accessory->initialize(
+      facade, ferrouControl::addConfigurationObject({accessoryGUID, {{kPropertyProductNumber, 1}}, {}}), status);
+  accessory->setParentExpert(task->expert(), status);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+  halmuControl::tPhysicalChannelChain chain;
+  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0", u"Dev1", deviceGUID))
+      .add(halmuControl::tPhysicalChannelChain::make(u"acc0"));
+  EXPECT_NE(accessory->createChannel(nArbo200::tString(u"Dev1/ai0"), chain.top(), status), nullptr);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+  task->expert()->addChildExpert(accessory, status);
+  timing(10388, 1000.0, status);
+  task->analyze(status);
+  task->compile(status);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+  EXPECT_EQ(lastFlags(), (std::vector<std::string>{"1"}));
+  tStatus2 removal;
+  accessory->disableChannel(nArbo200::tString(u"Dev1/ai0"), removal);
+  EXPECT_EQ(removal.getCode(), 0);
+  task.reset();
+  made.reset();
 }
 
 }  // namespace
