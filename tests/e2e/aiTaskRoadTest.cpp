@@ -21,6 +21,7 @@
 #include "nArbo200/tAttribute.h"
 #include "nCaddo200/terminal.h"
 #include "nTrell100/class.h"
+#include "nWenda100/description.h"
 #include "qbayImageBuilder.h"
 
 namespace {
@@ -97,18 +98,20 @@ class AITaskRoad : public holvaruTest::tLoadedModuleTestOn<tConfigurationObjectT
     task->setChannelDevice(deviceGUID);
     task->setChannelEndpoint(u"Dev1");
   }
-  // count channels over ai0 to ai(physicalCount - 1), repeated, each ±10 V
-  // and referenced single-ended unless the device's default is wanted.
+  // count channels over ai0 to ai(physicalCount - 1), repeated, each
+  // referenced single-ended and ±10 V unless the device's defaults are wanted.
   std::vector<std::u16string> addChannels(std::uint32_t count, std::uint32_t physicalCount, tStatus2& status,
-                                          bool referencedSingleEnded = true) {
+                                          bool referencedSingleEnded = true, bool range = true) {
     std::vector<std::u16string> made;
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::u16string physical = u"ai" + toU16(std::to_string(i % physicalCount));
       const std::u16string channel = u"Dev1/" + physical + (i < physicalCount ? u"" : u"_" + toU16(std::to_string(i)));
       task->createChannel(channel, {physical}, status);
       if (referencedSingleEnded) task->setChannelAttribute(4247, channel, tAIAttributeValue::i32(10083), status);
-      task->setChannelAttribute(6166, channel, tAIAttributeValue::f64(-10.0), status);
-      task->setChannelAttribute(6165, channel, tAIAttributeValue::f64(10.0), status);
+      if (range) {
+        task->setChannelAttribute(6166, channel, tAIAttributeValue::f64(-10.0), status);
+        task->setChannelAttribute(6165, channel, tAIAttributeValue::f64(10.0), status);
+      }
       made.push_back(channel);
     }
     return made;
@@ -360,6 +363,10 @@ TEST_F(AITaskRoad, APhysicalChannelTwiceIsRefusedAndTheFirstKept) {
   EXPECT_EQ(task->createChannel(u"Dev1/AI0", {u"AI0"}, second), nullptr);
   EXPECT_EQ(second.getCode(), -200072);
   EXPECT_EQ(second.getLine(), 705u);
+  std::vector<std::int32_t> tags;
+  if (const nWenda100::tStatus2Description* description = second.getDescription())
+    for (const auto& item : description->getReportItems()) tags.push_back(item.tag);
+  EXPECT_EQ(tags, (std::vector<std::int32_t>{0, 31, 108, 1}));
   EXPECT_EQ(task->channels().size(), 1u);
   timing(10388, 25000.0, status);
   task->analyze(status);
@@ -417,6 +424,37 @@ TEST_F(AITaskRoad, ConverterAttributesOnlyOnTheirADCKind) {
     task.reset();
     ferrouControl::clearSimulatedDevices();
   }
+}
+
+// On the USB-K405 (ADC kind 7) the second and third status queries reach the
+// front end at run time: 10902 sends 421, 10904 sends 422 and reads its reply.
+TEST_F(AITaskRoad, USBK405StatusQueriesReachTheFrontEnd) {
+  tStatus2 status;
+  open(29769, status);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+  addChannels(1, 1, status, false, false);
+  timing(10388, 1000.0, status);
+  task->analyze(status);
+  task->compile(status);
+  // A warning of the rate's coercion may stand.
+  ASSERT_FALSE(status.isFatal()) << status.getFile() << ":" << status.getLine();
+  status = tStatus2();
+  const std::uint32_t frontEnd = listed("AIScanningFrontEnd").primitiveID;
+  facade.scriptReply({frontEnd, 422}, {8, 0, 0, 0});
+  facade.clearJournal();
+  auto read = [&](nArbo200::tAttributeID id) {
+    auto* typed =
+        nTrell100::cast<nArbo200::tAttribute<std::uint32_t>>(task->expert()->queryDeviceAttributePtr(id, status));
+    EXPECT_NE(typed, nullptr) << id;
+    return typed != nullptr ? typed->getCoercedValue(status) : 0u;
+  };
+  EXPECT_EQ(read(10902), 0u);
+  EXPECT_EQ(read(10904), 8u);
+  EXPECT_EQ(status.getCode(), 0);
+  tOps sent;
+  for (const auto& call : facade.callsOf(halmuControl::tFacadeSlot::kExecuteControlOperation))
+    sent.push_back(call.operation);
+  EXPECT_EQ(sent, (tOps{{frontEnd, 421}, {frontEnd, 422}}));
 }
 
 // A connection accessory expert parented on the module's device expert finds
