@@ -292,6 +292,9 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   EXPECT_EQ(updated, stored);
   EXPECT_EQ(device<std::uint64_t>(6252), 10000u);
   EXPECT_EQ(device<std::uint64_t>(8970), 64u);
+  // The expert's choices never count as the user's.
+  for (nArbo200::tAttributeID id : {6252u, 8754u})
+    EXPECT_EQ(task->expert()->queryDeviceAttributePtr(id, status)->valueState(), nArbo200::kValueStateDefault) << id;
   EXPECT_EQ(covauControl::callsOf(dma()).size() - dmaCalls, 29u);  // no second slot 44
 
   // On demand: the DMA record leaves, the immediate transfer takes the data.
