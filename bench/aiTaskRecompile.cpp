@@ -15,6 +15,7 @@
 #include "halmuControl/aiTask.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/tAttribute.h"
+#include "rilo2uControl/routeSpecifier.h"
 #include "runtime/settings/aiAcquisitionSettings.h"
 
 namespace {
@@ -78,6 +79,7 @@ void unchangedRecompile(benchmark::State& state) {
   for (auto _ : state) {
     bench.task->compile(bench.status);
     bench.facade.clearJournal();
+    rilo2uControl::clearSpecifierJournal();
   }
   if (bench.status.isFatal()) state.SkipWithError("the compile failed");
 }
