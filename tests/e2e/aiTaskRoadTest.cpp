@@ -247,6 +247,11 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   EXPECT_EQ(device<std::uint64_t>(8970), 64u);
   EXPECT_EQ(device<std::int32_t>(8754), 12547);
   EXPECT_EQ(device<std::uint64_t>(6252), 10000u);
+  // No channel chose a transfer: the device's default, its transfer block.
+  auto* transferMechanism =
+      nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(task->channelAttribute(6177, u"Dev1/ai0", status));
+  ASSERT_NE(transferMechanism, nullptr);
+  EXPECT_EQ(transferMechanism->getCoercedValue(status), 12590);
   EXPECT_EQ(dmaLog(),
             (std::vector<std::string>{
                 "44(4)", "54(3)",    "55(1)",     "38(1)",     "6(guid)",   "10(8)", "12(1)", "16(1000.000000)",
