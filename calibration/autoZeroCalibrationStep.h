@@ -58,6 +58,13 @@ class tAutoZeroCalibrationStep : public tBaseCalibrationStep {
   double offset() const noexcept { return _offset; }
 
  private:
+  nTrell100::tObject* queryContext(const nTrell100::tClassID& wanted, nWenda100::tStatus2& status);
+  void createTask(nWenda100::tStatus2& status);
+  std::uint32_t currentConversionMode(nWenda100::tStatus2& status);
+  std::uint32_t divisorOf(std::uint32_t mode, nWenda100::tStatus2& status) const;
+  void configureTiming(std::uint32_t divisor, nWenda100::tStatus2& status);
+  void measure(nWenda100::tStatus2& status);
+
   nTrell100::tObject* _owner = nullptr;
   std::uint32_t _registered = 0;
   nTrell100::tObject* _runContext = nullptr;
@@ -69,6 +76,7 @@ class tAutoZeroCalibrationStep : public tBaseCalibrationStep {
   nArbo200::tString _name;
   std::uint32_t _lastConversionMode = 0;
   double _offset = 0.0;
+  nArbo200::tVector<nArbo200::tString> _channelNames;  // the ground channel as the task names it
 };
 
 }  // namespace nHoldex100

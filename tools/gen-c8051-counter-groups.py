@@ -9,15 +9,18 @@ measurement and base generation groups' member lists and registration
 orders, and the measurement experts' groups: the event-counting table, the
 period and frequency table (two ID columns), the prose lists of the pulse
 width, semi-period and two-edge separation groups and of the three position
-groups. For each group it writes an X-macro of its members in member order
+groups, and the pulse generation expert's three groups (one table row each).
+For each group it writes an X-macro of its members in member order
 (A(type, name, ID) for an attribute, M(type, name) for anything else) and
 its registration order. Fails unless the counts the section states hold:
 24 timing members of which 21 are registered, one device attribute, 4
 channel, 4 base measurement, 5 timebase measurement and 12 base generation
 attributes, 5 count-events, 8 period, 8 frequency, 5 pulse-width, 5
 semi-period, 7 two-edge, 7 position, 3 angular and 3 linear attributes (the
-measurement groups registered in member order), and unless every
-registered ID is a member.
+measurement groups registered in member order), the pulse groups' 4
+frequency, 4 time and 3 ticks attributes at the initializer entries 18, 19
+and 17 (registered in member order), and unless every registered ID is a
+member.
 """
 
 import re
@@ -27,6 +30,7 @@ import designText
 
 SECTION = "Counter attribute map and attribute groups"
 MEASUREMENT_SECTION = "Counter measurement experts"
+PULSE_SECTION = "Pulse generation expert and pulse-train update scaler"
 
 SIMPLE_TYPES = {
     "u32": "tU32",
@@ -168,6 +172,28 @@ def timebase_groups(sec):
     return groups
 
 
+# "4472 f64 frequency: 100.0, [0.029802322 .. 366.210938]"
+PULSE_MEMBER = re.compile(r"(\d{3,5}) ((?:`\w+`)|u32|f64) ([a-z ]+):")
+
+
+def pulse_groups(sec):
+    """The pulse generation expert's groups: one table row per group, its
+    members in one cell, separated by semicolons."""
+    rows = designText.table_after(sec, "| group | entry | members", fail=fail)
+    groups = {}
+    for group, entry, cell, *_ in rows:
+        name = group.strip("`")
+        members = []
+        for item in cell.split("; "):
+            m = PULSE_MEMBER.match(item.strip())
+            if not m:
+                fail("%s: member not understood: %r" % (name, item))
+            i = int(m.group(1))
+            members.append(("A", cpp_type(m.group(2)), camel(m.group(3), i), i))
+        groups[name] = (int(entry), (members, [i for _, _, _, i in members]))
+    return groups
+
+
 def check(name, members, order, count, registered):
     ids = [i for kind, _, _, i in members if kind == "A" and i != 0]
     if len(members) != count:
@@ -234,6 +260,21 @@ def main(paths):
         members, order = listed_group(measurement, start, stop)
         check(name, members, order, count, count)
         groups.append((macro, name, (members, order)))
+    pulse = pulse_groups(designText.section(docs, PULSE_SECTION, fail=fail))
+    for group, macro, name, entry, count in [
+        ("tPGAsFreqAttributes", "HOLVARU_C8051_PULSE_FREQUENCY_MEMBERS", "PulseFrequency", 18, 4),
+        ("tPGAsTimeAttributes", "HOLVARU_C8051_PULSE_TIME_MEMBERS", "PulseTime", 19, 4),
+        ("tPGAsTicksAttributes", "HOLVARU_C8051_PULSE_TICKS_MEMBERS", "PulseTicks", 17, 3),
+    ]:
+        if group not in pulse:
+            fail("pulse group not found: " + group)
+        found_entry, members = pulse.pop(group)
+        if found_entry != entry:
+            fail("%s: initializer entry %d, expected %d" % (group, found_entry, entry))
+        check(group, *members, count, count)
+        groups.append((macro, name, members))
+    if pulse:
+        fail("unexpected pulse groups: %s" % sorted(pulse))
     out = [
         "#pragma once",
         "// The C8051 counter attribute groups: each group's members in member order (A: an attribute and its",

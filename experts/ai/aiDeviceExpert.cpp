@@ -57,32 +57,32 @@ tAIDeviceExpert::tAIDeviceExpert() noexcept
 // The members the list does not name (attributes, managers, terminal,
 // strings) go with the object, the managers last to first.
 tAIDeviceExpert::~tAIDeviceExpert() {
-  delete routeExpert;
-  routeExpert = nullptr;
+  delete _routeExpert;
+  _routeExpert = nullptr;
   tStatus2 ignored;
-  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(bufferInputStreamFlavor, ignored);
-  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(inputStreamFlavor, ignored);
-  nRilo220::tTerminalUtilitiesFactory::destroy(terminalUtilities);
-  delete accessorySequence;
-  delete digitizer;
-  if (timingExpert != nullptr)
-    deleteThroughBroker(static_cast<nArbo200::iTimingExpert*>(timingExpert)->___VlkGetTObject());
-  if (calibrationRetriever != nullptr) deleteThroughBroker(calibrationRetriever->___VlkGetTObject());
+  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(_bufferInputStreamFlavor, ignored);
+  nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(_inputStreamFlavor, ignored);
+  nRilo220::tTerminalUtilitiesFactory::destroy(_terminalUtilities);
+  delete _accessorySequence;
+  delete _digitizer;
+  if (_timingExpert != nullptr)
+    deleteThroughBroker(static_cast<nArbo200::iTimingExpert*>(_timingExpert)->___VlkGetTObject());
+  if (_calibrationRetriever != nullptr) deleteThroughBroker(_calibrationRetriever->___VlkGetTObject());
   destroyDMAInputExpert();
-  deleteThroughBroker(waitForNextSampleClockExpert);
+  deleteThroughBroker(_waitForNextSampleClockExpert);
   tStatus2 finalization;
-  nFerro100::tMHWConfiguration::finalize(hardwareConfiguration, finalization);
+  nFerro100::tMHWConfiguration::finalize(_hardwareConfiguration, finalization);
 }
 
 void tAIDeviceExpert::destroyDMAInputExpert() noexcept {
-  if (dmaInputExpert == nullptr) return;
-  nCovaDX100::tDMAExpertFactory::destroyInputExpert(dmaInputExpert);
-  dmaInputExpert = nullptr;
+  if (_dmaInputExpert == nullptr) return;
+  nCovaDX100::tDMAExpertFactory::destroyInputExpert(_dmaInputExpert);
+  _dmaInputExpert = nullptr;
 }
 
 bool tAIDeviceExpert::routeFieldSet() const noexcept {
-  return deviceRecord != nullptr && deviceRecord->exportRoute != nullptr &&
-         (deviceRecord->exportRoute[0] != 0 || deviceRecord->exportRoute[1] != 0);
+  return _deviceRecord != nullptr && _deviceRecord->exportRoute != nullptr &&
+         (_deviceRecord->exportRoute[0] != 0 || _deviceRecord->exportRoute[1] != 0);
 }
 
 nTrell100::tObject* tAIDeviceExpert::queryExpertInterface(const nTrell100::tClassID& wanted, tStatus2& status) {
@@ -95,24 +95,24 @@ nTrell100::tObject* tAIDeviceExpert::queryExpertInterface(const nTrell100::tClas
   }
   if (&wanted == &iCapsProvider::classID()) return static_cast<iCapsProvider*>(this)->___VlkGetTObject();
   nTrell100::tObject* timing =
-      timingExpert != nullptr ? static_cast<nArbo200::iTimingExpert*>(timingExpert)->___VlkGetTObject() : nullptr;
+      _timingExpert != nullptr ? static_cast<nArbo200::iTimingExpert*>(_timingExpert)->___VlkGetTObject() : nullptr;
   if (&wanted == &nArbo200::iTimingExpert::classID()) return timing;
   if (&wanted == &nArbo200::iSupportedSyncStrategies::classID() &&
       nTrell100::cast<nArbo200::iSupportedSyncStrategies>(timing) != nullptr) {
     return timing;
   }
-  if (&wanted == &nArbo200::iWaitForNextSampleClockExpert::classID()) return waitForNextSampleClockExpert;
+  if (&wanted == &nArbo200::iWaitForNextSampleClockExpert::classID()) return _waitForNextSampleClockExpert;
   if (&wanted == &nSkarv100::iAccessoryControlOperationSequence::classID()) {
-    if (accessorySequence == nullptr) {
-      accessorySequence = new (std::nothrow) nSkarv100::tAccessoryControlOperationSequence(status);
+    if (_accessorySequence == nullptr) {
+      _accessorySequence = new (std::nothrow) nSkarv100::tAccessoryControlOperationSequence(status);
     }
-    return accessorySequence != nullptr
-               ? static_cast<nSkarv100::iAccessoryControlOperationSequence*>(accessorySequence)->___VlkGetTObject()
+    return _accessorySequence != nullptr
+               ? static_cast<nSkarv100::iAccessoryControlOperationSequence*>(_accessorySequence)->___VlkGetTObject()
                : nullptr;
   }
-  if (&wanted == &nSkarv100::iSynchronousScanningMaster::classID() && status.isNotFatal() && digitizer != nullptr &&
-      digitizer->scanningMaster() != nullptr) {
-    return static_cast<nSkarv100::iSynchronousScanningMaster*>(digitizer->scanningMaster())->___VlkGetTObject();
+  if (&wanted == &nSkarv100::iSynchronousScanningMaster::classID() && status.isNotFatal() && _digitizer != nullptr &&
+      _digitizer->scanningMaster() != nullptr) {
+    return static_cast<nSkarv100::iSynchronousScanningMaster*>(_digitizer->scanningMaster())->___VlkGetTObject();
   }
   return nullptr;
 }
@@ -120,13 +120,13 @@ nTrell100::tObject* tAIDeviceExpert::queryExpertInterface(const nTrell100::tClas
 nArbo200::iAttribute* tAIDeviceExpert::queryDeviceAttributePtr(nArbo200::tAttributeID id, tStatus2& status) {
   if (status.isFatal()) return nullptr;
   const std::uint32_t* kind =
-      deviceRecord != nullptr && deviceRecord->ai != nullptr ? deviceRecord->ai->adcKind() : nullptr;
+      _deviceRecord != nullptr && _deviceRecord->ai != nullptr ? _deviceRecord->ai->adcKind() : nullptr;
   if (id == 10726 || id == 10727) {
     if (kind == nullptr || *kind != 6) return nullptr;
   } else if (id >= 10902 && id <= 10905) {
     if (kind == nullptr || *kind != 7) return nullptr;
   }
-  return attributeMap.getAttributePtr(id, status);
+  return _attributeMap.getAttributePtr(id, status);
 }
 
 void tAIDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro100::ItessaObject* configurationObject,
@@ -136,12 +136,12 @@ void tAIDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro100::Itess
   if (status.isFatal()) return;
   registerAttributes(facade, status);
   if (status.isFatal()) return;
-  taskFacade = &facade;
-  configuration = given;
-  simulated = getObjectPropertyU32(configuration, kPropertySimulated, status.statusWord()) != 0 ? 1u : 0u;
+  _taskFacade = &facade;
+  _configuration = given;
+  _simulated = getObjectPropertyU32(_configuration, kPropertySimulated, status.statusWord()) != 0 ? 1u : 0u;
   makeTerminalUtilities(facade, status);
   if (status.isFatal()) return;
-  const std::uint32_t product = getObjectPropertyU32(configuration, kPropertyProductNumber, status.statusWord());
+  const std::uint32_t product = getObjectPropertyU32(_configuration, kPropertyProductNumber, status.statusWord());
   if (status.isFatal()) return;
   const nHolvar100::tDeviceDescription* record = nHolvar100::findDeviceDescription(product, status);
   initializeWithRecord(record, status);
@@ -149,14 +149,14 @@ void tAIDeviceExpert::initialize(nArbo200::iTaskFacade& facade, nFerro100::Itess
 
 // Steps 1 and 2.
 void tAIDeviceExpert::registerAttributes(nArbo200::iTaskFacade& facade, tStatus2& status) {
-  attributeMap.initialize(&facade, hash(), status);
-  attributeMap.addAttribute(bufferSize, status);
-  attributeMap.addAttribute(onboardBufferSize, status);
-  attributeMap.addAttribute(overwriteMode, status);
-  attributeMap.addAttribute(waitMode, status);
-  attributeMap.addAttribute(sleepTime, status);
-  attributeMap.addAttribute(attribute8903, status);
-  attributeMap.addAttribute(attribute8985, status);
+  _attributeMap.initialize(&facade, hash(), status);
+  _attributeMap.addAttribute(bufferSize, status);
+  _attributeMap.addAttribute(onboardBufferSize, status);
+  _attributeMap.addAttribute(overwriteMode, status);
+  _attributeMap.addAttribute(waitMode, status);
+  _attributeMap.addAttribute(sleepTime, status);
+  _attributeMap.addAttribute(attribute8903, status);
+  _attributeMap.addAttribute(attribute8985, status);
 }
 
 // Steps 5 and 6.
@@ -172,14 +172,14 @@ void tAIDeviceExpert::makeTerminalUtilities(nArbo200::iTaskFacade& facade, tStat
   manager->getHostName(hostName, status);
   const std::uint32_t task = manager->getTaskNumber(status);
   if (status.isFatal()) return;
-  terminalUtilities = nRilo220::tTerminalUtilitiesFactory::create(task, hostName, status);
+  _terminalUtilities = nRilo220::tTerminalUtilitiesFactory::create(task, hostName, status);
 }
 
 // Steps 7 on, once the record is known.
 void tAIDeviceExpert::initializeWithRecord(const nHolvar100::tDeviceDescription* record, tStatus2& status) {
   if (status.isFatal()) return;
-  deviceRecord = record;
-  if (deviceRecord == nullptr || deviceRecord->ai == nullptr) {
+  _deviceRecord = record;
+  if (_deviceRecord == nullptr || _deviceRecord->ai == nullptr) {
     raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__);
     return;
   }
@@ -188,24 +188,24 @@ void tAIDeviceExpert::initializeWithRecord(const nHolvar100::tDeviceDescription*
   makeCalibrationRetriever(status);
   if (status.isFatal()) return;
   // 11.
-  const nHolvar100::tAISampleFormatBlock* format = deviceRecord->ai->sampleFormat;
-  fifoSizeBytes = format != nullptr && format->fifoSizeInBytes != nullptr ? *format->fifoSizeInBytes : 0;
+  const nHolvar100::tAISampleFormatBlock* format = _deviceRecord->ai->sampleFormat;
+  _fifoSizeBytes = format != nullptr && format->fifoSizeInBytes != nullptr ? *format->fifoSizeInBytes : 0;
   // 12.
   std::u16string identifier;
-  hardwareConfiguration->getDeviceConfiguration().getDeviceIdentifier(deviceGUID, identifier, status);
+  _hardwareConfiguration->getDeviceConfiguration().getDeviceIdentifier(_deviceGUID, identifier, status);
   if (status.isFatal()) return;
-  deviceIdentifier = nArbo200::tString(std::u16string_view(identifier));
-  if (deviceIdentifier.allocationFailed()) {
+  _deviceIdentifier = nArbo200::tString(std::u16string_view(identifier));
+  if (_deviceIdentifier.allocationFailed()) {
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
   makeDigitizer(status);
   // 14.
   if (status.isFatal()) return;
-  initializeAIDeviceAttributes(*deviceRecord, attributeMap, status);
+  initializeAIDeviceAttributes(*_deviceRecord, _attributeMap, status);
   // 15.
   if (status.isFatal()) return;
-  nTrell100::tObject* channelFacade = taskFacade->queryInterface(nArbo200::iChannelTaskFacade::classID(), status);
+  nTrell100::tObject* channelFacade = _taskFacade->queryInterface(nArbo200::iChannelTaskFacade::classID(), status);
   if (status.isFatal()) return;
   if (nTrell100::cast<nArbo200::iChannelTaskFacade>(channelFacade) == nullptr) {
     raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
@@ -214,77 +214,77 @@ void tAIDeviceExpert::initializeWithRecord(const nHolvar100::tDeviceDescription*
   makeTimingExpert(status);
   if (status.isFatal()) return;
   // 17.
-  dmaInputExpert = nCovaDX100::tDMAExpertFactory::createInputExpert(status, 0);
-  if (dmaInputExpert != nullptr) dmaInputExpert->initialize(*taskFacade, status);
+  _dmaInputExpert = nCovaDX100::tDMAExpertFactory::createInputExpert(status, 0);
+  if (_dmaInputExpert != nullptr) _dmaInputExpert->initialize(*_taskFacade, status);
   initializeManagers(status);
   if (status.isFatal()) return;
   // 21. A retriever that also lists addresses is the builder's source.
-  networkSettingsBuilder.initialize(*taskFacade, configuration, dynamic_cast<iAddressListSource*>(calibrationRetriever),
-                                    deviceRecord, status);
+  _networkSettingsBuilder.initialize(*_taskFacade, _configuration,
+                                     dynamic_cast<iAddressListSource*>(_calibrationRetriever), _deviceRecord, status);
   makeStreamFlavors(status);
   makeRouteExpert(status);
   if (status.isFatal()) return;
-  immediateTransferCallback = &tAIDeviceExpert::configureImmediateTransfer;
-  dmaTransferCallback = &tAIDeviceExpert::configureDMATransfer;
+  _immediateTransferCallback = &tAIDeviceExpert::configureImmediateTransfer;
+  _dmaTransferCallback = &tAIDeviceExpert::configureDMATransfer;
 }
 
 // Step 8.
 void tAIDeviceExpert::openHardwareConfiguration(tStatus2& status) {
   if (status.isFatal()) return;
-  if (!configuration) {
+  if (!_configuration) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
   }
   ItessaStorageEZPtr storage;
-  if (storeConfigurationResult(configuration->GetStorage(storage.receive()), status)) return;
-  hardwareConfiguration = nFerro100::tMHWConfiguration::initialize2(storage.get(), status);
+  if (storeConfigurationResult(_configuration->GetStorage(storage.receive()), status)) return;
+  _hardwareConfiguration = nFerro100::tMHWConfiguration::initialize2(storage.get(), status);
 }
 
 // Step 9.
 void tAIDeviceExpert::readDeviceGUID(tStatus2& status) {
   if (status.isFatal()) return;
-  if (!configuration) {
+  if (!_configuration) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
   }
-  storeConfigurationResult(configuration->GetGUID(&deviceGUID), status);
+  storeConfigurationResult(_configuration->GetGUID(&_deviceGUID), status);
 }
 
 // Step 10.
 void tAIDeviceExpert::makeCalibrationRetriever(tStatus2& status) {
   if (status.isFatal()) return;
-  const nHolvar100::tCalibrationDescription* calibration = deviceRecord->calibration;
+  const nHolvar100::tCalibrationDescription* calibration = _deviceRecord->calibration;
   if (calibration == nullptr) {
-    calibrationRetriever = newCalibrationDataRetriever(kDummyRetriever, status);
+    _calibrationRetriever = newCalibrationDataRetriever(kDummyRetriever, status);
     return;
   }
-  calibrationRetriever = newCalibrationDataRetriever(calibration->aiRetrieverClass, status);
-  if (calibrationRetriever == nullptr || status.isFatal()) return;
-  calibrationRetriever->initialize(configuration, deviceRecord, status);
-  if (deviceRecord->family == nullptr || deviceRecord->family->familyCode != nHolvar100::kFamilyNetworkCarrier) {
-    calibrationRetriever->loadCalibrationData(status);
+  _calibrationRetriever = newCalibrationDataRetriever(calibration->aiRetrieverClass, status);
+  if (_calibrationRetriever == nullptr || status.isFatal()) return;
+  _calibrationRetriever->initialize(_configuration, _deviceRecord, status);
+  if (_deviceRecord->family == nullptr || _deviceRecord->family->familyCode != nHolvar100::kFamilyNetworkCarrier) {
+    _calibrationRetriever->loadCalibrationData(status);
   }
 }
 
 // Step 13.
 void tAIDeviceExpert::makeDigitizer(tStatus2& status) {
   if (status.isFatal()) return;
-  digitizer = new (std::nothrow) tAIDigitizerSubExpert(*taskFacade, deviceGUID, configuration.get(), deviceRecord,
-                                                       attributeMap, &deviceIdentifier, status);
-  if (digitizer == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  _digitizer = new (std::nothrow) tAIDigitizerSubExpert(*_taskFacade, _deviceGUID, _configuration.get(), _deviceRecord,
+                                                        _attributeMap, &_deviceIdentifier, status);
+  if (_digitizer == nullptr) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
 }
 
 // Step 16.
 void tAIDeviceExpert::makeTimingExpert(tStatus2& status) {
   if (status.isFatal()) return;
-  const char* name = classNameAt(deviceRecord, nHolvar100::kAIClassTimingExpert);
+  const char* name = classNameAt(_deviceRecord, nHolvar100::kAIClassTimingExpert);
   if (nTrell100::tClass::forName(name) == nullptr) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
   }
-  timingExpert = nHolvar100::createByName<tAITimingExpert>(name, status.statusWord());
-  if (timingExpert == nullptr || status.isFatal()) return;
-  timingExpert->initializeTiming(*taskFacade, configuration, terminalUtilities, deviceGUID, deviceRecord, status);
+  _timingExpert = nHolvar100::createByName<tAITimingExpert>(name, status.statusWord());
+  if (_timingExpert == nullptr || status.isFatal()) return;
+  _timingExpert->initializeTiming(*_taskFacade, _configuration, _terminalUtilities, _deviceGUID, _deviceRecord, status);
 }
 
 // Steps 18 to 20.
@@ -295,52 +295,52 @@ void tAIDeviceExpert::initializeManagers(tStatus2& status) {
   nPavo100::tPlatformString name;
   auto identify = [&](nPavo100::tGeneralIdentifier& identifier, const char* primitive) {
     if (status.isFatal()) return;
-    identifier = nPavo100::tGeneralIdentifier(deviceGUID, primitive, 0);
+    identifier = nPavo100::tGeneralIdentifier(_deviceGUID, primitive, 0);
     if (identifier.allocationFailed()) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
   };
-  name.assign(classNameAt(deviceRecord, nHolvar100::kAIClassSubsystemSupervisor));
-  subsystemSettings.initialize(*taskFacade, device, name, status);
-  identify(subsystemSettings.getSettings().identifier, "AISubsystem");
-  name.assign(classNameAt(deviceRecord, nHolvar100::kAIClassDeviceFIFOSupervisor));
-  fifoSettings.initialize(*taskFacade, device, name, status);
-  identify(fifoSettings.getSettings().identifier, "AIDeviceFIFO");
+  name.assign(classNameAt(_deviceRecord, nHolvar100::kAIClassSubsystemSupervisor));
+  _subsystemSettings.initialize(*_taskFacade, device, name, status);
+  identify(_subsystemSettings.getSettings().identifier, "AISubsystem");
+  name.assign(classNameAt(_deviceRecord, nHolvar100::kAIClassDeviceFIFOSupervisor));
+  _fifoSettings.initialize(*_taskFacade, device, name, status);
+  identify(_fifoSettings.getSettings().identifier, "AIDeviceFIFO");
   struct tTransfer {
     tSettingsManager<nHolvar100::tAIImmediateTransferSettings>* manager;
     std::size_t slot;
     const char* primitive;
   };
   for (const tTransfer& t :
-       {tTransfer{&immediateSettings, nHolvar100::kAIClassImmediateTransferSupervisor, "AIImmediateTransfer"},
-        tTransfer{&immediateDMASettings, kAIClassImmediateDMATransferSupervisor, "AIImmediateDMATransfer"}}) {
-    name.assign(classNameAt(deviceRecord, t.slot));
-    t.manager->initialize(*taskFacade, device, name, status);
+       {tTransfer{&_immediateSettings, nHolvar100::kAIClassImmediateTransferSupervisor, "AIImmediateTransfer"},
+        tTransfer{&_immediateDMASettings, kAIClassImmediateDMATransferSupervisor, "AIImmediateDMATransfer"}}) {
+    name.assign(classNameAt(_deviceRecord, t.slot));
+    t.manager->initialize(*_taskFacade, device, name, status);
     identify(t.manager->getSettings().identifier, t.primitive);
-    if (status.isNotFatal()) t.manager->getSettings().field21 = simulated;
+    if (status.isNotFatal()) t.manager->getSettings().field21 = _simulated;
   }
-  name.assign(classNameAt(deviceRecord, nHolvar100::kAIClassBulkTransferSupervisor));
-  dmaSettings.initialize(*taskFacade, device, name, status);
-  identify(dmaSettings.getSettings().identifier, "AI_DMATransfer");
-  if (status.isNotFatal()) dmaSettings.getSettings().field7 = simulated;
+  name.assign(classNameAt(_deviceRecord, nHolvar100::kAIClassBulkTransferSupervisor));
+  _dmaSettings.initialize(*_taskFacade, device, name, status);
+  identify(_dmaSettings.getSettings().identifier, "AI_DMATransfer");
+  if (status.isNotFatal()) _dmaSettings.getSettings().field7 = _simulated;
   for (const tTransfer& t :
-       {tTransfer{&immediateUserSettings, nHolvar100::kAIClassImmediateTransferSupervisor, "AIImmediateTransferUser"},
-        tTransfer{&immediateDMAUserSettings, kAIClassImmediateDMATransferSupervisor, "AIImmediateDMATransferUser"}}) {
-    name.assign(classNameAt(deviceRecord, t.slot));
-    t.manager->initialize(*taskFacade, user, name, status);
+       {tTransfer{&_immediateUserSettings, nHolvar100::kAIClassImmediateTransferSupervisor, "AIImmediateTransferUser"},
+        tTransfer{&_immediateDMAUserSettings, kAIClassImmediateDMATransferSupervisor, "AIImmediateDMATransferUser"}}) {
+    name.assign(classNameAt(_deviceRecord, t.slot));
+    t.manager->initialize(*_taskFacade, user, name, status);
     identify(t.manager->getSettings().identifier, t.primitive);
-    if (status.isNotFatal()) t.manager->getSettings().field21 = simulated;
+    if (status.isNotFatal()) t.manager->getSettings().field21 = _simulated;
   }
 }
 
 // Step 22: a new flavor that fails is destroyed again.
 void tAIDeviceExpert::makeStreamFlavors(tStatus2& status) {
   if (status.isFatal()) return;
-  inputStreamFlavor = nCaddo200::tStreamFlavorFactory::createInputStreamFlavor(status);
+  _inputStreamFlavor = nCaddo200::tStreamFlavorFactory::createInputStreamFlavor(status);
   nCaddo200::iStreamFlavor* made = nCaddo200::tStreamFlavorFactory::createBufferInputStreamFlavor(status);
   if (made != nullptr && status.isNotFatal()) {
-    bufferInputStreamFlavor = nTrell100::cast<nCaddo200::iBufferInputStreamFlavor>(made);
-    if (bufferInputStreamFlavor == nullptr) raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
+    _bufferInputStreamFlavor = nTrell100::cast<nCaddo200::iBufferInputStreamFlavor>(made);
+    if (_bufferInputStreamFlavor == nullptr) raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);
   }
-  if (status.isFatal() && bufferInputStreamFlavor == nullptr) {
+  if (status.isFatal() && _bufferInputStreamFlavor == nullptr) {
     tStatus2 ignored;
     nCaddo200::tStreamFlavorFactory::destroyStreamFlavor(made, ignored);
   }
@@ -349,22 +349,22 @@ void tAIDeviceExpert::makeStreamFlavors(tStatus2& status) {
 // Step 23.
 void tAIDeviceExpert::makeRouteExpert(tStatus2& status) {
   if (status.isFatal() || !routeFieldSet()) return;
-  routeExpert = new (std::nothrow) tRouteExpert();
-  if (routeExpert == nullptr) {
+  _routeExpert = new (std::nothrow) tRouteExpert();
+  if (_routeExpert == nullptr) {
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, kLineRouteExpert);
     return;
   }
   tRilxRouteSpecifierStrategyParamBlock block;
-  routeExpert->initialize(taskFacade, terminalUtilities, deviceGUID, &block, status);
+  _routeExpert->initialize(_taskFacade, _terminalUtilities, _deviceGUID, &block, status);
 }
 
 void tAIDeviceExpert::setParentExpert(nArbo200::iDeviceExpert* parent, tStatus2& status) {
-  if (status.isNotFatal()) parentExpert = parent;
+  if (status.isNotFatal()) _parentExpert = parent;
 }
 
 void tAIDeviceExpert::addChildExpert(nArbo200::iDeviceExpert* child, tStatus2& status) {
   if (status.isFatal()) return;
-  if (!childExperts.push_back(child)) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
+  if (!_childExperts.push_back(child)) raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
 }
 
 nArbo200::iChannelExpert* tAIDeviceExpert::createChannel(const nArbo200::tString& channelName,
@@ -375,26 +375,27 @@ nArbo200::iChannelExpert* tAIDeviceExpert::createChannel(const nArbo200::tString
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return nullptr;
   }
-  if (digitizer == nullptr) {
+  if (_digitizer == nullptr) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return nullptr;
   }
   nArbo200::iChannelExpert* parentChannel = nullptr;
-  if (parentExpert != nullptr) {
+  if (_parentExpert != nullptr) {
     parentChannel =
-        parentExpert->createChannel(channelName, where.getParentPhysicalChannelConfigurationItr(status), status);
+        _parentExpert->createChannel(channelName, where.getParentPhysicalChannelConfigurationItr(status), status);
     if (status.isFatal()) return nullptr;
   }
   const nArbo200::tPhysicalChannelConfiguration& physical = where.getPhysicalChannelConfigurationRef(status);
   tAIChannelExpert* channel =
-      status.isNotFatal() ? digitizer->createChannel(channelName, physical, calibrationRetriever, parentChannel, status)
-                          : nullptr;
+      status.isNotFatal()
+          ? _digitizer->createChannel(channelName, physical, _calibrationRetriever, parentChannel, status)
+          : nullptr;
   if (status.isFatal()) {
     // The parent drops its channel under a status of its own, so its
     // success cannot hide this failure.
-    if (parentExpert != nullptr) {
+    if (_parentExpert != nullptr) {
       tStatus2 parentStatus;
-      parentExpert->disableChannel(channelName, parentStatus);
+      _parentExpert->disableChannel(channelName, parentStatus);
       if (parentStatus.isFatal()) nHolvar100::mergeStatus(status, parentStatus);
     }
     return nullptr;
@@ -408,27 +409,27 @@ void tAIDeviceExpert::disableChannel(const nArbo200::tString& channelName, tStat
     raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return;
   }
-  if (digitizer != nullptr) digitizer->disableChannel(channelName, status);
-  if (parentExpert != nullptr) parentExpert->disableChannel(channelName, status);
+  if (_digitizer != nullptr) _digitizer->disableChannel(channelName, status);
+  if (_parentExpert != nullptr) _parentExpert->disableChannel(channelName, status);
 }
 
 void tAIDeviceExpert::exportDeviceAttributes(nTrell100::iObjectWriter& writer, tStatus2& status) {
-  if (status.isNotFatal()) attributeMap.exportAttributes(writer, status);
+  if (status.isNotFatal()) _attributeMap.exportAttributes(writer, status);
 }
 
 void tAIDeviceExpert::analyzeChannels(tStatus2& status) {
   if (status.isFatal()) return;
-  if (digitizer == nullptr) {
+  if (_digitizer == nullptr) {
     raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
   }
-  digitizer->analyzeChannels(status);
+  _digitizer->analyzeChannels(status);
 }
 
 // Every child hears it, whatever an earlier one left in the status.
 void tAIDeviceExpert::analyzeTiming(tStatus2& status) {
   if (status.isFatal()) return;
-  for (nArbo200::iDeviceExpert* child : childExperts) child->analyzeTiming(status);
+  for (nArbo200::iDeviceExpert* child : _childExperts) child->analyzeTiming(status);
 }
 
 }  // namespace nHoldex100

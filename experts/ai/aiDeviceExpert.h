@@ -143,7 +143,7 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   void addUncommitControlOperations(tAdder& adder, nWenda100::tStatus2& status) override;
 
   // iCapsProvider
-  const nHolvar100::tDeviceDescription* getCaps() override { return deviceRecord; }
+  const nHolvar100::tDeviceDescription* getCaps() override { return _deviceRecord; }
 
   // The two transfer configurations compile reaches through the callbacks.
   using tImmediateTransfer = void (tAIDeviceExpert::*)(std::uint32_t value6284, std::uint32_t isImmediateDMA,
@@ -183,17 +183,17 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
                       std::uint32_t hwTimedSinglePoint, std::uint32_t timingType, nWenda100::tStatus2& status);
 
   // Read access for the neighbours and the tests.
-  const nTrell100::tGUID& getDeviceGUID() const noexcept { return deviceGUID; }
-  const nArbo200::tString& getDeviceIdentifier() const noexcept { return deviceIdentifier; }
-  tAIDigitizerSubExpert* getDigitizer() noexcept { return digitizer; }
-  tAITimingExpert* getTimingExpert() noexcept { return timingExpert; }
-  nCovaDX100::iInputDMADataTransferExpert* getDMAInputExpert() noexcept { return dmaInputExpert; }
-  iCalibrationDataRetriever* getCalibrationRetriever() noexcept { return calibrationRetriever; }
-  const nCaddo200::tTerminal& getDeviceTerminal() const noexcept { return deviceTerminal; }
-  std::uint32_t getTerminalChanged() const noexcept { return terminalChanged; }
-  std::uint32_t getSimulated() const noexcept { return simulated; }
-  std::uint32_t getFIFOSizeBytes() const noexcept { return fifoSizeBytes; }
-  const tAICompileValues& getCompileValues() const noexcept { return compileValues; }
+  const nTrell100::tGUID& getDeviceGUID() const noexcept { return _deviceGUID; }
+  const nArbo200::tString& getDeviceIdentifier() const noexcept { return _deviceIdentifier; }
+  tAIDigitizerSubExpert* getDigitizer() noexcept { return _digitizer; }
+  tAITimingExpert* getTimingExpert() noexcept { return _timingExpert; }
+  nCovaDX100::iInputDMADataTransferExpert* getDMAInputExpert() noexcept { return _dmaInputExpert; }
+  iCalibrationDataRetriever* getCalibrationRetriever() noexcept { return _calibrationRetriever; }
+  const nCaddo200::tTerminal& getDeviceTerminal() const noexcept { return _deviceTerminal; }
+  std::uint32_t getTerminalChanged() const noexcept { return _terminalChanged; }
+  std::uint32_t getSimulated() const noexcept { return _simulated; }
+  std::uint32_t getFIFOSizeBytes() const noexcept { return _fifoSizeBytes; }
+  const tAICompileValues& getCompileValues() const noexcept { return _compileValues; }
 
   // Device attributes, in registration order.
   nArbo200::tAttribute<std::uint64_t> bufferSize;         // 6252
@@ -230,41 +230,41 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   bool routeFieldSet() const noexcept;
   void runConfiguredTransfer(tAICompileValues& values, nWenda100::tStatus2& status);
 
-  nTrell100::tGUID deviceGUID{};
-  nArbo200::iTaskFacade* taskFacade = nullptr;
-  nArbo200::iDeviceExpert* parentExpert = nullptr;
-  nHolvar100::tSafeVector<nArbo200::iDeviceExpert*> childExperts;
-  ItessaObjectEZPtr configuration;
-  const nHolvar100::tDeviceDescription* deviceRecord = nullptr;
-  nFerro100::tMHWConfiguration* hardwareConfiguration = nullptr;
-  nArbo200::tString deviceIdentifier;
-  nSkarv100::tAccessoryControlOperationSequence* accessorySequence = nullptr;
-  tAIDigitizerSubExpert* digitizer = nullptr;
-  tAITimingExpert* timingExpert = nullptr;
-  nCovaDX100::iInputDMADataTransferExpert* dmaInputExpert = nullptr;
-  nTrell100::tObject* waitForNextSampleClockExpert = nullptr;
-  nCaddo200::tTerminal deviceTerminal;
-  std::uint32_t terminalChanged = 1;
-  nCaddo200::iStreamFlavor* inputStreamFlavor = nullptr;
-  nCaddo200::iBufferInputStreamFlavor* bufferInputStreamFlavor = nullptr;
-  iCalibrationDataRetriever* calibrationRetriever = nullptr;
-  tSettingsManager<nHolvar100::tAISubsystemSettings, 0> subsystemSettings;
-  tSettingsManager<nHolvar100::tAIDeviceFIFOSettings, 0> fifoSettings;
-  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> immediateSettings;
-  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> immediateDMASettings;
-  tSettingsManager<nHolvar100::tAI_DMATransferSettings, 1> dmaSettings;
-  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> immediateUserSettings;
-  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> immediateDMAUserSettings;
-  tPlexAttributeMap attributeMap;
-  tNetworkConnectionHandlerSettingsBuilder networkSettingsBuilder;
-  nRilo220::iTerminalUtilities* terminalUtilities = nullptr;
-  std::uint32_t lastTransferCount = 0xFFFFFFFFu;
-  std::uint32_t fifoSizeBytes = 0;
-  tRouteExpert* routeExpert = nullptr;
-  tImmediateTransfer immediateTransferCallback = nullptr;
-  tDMATransfer dmaTransferCallback = nullptr;
-  std::uint32_t simulated = 0;
-  tAICompileValues compileValues;
+  nTrell100::tGUID _deviceGUID{};
+  nArbo200::iTaskFacade* _taskFacade = nullptr;
+  nArbo200::iDeviceExpert* _parentExpert = nullptr;
+  nHolvar100::tSafeVector<nArbo200::iDeviceExpert*> _childExperts;
+  ItessaObjectEZPtr _configuration;
+  const nHolvar100::tDeviceDescription* _deviceRecord = nullptr;
+  nFerro100::tMHWConfiguration* _hardwareConfiguration = nullptr;
+  nArbo200::tString _deviceIdentifier;
+  nSkarv100::tAccessoryControlOperationSequence* _accessorySequence = nullptr;
+  tAIDigitizerSubExpert* _digitizer = nullptr;
+  tAITimingExpert* _timingExpert = nullptr;
+  nCovaDX100::iInputDMADataTransferExpert* _dmaInputExpert = nullptr;
+  nTrell100::tObject* _waitForNextSampleClockExpert = nullptr;
+  nCaddo200::tTerminal _deviceTerminal;
+  std::uint32_t _terminalChanged = 1;
+  nCaddo200::iStreamFlavor* _inputStreamFlavor = nullptr;
+  nCaddo200::iBufferInputStreamFlavor* _bufferInputStreamFlavor = nullptr;
+  iCalibrationDataRetriever* _calibrationRetriever = nullptr;
+  tSettingsManager<nHolvar100::tAISubsystemSettings, 0> _subsystemSettings;
+  tSettingsManager<nHolvar100::tAIDeviceFIFOSettings, 0> _fifoSettings;
+  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> _immediateSettings;
+  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> _immediateDMASettings;
+  tSettingsManager<nHolvar100::tAI_DMATransferSettings, 1> _dmaSettings;
+  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> _immediateUserSettings;
+  tSettingsManager<nHolvar100::tAIImmediateTransferSettings> _immediateDMAUserSettings;
+  tPlexAttributeMap _attributeMap;
+  tNetworkConnectionHandlerSettingsBuilder _networkSettingsBuilder;
+  nRilo220::iTerminalUtilities* _terminalUtilities = nullptr;
+  std::uint32_t _lastTransferCount = 0xFFFFFFFFu;
+  std::uint32_t _fifoSizeBytes = 0;
+  tRouteExpert* _routeExpert = nullptr;
+  tImmediateTransfer _immediateTransferCallback = nullptr;
+  tDMATransfer _dmaTransferCallback = nullptr;
+  std::uint32_t _simulated = 0;
+  tAICompileValues _compileValues;
 };
 
 }  // namespace nHoldex100

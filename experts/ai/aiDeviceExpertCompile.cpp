@@ -15,44 +15,44 @@ constexpr char kSource[] = "tAIDeviceExpert";
 
 void tAIDeviceExpert::compile(tStatus2& status) {
   if (status.isFatal()) return;
-  if (digitizer == nullptr || timingExpert == nullptr) {
+  if (_digitizer == nullptr || _timingExpert == nullptr) {
     nHolvar100::raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__);
     return;
   }
   // 1.
-  if (deviceRecord->family != nullptr && deviceRecord->family->familyCode == nHolvar100::kFamilyNetworkCarrier) {
-    networkSettingsBuilder.compile(status);
+  if (_deviceRecord->family != nullptr && _deviceRecord->family->familyCode == nHolvar100::kFamilyNetworkCarrier) {
+    _networkSettingsBuilder.compile(status);
     if (status.isFatal()) return;
   }
-  tAICompileValues& v = compileValues;
+  tAICompileValues& v = _compileValues;
   v = tAICompileValues{};
   // 2.
-  const std::uint64_t channels = digitizer->channelCount();
+  const std::uint64_t channels = _digitizer->channelCount();
   if (channels > 0xFFFFFFFFull) {
     nHolvar100::raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
     return;
   }
   v.channelCount = static_cast<std::uint32_t>(channels);
   // 3. to 6.
-  timingExpert->verifyTiming(v.rate, v.maxRate, v.timingType, v.acquisitionType, v.channelCount, status);
+  _timingExpert->verifyTiming(v.rate, v.maxRate, v.timingType, v.acquisitionType, v.channelCount, status);
   if (status.isNotFatal()) {
-    digitizer->buildScanList(v.scan, v.references, v.rate, v.timingType, status);
+    _digitizer->buildScanList(v.scan, v.references, v.rate, v.timingType, status);
     v.scanEntries = v.scan.channelCount;
   }
   v.bufferState = bufferSizeState(status);
-  timingExpert->computeClocks(v.scan.filterSetting, v.bufferState != 0 ? 1u : 0u, v.scanEntries, v.scan.scanningMode,
-                              v.scan.scanPeriod, v.scan.trackHoldTimeA, v.scan.trackHoldTimeB, v.scan.reserved,
-                              v.scan.scanListStep, v.scan.adcTimingModeIndex, v.convertDelay, v.convertRate,
-                              v.timingType, v.rate, v.maxRate, v.continuous, v.reserved, v.hwTimedSinglePoint,
-                              v.preTriggerSamples, v.samplesPerChannel, v.referenceTriggerCode, v.signalParameter,
-                              v.signalKind, v.value8980, status);
-  v.hwTimed = timingExpert->isTimingTypeSupported(v.timingType) != 0 ? 1u : 0u;
+  _timingExpert->computeClocks(v.scan.filterSetting, v.bufferState != 0 ? 1u : 0u, v.scanEntries, v.scan.scanningMode,
+                               v.scan.scanPeriod, v.scan.trackHoldTimeA, v.scan.trackHoldTimeB, v.scan.reserved,
+                               v.scan.scanListStep, v.scan.adcTimingModeIndex, v.convertDelay, v.convertRate,
+                               v.timingType, v.rate, v.maxRate, v.continuous, v.reserved, v.hwTimedSinglePoint,
+                               v.preTriggerSamples, v.samplesPerChannel, v.referenceTriggerCode, v.signalParameter,
+                               v.signalKind, v.value8980, status);
+  v.hwTimed = _timingExpert->isTimingTypeSupported(v.timingType) != 0 ? 1u : 0u;
   // 7. to 9.
   if (status.isNotFatal()) verifyBufferAndTransfer(v, status);
-  timingExpert->commitTimingSettings(v.value6284, v.immediateDMAFlag, status);
+  _timingExpert->commitTimingSettings(v.value6284, v.immediateDMAFlag, status);
   if (status.isNotFatal()) {
-    subsystemSettings.getSettings().field2 = timingExpert->isTriggeredSampleClockMode(status);
-    subsystemSettings.commit(status);
+    _subsystemSettings.getSettings().field2 = _timingExpert->isTriggeredSampleClockMode(status);
+    _subsystemSettings.commit(status);
   }
   // 10. to 12.
   f64k step;
@@ -60,14 +60,14 @@ void tAIDeviceExpert::compile(tStatus2& status) {
     tStatus2 unused;
     step = f64k(1.0 / v.convertRate.getValue(unused));
   }
-  digitizer->assignTrackHoldTimes(v.convertDelay, step, status);
-  if (accessorySequence != nullptr) accessorySequence->clear(status);
+  _digitizer->assignTrackHoldTimes(v.convertDelay, step, status);
+  if (_accessorySequence != nullptr) _accessorySequence->clear(status);
   if (status.isFatal()) return;
-  const nHolvar100::tAISampleFormatBlock* format = deviceRecord->ai->sampleFormat;
+  const nHolvar100::tAISampleFormatBlock* format = _deviceRecord->ai->sampleFormat;
   const std::uint32_t bytesPerSample = format != nullptr ? format->bytesPerSample : 0;
   // Without entries or a sample width there is no per-channel share to give.
   if (bytesPerSample == 0 || v.scanEntries == 0) return;
-  const std::uint64_t perChannel = (fifoSizeBytes / bytesPerSample) / v.scanEntries;
+  const std::uint64_t perChannel = (_fifoSizeBytes / bytesPerSample) / v.scanEntries;
   if (onboardBufferSize.coerced() != perChannel) onboardBufferSize.setCoercedValue(perChannel, status);
 }
 

@@ -23,74 +23,74 @@ void addIfRegistered(nArbo200::iControlProviderExpert::tAdder& adder, const M& m
 
 void tAIDeviceExpert::addCommitControlOperations(tAdder& adder, tStatus2& status) {
   if (status.isFatal()) return;
-  if (accessorySequence != nullptr) accessorySequence->addTriggerRoutingCommitOperations(adder, status);
-  if (timingExpert != nullptr) timingExpert->addCommitControlOperations(adder, status);
-  addIfRegistered(adder, subsystemSettings, kOperationCommit, status);
-  addIfRegistered(adder, immediateUserSettings, kOperationCommit, status);
-  addIfRegistered(adder, immediateDMAUserSettings, kOperationCommit, status);
-  if (accessorySequence != nullptr) accessorySequence->addScanningCommitOperations(adder, status);
-  if (dmaSettings.isRegistered() != 0 && dmaInputExpert != nullptr) {
-    dmaInputExpert->addCommitControlOperations(adder, status);
+  if (_accessorySequence != nullptr) _accessorySequence->addTriggerRoutingCommitOperations(adder, status);
+  if (_timingExpert != nullptr) _timingExpert->addCommitControlOperations(adder, status);
+  addIfRegistered(adder, _subsystemSettings, kOperationCommit, status);
+  addIfRegistered(adder, _immediateUserSettings, kOperationCommit, status);
+  addIfRegistered(adder, _immediateDMAUserSettings, kOperationCommit, status);
+  if (_accessorySequence != nullptr) _accessorySequence->addScanningCommitOperations(adder, status);
+  if (_dmaSettings.isRegistered() != 0 && _dmaInputExpert != nullptr) {
+    _dmaInputExpert->addCommitControlOperations(adder, status);
   }
-  if (routeFieldSet() && routeExpert != nullptr) routeExpert->addCommitControlOperation(adder, status);
+  if (routeFieldSet() && _routeExpert != nullptr) _routeExpert->addCommitControlOperation(adder, status);
 }
 
 void tAIDeviceExpert::addStartControlOperations(tAdder& adder, tStatus2& status) {
   if (status.isFatal()) return;
-  if (dmaSettings.isRegistered() != 0 && dmaInputExpert != nullptr) {
-    dmaInputExpert->addStartControlOperations(adder, status);
+  if (_dmaSettings.isRegistered() != 0 && _dmaInputExpert != nullptr) {
+    _dmaInputExpert->addStartControlOperations(adder, status);
   }
-  addIfRegistered(adder, subsystemSettings, kOperationBeforeScanningStart, status);
-  if (accessorySequence != nullptr) {
-    accessorySequence->addPreScanningStartOperations(adder, status);
-    accessorySequence->addScanningStartOperations(adder, status);
+  addIfRegistered(adder, _subsystemSettings, kOperationBeforeScanningStart, status);
+  if (_accessorySequence != nullptr) {
+    _accessorySequence->addPreScanningStartOperations(adder, status);
+    _accessorySequence->addScanningStartOperations(adder, status);
   }
-  if (timingExpert == nullptr) return;
-  timingExpert->addStartControlOperations(adder, status);
-  if (timingExpert->isTriggeredSampleClockMode(status) != 0) {
-    addIfRegistered(adder, subsystemSettings, kOperationTriggeredStart, status);
+  if (_timingExpert == nullptr) return;
+  _timingExpert->addStartControlOperations(adder, status);
+  if (_timingExpert->isTriggeredSampleClockMode(status) != 0) {
+    addIfRegistered(adder, _subsystemSettings, kOperationTriggeredStart, status);
   }
 }
 
 void tAIDeviceExpert::addStopControlOperations(tAdder& adder, tStatus2& status) {
   if (status.isFatal()) return;
-  if (timingExpert != nullptr) timingExpert->addStopControlOperations(adder, status);
-  addIfRegistered(adder, subsystemSettings, kOperationStop, status);
-  if (accessorySequence != nullptr) {
-    accessorySequence->addScanningStopOperations(adder, status);
-    accessorySequence->addPostScanningStopOperations(adder, status);
+  if (_timingExpert != nullptr) _timingExpert->addStopControlOperations(adder, status);
+  addIfRegistered(adder, _subsystemSettings, kOperationStop, status);
+  if (_accessorySequence != nullptr) {
+    _accessorySequence->addScanningStopOperations(adder, status);
+    _accessorySequence->addPostScanningStopOperations(adder, status);
   }
-  addIfRegistered(adder, subsystemSettings, kOperationAfterScanningStop, status);
-  if (dmaSettings.isRegistered() != 0 && dmaInputExpert != nullptr) {
-    dmaInputExpert->addStopControlOperations(adder, status);
+  addIfRegistered(adder, _subsystemSettings, kOperationAfterScanningStop, status);
+  if (_dmaSettings.isRegistered() != 0 && _dmaInputExpert != nullptr) {
+    _dmaInputExpert->addStopControlOperations(adder, status);
   }
 }
 
 // Commit taken apart in the reverse order.
 void tAIDeviceExpert::addUncommitControlOperations(tAdder& adder, tStatus2& status) {
   if (status.isFatal()) return;
-  if (routeFieldSet() && routeExpert != nullptr) routeExpert->addUncommitControlOperation(adder, status);
-  if (dmaSettings.isRegistered() != 0 && dmaInputExpert != nullptr) {
-    dmaInputExpert->addUncommitControlOperations(adder, status);
+  if (routeFieldSet() && _routeExpert != nullptr) _routeExpert->addUncommitControlOperation(adder, status);
+  if (_dmaSettings.isRegistered() != 0 && _dmaInputExpert != nullptr) {
+    _dmaInputExpert->addUncommitControlOperations(adder, status);
   }
-  if (accessorySequence != nullptr) accessorySequence->addScanningUncommitOperations(adder, status);
-  addIfRegistered(adder, immediateDMAUserSettings, kOperationUncommit, status);
-  addIfRegistered(adder, immediateUserSettings, kOperationUncommit, status);
-  addIfRegistered(adder, subsystemSettings, kOperationUncommit, status);
-  if (timingExpert != nullptr) timingExpert->addUncommitControlOperations(adder, status);
-  if (accessorySequence != nullptr) accessorySequence->addTriggerRoutingUncommitOperations(adder, status);
+  if (_accessorySequence != nullptr) _accessorySequence->addScanningUncommitOperations(adder, status);
+  addIfRegistered(adder, _immediateDMAUserSettings, kOperationUncommit, status);
+  addIfRegistered(adder, _immediateUserSettings, kOperationUncommit, status);
+  addIfRegistered(adder, _subsystemSettings, kOperationUncommit, status);
+  if (_timingExpert != nullptr) _timingExpert->addUncommitControlOperations(adder, status);
+  if (_accessorySequence != nullptr) _accessorySequence->addTriggerRoutingUncommitOperations(adder, status);
 }
 
 void tAIDeviceExpert::addTerminals(nArbo200::iItemAdder<nCaddo200::tTerminal*>& adder, std::uint32_t& provided,
                                    tStatus2& status) {
   if (status.isFatal()) return;
-  if (dmaSettings.isRegistered() != 0 && dmaInputExpert != nullptr) {
+  if (_dmaSettings.isRegistered() != 0 && _dmaInputExpert != nullptr) {
     provided = 1;
-    dmaInputExpert->addTerminals(adder, provided, status);
+    _dmaInputExpert->addTerminals(adder, provided, status);
     return;
   }
-  adder.addItem(&deviceTerminal, status);
-  terminalChanged = 0;
+  adder.addItem(&_deviceTerminal, status);
+  _terminalChanged = 0;
   provided = 1;
 }
 

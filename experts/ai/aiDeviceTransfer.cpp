@@ -160,9 +160,9 @@ std::uint32_t tAIDeviceExpert::selectDefaultTransferMode(std::uint32_t hwTimed, 
   if (status.isFatal() || hwTimed == 0) return kAITransferProgrammedIO;
   if (bufferSize.hasLeftDefault() && current(bufferSize, status) == 0) return kAITransferProgrammedIO;
   if (hwTimedSinglePoint != 0)
-    return capField6Of(deviceRecord) != 0 ? kAITransferImmediateDMA : kAITransferProgrammedIO;
-  if (familyTransferBlockOf(deviceRecord) != nullptr) return kAITransferBulk;
-  return familyFlagAOf(deviceRecord) == 0 ? kAITransferInterrupts : kAITransferImmediateDMA;
+    return capField6Of(_deviceRecord) != 0 ? kAITransferImmediateDMA : kAITransferProgrammedIO;
+  if (familyTransferBlockOf(_deviceRecord) != nullptr) return kAITransferBulk;
+  return familyFlagAOf(_deviceRecord) == 0 ? kAITransferInterrupts : kAITransferImmediateDMA;
 }
 
 void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& status) {
@@ -183,7 +183,7 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
   const bool set12288 = refs.onBoardTransfer.explicitlySet != 0;
 
   // Only the first finding of these stays in the status.
-  if (capabilitiesOf(deviceRecord) != nullptr && capabilitiesOf(deviceRecord)->capField9 != 0) {
+  if (capabilitiesOf(_deviceRecord) != nullptr && capabilitiesOf(_deviceRecord)->capField9 != 0) {
     const bool set6283 = refs.transferCondition.explicitlySet != 0;
     const bool set8972 = refs.sampleCount.explicitlySet != 0;
     if (!set6283 && set8972)
@@ -194,7 +194,7 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
       raiseAttributeItem(status, kThresholdNeedsImmediateDMA, 1178, kTagAttribute, kAttrTransferMode);
     if (status.isFatal()) return;
   }
-  const std::uint32_t family = nAIChannelRecord::familyCodeOf(deviceRecord);
+  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
   if (set10894 && family != 4)
     return raiseAttributeItem(status, kAttributeNotForThisDeviceFamily, 1190, kTagAttribute, kAttrBlockSize);
   if (set12288 && family != 4)
@@ -228,7 +228,7 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
     }
   }
 
-  const std::uint32_t flagB = familyFlagBOf(deviceRecord);
+  const std::uint32_t flagB = familyFlagBOf(_deviceRecord);
   if (v.bufferState == 1) {
     if (v.hwTimed == 0) {
       v.bufferState = 0;
@@ -302,9 +302,9 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
       d.addAttributeU64(kAttrAIBufferSize, bufferSize.coerced());
     });
   }
-  if (transfer == kAITransferImmediateDMA && capField5Of(deviceRecord) == 0) {
+  if (transfer == kAITransferImmediateDMA && capField5Of(_deviceRecord) == 0) {
     tGenericStatusDescription description;
-    description.addStringItem(kTagDevice, deviceIdentifier.toU16String());
+    description.addStringItem(kTagDevice, _deviceIdentifier.toU16String());
     return raiseWith(status, kImmediateDMANotSupported, 1372, description);
   }
   configureTransfer(v, status);
@@ -314,7 +314,7 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
   verifyWaitMode(v.bufferState, v.hwTimed, v.transfer, v.hwTimedSinglePoint, v.timingType, status);
   if (status.isFatal()) return;
   // Without a digitizer (a failed initialize) there are no channels to size or scale.
-  if (digitizer != nullptr) v.scanSize = digitizer->sumSampleSizes(v.bufferState == 2 ? 1u : 0u, v.transfer, status);
+  if (_digitizer != nullptr) v.scanSize = _digitizer->sumSampleSizes(v.bufferState == 2 ? 1u : 0u, v.transfer, status);
   if (status.isFatal()) return;
   const tAIScanReferences& refs = v.references;
   if (v.bufferState == 2) {
@@ -323,22 +323,23 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
       becomes(overwriteMode, keepOldest ? kAIDoNotOverwrite : kAIOverwrite, status);
     }
     if (!v.rate.isSet()) v.rate.setValue(v.maxRate);
-    if (refs.bufferSetting.explicitlySet == 0 && familyFlagBOf(deviceRecord) != 0) v.value6284 = 1;
+    if (refs.bufferSetting.explicitlySet == 0 && familyFlagBOf(_deviceRecord) != 0) v.value6284 = 1;
     // Interrupt transfers into a buffer have no configuration here.
     if (v.transfer == kAITransferInterrupts)
       return raiseStatus(status, nHolvar100::kOperationNotSupported, kSource, 1467), void();
-    if (dmaTransferCallback == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-    (this->*dmaTransferCallback)(v.scanEntries, v.scanSize, v.value6283, v.value10894, v.value12288, v.value8972,
-                                 v.rate, v.continuous, v.reserved, v.preTriggerSamples, v.samplesPerChannel,
-                                 v.referenceTriggerCode, v.transferPrimitiveID, v.value8980, status);
+    if (_dmaTransferCallback == nullptr)
+      return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
+    (this->*_dmaTransferCallback)(v.scanEntries, v.scanSize, v.value6283, v.value10894, v.value12288, v.value8972,
+                                  v.rate, v.continuous, v.reserved, v.preTriggerSamples, v.samplesPerChannel,
+                                  v.referenceTriggerCode, v.transferPrimitiveID, v.value8980, status);
   } else {
     if (refs.bufferSetting.explicitlySet == 0 &&
-        ((capField4Of(deviceRecord) != 0 && v.transfer == kAITransferProgrammedIO) ||
-         (capField8Of(deviceRecord) != 0 && v.transfer == kAITransferImmediateDMA)))
+        ((capField4Of(_deviceRecord) != 0 && v.transfer == kAITransferProgrammedIO) ||
+         (capField8Of(_deviceRecord) != 0 && v.transfer == kAITransferImmediateDMA)))
       v.value6284 = 1;
     if (v.transfer == kAITransferProgrammedIO && v.preTriggerSamples != 0) {
       nArbo200::iAttribute* found =
-          timingExpert != nullptr ? timingExpert->getAttributePtr(kAttrReferenceTriggerType, status) : nullptr;
+          _timingExpert != nullptr ? _timingExpert->getAttributePtr(kAttrReferenceTriggerType, status) : nullptr;
       auto* type = nTrell100::cast<nArbo200::tAttributeObservable<std::int32_t>>(found);
       if (status.isFatal()) return;
       if (type == nullptr) return raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, 1540), void();
@@ -347,20 +348,21 @@ void tAIDeviceExpert::configureTransfer(tAICompileValues& v, tStatus2& status) {
       description.addAttributeEnum(kAttrTransferMode, static_cast<std::int32_t>(v.transfer));
       return raiseWith(status, kProgrammedIOWithPretrigger, 1540, description);
     }
-    if (immediateTransferCallback == nullptr)
+    if (_immediateTransferCallback == nullptr)
       return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-    (this->*immediateTransferCallback)(v.value6284, v.transfer == kAITransferImmediateDMA ? 1u : 0u, v.scanSize,
-                                       v.timingType, v.hwTimed, v.hwTimedSinglePoint, v.rate, v.transferPrimitiveID,
-                                       v.signalParameter, v.signalKind, v.immediateDMAFlag, status);
+    (this->*_immediateTransferCallback)(v.value6284, v.transfer == kAITransferImmediateDMA ? 1u : 0u, v.scanSize,
+                                        v.timingType, v.hwTimed, v.hwTimedSinglePoint, v.rate, v.transferPrimitiveID,
+                                        v.signalParameter, v.signalKind, v.immediateDMAFlag, status);
   }
-  if (digitizer == nullptr) return;
-  digitizer->propagateTaskValues(v.transfer, v.value6284, v.value6283, v.value10894, v.value12288, v.value8972, status);
+  if (_digitizer == nullptr) return;
+  _digitizer->propagateTaskValues(v.transfer, v.value6284, v.value6283, v.value10894, v.value12288, v.value8972,
+                                  status);
   if (status.isFatal()) return;
   double offset = 0.0;
-  if (nAIChannelRecord::adcKindOf(deviceRecord) == kADCKindWithOffset &&
-      digitizer->taskAutoZeroMode() == kAutoZeroOnce && digitizer->autoZeroStep() != nullptr)
-    offset = digitizer->autoZeroStep()->offset();
-  for (const tAIDigitizerChannelNode* node = digitizer->firstChannel(); node != nullptr && status.isNotFatal();
+  if (nAIChannelRecord::adcKindOf(_deviceRecord) == kADCKindWithOffset &&
+      _digitizer->taskAutoZeroMode() == kAutoZeroOnce && _digitizer->autoZeroStep() != nullptr)
+    offset = _digitizer->autoZeroStep()->offset();
+  for (const tAIDigitizerChannelNode* node = _digitizer->firstChannel(); node != nullptr && status.isNotFatal();
        node = node->next()) {
     std::uint32_t primitiveID = v.transferPrimitiveID;
     std::uint32_t position = 0;
@@ -379,9 +381,9 @@ void tAIDeviceExpert::verifyWaitMode(std::uint32_t bufferState, std::uint32_t hw
       std::clamp(milliseconds, 0.0, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
   auto sleepOnDMA = [&](std::uint32_t mode) {
     if (!dmaTransfer) return;
-    if (dmaInputExpert == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-    dmaInputExpert->setWaitMode(mode, status);
-    if (mode == 3) dmaInputExpert->setSleepTime(sleepMs, status);
+    if (_dmaInputExpert == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
+    _dmaInputExpert->setWaitMode(mode, status);
+    if (mode == 3) _dmaInputExpert->setSleepTime(sleepMs, status);
   };
   if (waitMode.isAtDefault()) {
     if (!buffered) return;
@@ -430,16 +432,16 @@ void tAIDeviceExpert::verifyWaitMode(std::uint32_t bufferState, std::uint32_t hw
 // ---------------------------------------------------------------- the two transfers
 
 void tAIDeviceExpert::removeImmediateRecords(tStatus2& status) {
-  immediateSettings.remove(status);
-  immediateDMASettings.remove(status);
-  immediateUserSettings.remove(status);
-  immediateDMAUserSettings.remove(status);
+  _immediateSettings.remove(status);
+  _immediateDMASettings.remove(status);
+  _immediateUserSettings.remove(status);
+  _immediateDMAUserSettings.remove(status);
 }
 
 void tAIDeviceExpert::updateDeviceTerminal(const nPavo100::tEnvironmentID& environment, std::uint32_t rawDataWidth,
                                            std::uint32_t primitiveID, nCaddo200::iStreamFlavor* flavor,
                                            tStatus2& status) {
-  nHoldex100::updateDeviceTerminal(deviceTerminal, terminalChanged, environment, rawDataWidth, primitiveID, flavor,
+  nHoldex100::updateDeviceTerminal(_deviceTerminal, _terminalChanged, environment, rawDataWidth, primitiveID, flavor,
                                    status);
 }
 
@@ -450,50 +452,50 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
                                                  std::uint32_t signalKind, std::uint32_t& immediateDMAFlag,
                                                  tStatus2& status) {
   if (status.isFatal()) return;
-  if (taskFacade == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-  if (dmaSettings.isRegistered() != 0) {
-    dmaSettings.remove(status);
-    if (dmaInputExpert != nullptr) dmaInputExpert->release(status);
+  if (_taskFacade == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
+  if (_dmaSettings.isRegistered() != 0) {
+    _dmaSettings.remove(status);
+    if (_dmaInputExpert != nullptr) _dmaInputExpert->release(status);
   }
-  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(taskFacade);
+  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(_taskFacade);
   const bool userAllowed = manager == nullptr || manager->getTaskNumber(status) == 0;
   if (status.isFatal()) return;
 
   tImmediateManager* device = nullptr;
   tImmediateManager* user = nullptr;
   if (isImmediateDMA == 0) {
-    device = &immediateSettings;
+    device = &_immediateSettings;
     if (value6284 != 0 && userAllowed) {
-      user = &immediateUserSettings;
+      user = &_immediateUserSettings;
     } else {
-      immediateUserSettings.remove(status);
+      _immediateUserSettings.remove(status);
     }
-    immediateDMAUserSettings.remove(status);
-    immediateDMASettings.remove(status);
+    _immediateDMAUserSettings.remove(status);
+    _immediateDMASettings.remove(status);
   } else {
     if (hwTimed == 0) return raiseStatus(status, kImmediateDMANotSupported, kSource, 1651), void();
-    device = &immediateDMASettings;
+    device = &_immediateDMASettings;
     // A user record no longer in use leaves the store, as on the other branch.
     if (userAllowed) {
-      user = &immediateDMAUserSettings;
+      user = &_immediateDMAUserSettings;
     } else {
-      immediateDMAUserSettings.remove(status);
+      _immediateDMAUserSettings.remove(status);
     }
-    immediateUserSettings.remove(status);
-    immediateSettings.remove(status);
+    _immediateUserSettings.remove(status);
+    _immediateSettings.remove(status);
   }
   if (status.isFatal()) return;
   nHolvar100::tAIImmediateTransferSettings& d = device->getSettings();
   nHolvar100::tAIImmediateTransferSettings& t = user != nullptr ? user->getSettings() : d;
 
-  const std::uint32_t sharedConverter = nAIChannelRecord::sharedConverterOf(deviceRecord);
+  const std::uint32_t sharedConverter = nAIChannelRecord::sharedConverterOf(_deviceRecord);
   if (hwTimed == 0) {
     d.field2 = 1;
     t.field2 = 1;
     if (sharedConverter == 0) {
-      const std::uint32_t extra = extraSampleCountOf(deviceRecord);
+      const std::uint32_t extra = extraSampleCountOf(_deviceRecord);
       if (extra == 0) {
-        const auto* limits = timingLimitsOf(deviceRecord);
+        const auto* limits = timingLimitsOf(_deviceRecord);
         const std::uint32_t minimum = limits != nullptr ? limits->minimumSamplesPerChannel : 1;
         d.field15 = minimum - 1;
         d.field16 = minimum - 1;
@@ -505,7 +507,7 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     }
   } else {
     d.field2 = 0;
-    if (sharedConverter == 0 && bytesPerSampleOf(deviceRecord) < secondWidthOf(deviceRecord)) d.field17 = 1;
+    if (sharedConverter == 0 && bytesPerSampleOf(_deviceRecord) < secondWidthOf(_deviceRecord)) d.field17 = 1;
     t.field2 = 0;
   }
   t.samplePeriod = immediateSamplePeriod(timingType, rate, status);
@@ -524,8 +526,8 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
   if (signalKind == 2) {
     d.field18 = signalParameter;
     d.field19 = 2;
-    if (signalParameter != lastTransferCount) {
-      lastTransferCount = signalParameter;
+    if (signalParameter != _lastTransferCount) {
+      _lastTransferCount = signalParameter;
       reconfigure = 1;
     }
     immediateDMAFlag = isImmediateDMA;
@@ -533,8 +535,8 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     immediateDMAFlag = 0;
   }
   if (signalParameter == 0xFFFFFFFFu) {
-    if (lastTransferCount != 0xFFFFFFFFu) reconfigure = 1;
-    lastTransferCount = 0xFFFFFFFFu;
+    if (_lastTransferCount != 0xFFFFFFFFu) reconfigure = 1;
+    _lastTransferCount = 0xFFFFFFFFu;
     d.field18 = 0xFFFFFFFFu;
   }
 
@@ -548,16 +550,16 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     primitive = user->getPrimitiveID();
   }
   d.field12 = scanSize;
-  if (nAIChannelRecord::familyCodeOf(deviceRecord) == 9)
-    d.field20 = networkSettingsBuilder.getManager().getPrimitiveID();
+  if (nAIChannelRecord::familyCodeOf(_deviceRecord) == 9)
+    d.field20 = _networkSettingsBuilder.getManager().getPrimitiveID();
   device->commit(reconfigure, status);
 
-  nHolvar100::tAIDeviceFIFOSettings& fifo = fifoSettings.getSettings();
+  nHolvar100::tAIDeviceFIFOSettings& fifo = _fifoSettings.getSettings();
   fifo.field1 = 0;
   fifo.field2 = 0;
-  fifoSettings.commit(0, status);
-  subsystemSettings.getSettings().field1 = isImmediateDMA != 0 ? 2 : 0;
-  updateDeviceTerminal(environment, scanSize, primitive, inputStreamFlavor, status);
+  _fifoSettings.commit(0, status);
+  _subsystemSettings.getSettings().field1 = isImmediateDMA != 0 ? 2 : 0;
+  updateDeviceTerminal(environment, scanSize, primitive, _inputStreamFlavor, status);
   if (status.isNotFatal()) transferPrimitiveID = primitive;
 }
 
@@ -569,16 +571,16 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
                                            std::uint32_t& transferPrimitiveID, std::uint64_t value8980,
                                            tStatus2& status) {
   if (status.isFatal()) return;
-  if (dmaInputExpert == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
-  nCovaDX100::iInputDMADataTransferExpert& dma = *dmaInputExpert;
-  nHolvar100::tAI_DMATransferSettings& record = dmaSettings.getSettings();
+  if (_dmaInputExpert == nullptr) return raiseStatus(status, nHolvar100::kNullPointer, kSource, __LINE__), void();
+  nCovaDX100::iInputDMADataTransferExpert& dma = *_dmaInputExpert;
+  nHolvar100::tAI_DMATransferSettings& record = _dmaSettings.getSettings();
   removeImmediateRecords(status);
   if (status.isFatal()) return;
 
   std::uint32_t referenceCode = referenceTriggerCode;
   if (value6283 == kRequest12546) {
-    if (!checkRequest12546(deviceIdentifier.toU16String(), preTriggerSamples, scanSize, samplesPerChannel, scanEntries,
-                           fifoSizeBytes, status))
+    if (!checkRequest12546(_deviceIdentifier.toU16String(), preTriggerSamples, scanSize, samplesPerChannel, scanEntries,
+                           _fifoSizeBytes, status))
       return;
     dma.setUseHostBuffer(0, status);
     record.field6 = 1;
@@ -587,7 +589,7 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
     dma.setUseHostBuffer(1, status);
     record.field6 = 0;
   }
-  dma.setDeviceGUID(deviceGUID, status);
+  dma.setDeviceGUID(_deviceGUID, status);
   dma.setScanSize(scanSize, status);
   dma.setContinuous(continuous != 0 || reserved != 0 ? 1 : 0, status);
   if (rate.isSet()) dma.setSampleRate(rate.getValue(status), status);
@@ -597,9 +599,9 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
   dma.setValueOf10894(value10894, status);
   dma.setReferenceTrigger(referenceCode, status);
 
-  const std::uint32_t family = nAIChannelRecord::familyCodeOf(deviceRecord);
+  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
   if (family == 4) {
-    if (preTriggerSamples != 0) value12288 = onBoardTransferValueOf(deviceRecord);
+    if (preTriggerSamples != 0) value12288 = onBoardTransferValueOf(_deviceRecord);
     dma.setValueOf12288(value12288, status);
     dma.setOnBoardTransferEnabled(preTriggerSamples != 0 ? 1 : 0, status);
     record.field1 = preTriggerSamples != 0 ? value12288 : 0;
@@ -621,21 +623,21 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
   dma.setOverwrite(overwriteMode.coerced() == kAIOverwrite ? 1 : 0, status);
   dma.setTransferWord53(3, status);
 
-  const std::uint32_t bytesPerSample = bytesPerSampleOf(deviceRecord);
-  const std::uint32_t secondWidth = secondWidthOf(deviceRecord);
+  const std::uint32_t bytesPerSample = bytesPerSampleOf(_deviceRecord);
+  const std::uint32_t secondWidth = secondWidthOf(_deviceRecord);
   nCovaDR100::tDMAConfigParamBlock block;
   block.setU32Attribute(2, secondWidth);
   block.setU32Attribute(3, 4);
   block.setU32Attribute(0, scanSize);
   if (family == 4 || family == 9) {
-    dma.setEndpoint(endpointOf(deviceRecord), status);
+    dma.setEndpoint(endpointOf(_deviceRecord), status);
     if (family == 4) dma.setTransferWord59(2, status);
     if (family == 9) {
-      dma.setNetworkValue(networkSettingsBuilder.getManager().getPrimitiveID(), status);
+      dma.setNetworkValue(_networkSettingsBuilder.getManager().getPrimitiveID(), status);
       dma.setTransferWord67(kDMATransferWord67, status);
     }
     dma.setBytesPerSample(bytesPerSample, status);
-    const std::uint32_t dmaMode = deviceRecord->family->secondWord;
+    const std::uint32_t dmaMode = _deviceRecord->family->secondWord;
     if (dmaMode <= 2) dma.setDMAMode(dmaMode, status);
   }
   dma.setConfigParamBlock(block, status);
@@ -643,8 +645,8 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
     dma.setTransferWord64(kDMATransferWord64, status);
     dma.setTransferWord70(1, status);
   }
-  if (family == 4 && familyTransferBlockOf(deviceRecord) != nullptr)
-    dma.setFamilyTransferWord(familyTransferWordOf(deviceRecord), status);
+  if (family == 4 && familyTransferBlockOf(_deviceRecord) != nullptr)
+    dma.setFamilyTransferWord(familyTransferWordOf(_deviceRecord), status);
   dma.configure(status);
   if (bufferSize.isAtDefault()) {
     const std::uint64_t size = dma.getBufferSize(status);
@@ -652,23 +654,24 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
   }
   if (status.isFatal()) return;
 
-  record.field2 = fifoSettings.getPrimitiveID();
+  record.field2 = _fifoSettings.getPrimitiveID();
   record.field3 = dma.getTransferWord43(status);
   record.field4 = dma.getTransferWord42(status);
   record.field8 = bytesPerSample;
   record.field5 = continuous == 0 && bytesPerSample < secondWidth && value6283 != kRequest12546 ? 1 : 0;
-  dmaSettings.commit(status);
+  _dmaSettings.commit(status);
 
-  const std::uint32_t capField9 = capabilitiesOf(deviceRecord) != nullptr ? capabilitiesOf(deviceRecord)->capField9 : 0;
+  const std::uint32_t capField9 =
+      capabilitiesOf(_deviceRecord) != nullptr ? capabilitiesOf(_deviceRecord)->capField9 : 0;
   const std::int32_t mode = selectFIFOTransferMode(value6283, capField9);
   const std::uint32_t words = fifoThresholdWords(value8972, bytesPerSample);
-  nHolvar100::tAIDeviceFIFOSettings& fifo = fifoSettings.getSettings();
+  nHolvar100::tAIDeviceFIFOSettings& fifo = _fifoSettings.getSettings();
   fifo.field1 = mode;
   fifo.field2 = 0;
   fifo.field4 = words;
   fifo.field5 = capField9;
-  subsystemSettings.getSettings().field1 = 3;
-  fifoSettings.commit(0, status);
+  _subsystemSettings.getSettings().field1 = 3;
+  _fifoSettings.commit(0, status);
   const std::uint32_t primitive = dma.getPrimitiveID(status);
   if (status.isNotFatal()) transferPrimitiveID = primitive;
 }

@@ -145,6 +145,29 @@ std::uint32_t tC8051BaseMeasurementWithTimebaseExpert::unitsCode(std::int32_t un
   return 0;
 }
 
+// The timebase and input terminals checked, the input line and edge chosen.
+void tC8051BaseMeasurementWithTimebaseExpert::selectInputTerminal(tStatus2& status) {
+  if (!_routes.validateTerminal(_timebaseGroup.timebaseSource, status)) return;
+  if (!_routes.validateTerminal(*_live.inputTerminal, status)) return;
+
+  const nArbo200::tString& terminal = _live.inputTerminal->coerced();
+  const bool first = _utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0;
+  const bool second = !first && status.isNotFatal() &&
+                      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0;
+  if (status.isFatal()) return;
+  if (!first && !second) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  _settings.terminals[2].line = first ? 0 : 1;
+  const std::int32_t edge = _live.inputEdge->coerced();
+  if (edge == kFalling) {
+    _settings.terminals[2].flag = 1;
+  } else if (edge == kRising) {
+    _settings.terminals[2].flag = 0;
+  } else {
+    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+  }
+  stepAfterEdgeSelection(status);
+}
+
 void tC8051BaseMeasurementWithTimebaseExpert::configureTimebase(tStatus2& status) {
   if (status.isFatal()) return;
   if (_live.units == nullptr || _live.inputTerminal == nullptr || _live.inputEdge == nullptr)
@@ -184,25 +207,7 @@ void tC8051BaseMeasurementWithTimebaseExpert::configureTimebase(tStatus2& status
     addF64Items(description, 5269, _manager->timing().masterTimebaseRate.coerced());
     return (void)raiseStatus(status, kTimebaseInconsistent, kSource, __LINE__, &description);
   }
-  if (!_routes.validateTerminal(_timebaseGroup.timebaseSource, status)) return;
-  if (!_routes.validateTerminal(*_live.inputTerminal, status)) return;
-
-  const nArbo200::tString& terminal = _live.inputTerminal->coerced();
-  const bool first = _utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0;
-  const bool second = !first && status.isNotFatal() &&
-                      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0;
-  if (status.isFatal()) return;
-  if (!first && !second) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  _settings.terminals[2].line = first ? 0 : 1;
-  const std::int32_t edge = _live.inputEdge->coerced();
-  if (edge == kFalling) {
-    _settings.terminals[2].flag = 1;
-  } else if (edge == kRising) {
-    _settings.terminals[2].flag = 0;
-  } else {
-    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  }
-  stepAfterEdgeSelection(status);
+  selectInputTerminal(status);
   if (status.isFatal()) return;
 
   block.timebaseRateSpecified = rateGiven ? 1 : 0;

@@ -73,6 +73,7 @@ class tC8051BaseMeasurementWithTimebaseExpert : public tC8051BaseMeasurementExpe
   // Fills the resolver record from the timebase attributes and the input
   // terminal and edge, then adds or updates it.
   void configureTimebase(nWenda100::tStatus2& status);
+  void selectInputTerminal(nWenda100::tStatus2& status);
   // With the units refreshed: counts in ticks, otherwise counts times the
   // resolved timebase period, or its reciprocal when given.
   void selectTimebaseScale(nCaddo200::tInputReciprocalScaleExpression* reciprocal, nWenda100::tStatus2& status);

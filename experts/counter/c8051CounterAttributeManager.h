@@ -1,6 +1,7 @@
 #pragma once
 // The C8051 counter attribute groups (device, timing, channel, base measurement, timebase measurement,
-// base generation) and tC8051CounterAttributeManager, which owns the device's own groups.
+// base generation, event counting, the pulse generation modes) and tC8051CounterAttributeManager, which
+// owns the device's own groups.
 
 #include <cstdint>
 
@@ -133,7 +134,8 @@ class tCountEventsAttributes : public tAttributeMap {
   HOLVARU_C8051_GROUP_LOOKUP(HOLVARU_C8051_COUNT_EVENTS_MEMBERS)
 };
 
-// The measurement experts' own groups.
+// The concrete application experts' own groups. The class name cannot be parenthesized.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HOLVARU_C8051_MEASUREMENT_GROUP(name, members)                                  \
   class name : public tAttributeMap {                                                   \
    public:                                                                              \
@@ -143,6 +145,7 @@ class tCountEventsAttributes : public tAttributeMap {
                                                                                         \
         private : HOLVARU_C8051_GROUP_LOOKUP(members)                                   \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 
 HOLVARU_C8051_MEASUREMENT_GROUP(tPeriodAttributes, HOLVARU_C8051_PERIOD_MEMBERS)
 HOLVARU_C8051_MEASUREMENT_GROUP(tFrequencyAttributes, HOLVARU_C8051_FREQUENCY_MEMBERS)
@@ -152,6 +155,10 @@ HOLVARU_C8051_MEASUREMENT_GROUP(tTwoEdgeAttributes, HOLVARU_C8051_TWO_EDGE_MEMBE
 HOLVARU_C8051_MEASUREMENT_GROUP(tPositionAttributes, HOLVARU_C8051_POSITION_MEMBERS)
 HOLVARU_C8051_MEASUREMENT_GROUP(tPositionAngularAttributes, HOLVARU_C8051_POSITION_ANGULAR_MEMBERS)
 HOLVARU_C8051_MEASUREMENT_GROUP(tPositionLinearAttributes, HOLVARU_C8051_POSITION_LINEAR_MEMBERS)
+// The pulse generation expert's levels by mode: frequency, time, ticks.
+HOLVARU_C8051_MEASUREMENT_GROUP(tPGAsFreqAttributes, HOLVARU_C8051_PULSE_FREQUENCY_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPGAsTimeAttributes, HOLVARU_C8051_PULSE_TIME_MEMBERS)
+HOLVARU_C8051_MEASUREMENT_GROUP(tPGAsTicksAttributes, HOLVARU_C8051_PULSE_TICKS_MEMBERS)
 
 }  // namespace nC8051CounterAttributeManager
 

@@ -4,6 +4,7 @@
 
 #include "experts/counter/c8051EventCountingExpert.h"
 #include "experts/counter/c8051PositionMeasurementExpert.h"
+#include "experts/counter/c8051PulseGenerationExpert.h"
 #include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "nCaddo200/inputProvider.h"
 #include "nCaddo200/terminal.h"
@@ -159,9 +160,13 @@ tC8051BaseApplicationExpert* tC8051CounterChannelExpert::createApplicationExpert
     for (const tOutputMode& m : kOutputTypes) {
       if (m.type == type) block.generationMode = m.mode;
     }
-    if (block.generationMode != 0) _group->applicationKind = kKindPulseGeneration;
-    // Pulse generation has no expert here yet.
-    known = false;
+    known = block.generationMode != 0;
+    if (known) {
+      _group->applicationKind = kKindPulseGeneration;
+      auto* pulse = new (std::nothrow) tC8051PulseGenerationExpert(block, status);
+      _outputAdaptor.setExpert(pulse);
+      created = pulse;
+    }
   } else {
     const std::int32_t type = _group->measurementType.getCoercedValue(status);
     if (status.isFatal()) return nullptr;

@@ -1,5 +1,7 @@
 #include "experts/counter/c8051ProviderAdaptors.h"
 
+#include "experts/counter/c8051PulseGenerationExpert.h"
+
 namespace nHoldex100 {
 
 HOLVARU_DEFINE_BROKER_CLASS(tC8051TerminalInputProviderAdaptor, "nHoldex100::tC8051TerminalInputProviderAdaptor");
@@ -19,10 +21,10 @@ void tC8051TerminalInputProviderAdaptor::addTerminals(nArbo200::iItemAdder<nCadd
   adder.addItem(&_expert->inputTerminal(), status);
 }
 
-const nCaddo200::iOutputExpression* tC8051OutputProviderAdaptor::getScaledOutputExpression(std::uint32_t& live,
-                                                                                           nWenda100::tStatus2&) {
-  live = 0;
-  return nullptr;
+const nCaddo200::iOutputExpression* tC8051OutputProviderAdaptor::getScaledOutputExpression(
+    std::uint32_t& live, nWenda100::tStatus2& status) {
+  if (status.isFatal() || _expert == nullptr) return nullptr;
+  return _expert->getOutputExpression(live);
 }
 
 }  // namespace nHoldex100

@@ -29,19 +29,21 @@ class tC8051TerminalInputProviderAdaptor final : public virtual nCaddo200::iInpu
   tC8051BaseMeasurementExpert* _expert = nullptr;
 };
 
-// Until an output expert gives an expression, the adaptor answers none.
+class tC8051PulseGenerationExpert;
+
 class tC8051OutputProviderAdaptor final : public virtual nCaddo200::iOutputProviderExpert {
  public:
   HOLVARU_BROKER_CLASS(tC8051OutputProviderAdaptor, nCaddo200::iOutputProviderExpert);
 
-  void setExpert(tC8051BaseApplicationExpert* expert) noexcept { _expert = expert; }
-  tC8051BaseApplicationExpert* expert() const noexcept { return _expert; }
+  void setExpert(tC8051PulseGenerationExpert* expert) noexcept { _expert = expert; }
+  tC8051PulseGenerationExpert* expert() const noexcept { return _expert; }
 
+  // The expert's update data specification while it is live, else null.
   const nCaddo200::iOutputExpression* getScaledOutputExpression(std::uint32_t& live,
                                                                 nWenda100::tStatus2& status) override;
 
  private:
-  tC8051BaseApplicationExpert* _expert = nullptr;
+  tC8051PulseGenerationExpert* _expert = nullptr;
 };
 
 }  // namespace nHoldex100

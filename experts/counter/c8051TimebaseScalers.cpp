@@ -76,13 +76,19 @@ void tC8051TimebaseResolverQueryingScaler::writeRuntime(nTrell100::iObjectWriter
   writer.writeU32(_primitiveID, status);
 }
 
+void tC8051TimebaseResolverQueryingScaler::readRuntimeFields(nTrell100::iObjectReader& reader, std::uint64_t& runtime,
+                                                             std::uint32_t& primitiveID, std::int32_t& status) {
+  if (status < 0) return;
+  runtime = reader.readU64(status);
+  primitiveID = reader.readU32(status);
+}
+
 void tC8051TimebaseResolverQueryingScaler::readRuntime(nTrell100::iObjectReader& reader, std::int32_t& status) {
+  std::uint64_t runtime = 0;
+  std::uint32_t id = 0;
+  readRuntimeFields(reader, runtime, id, status);
   if (status < 0) return;
-  const std::uint64_t runtime = reader.readU64(status);
-  const std::uint32_t id = reader.readU32(status);
-  if (status < 0) return;
-  _runtime = runtime;
-  _primitiveID = id;
+  adoptRuntime(runtime, id);
 }
 
 void* tC8051InputTimebasePeriodMultiplyingScaler::___KeshDynamicCast(const nTrell100::tClassID& id) noexcept {

@@ -30,6 +30,14 @@ class tC8051TimebaseResolverQueryingScaler : public virtual nTrell100::tObject {
   tC8051TimebaseResolverQueryingScaler() noexcept = default;
   void writeRuntime(nTrell100::iObjectWriter& writer, std::int32_t& status) const;
   void readRuntime(nTrell100::iObjectReader& reader, std::int32_t& status);
+  // The two fields read without being taken, for a reader that checks more
+  // before it takes anything.
+  static void readRuntimeFields(nTrell100::iObjectReader& reader, std::uint64_t& runtime, std::uint32_t& primitiveID,
+                                std::int32_t& status);
+  void adoptRuntime(std::uint64_t runtime, std::uint32_t primitiveID) noexcept {
+    _runtime = runtime;
+    _primitiveID = primitiveID;
+  }
 
  private:
   std::uint64_t _runtime = 0;

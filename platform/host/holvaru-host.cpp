@@ -27,6 +27,7 @@
 #include "gantuControl/simulatedRuntime.h"
 #include "halmuControl/aiTask.h"
 #include "halmuControl/control.h"
+#include "halmuControl/counterTask.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/itemAdders.h"
 #include "halmuControl/outputScaling.h"
@@ -808,6 +809,91 @@ __attribute__((no_sanitize("vptr"))) void runC8051AITiming(std::uint32_t product
   ferrouControl::clearSimulatedDevices();
 }
 
+// The counter record as committed: index, parameter words and terminal pairs.
+void printCounterRecord(const halmuControl::tStoredRecord& stored) {
+  nTrell100::tMemoryObjectReader reader(stored.snapshots.front());
+  std::int32_t read = 0;
+  std::printf("  %s (%u, %u): index %u", stored.className.c_str(), stored.environment.getFirst(),
+              stored.environment.getSecond(), reader.readU32(read));
+  reader.readGUID(read);
+  std::printf(", words (");
+  for (int i = 0; i < 5; ++i) std::printf(i == 0 ? "%u" : ", %u", reader.readU32(read));
+  std::printf("), pairs");
+  for (int i = 0; i < 5; ++i) {
+    const unsigned select = reader.readU8(read);
+    std::printf(" {%u,%u}", select, static_cast<unsigned>(reader.readU8(read)));
+  }
+  std::printf("\n");
+}
+
+// The resolver record's request, as the supervisor reads it.
+void printResolverRecord(const halmuControl::tStoredRecord& stored) {
+  nTrell100::tMemoryObjectReader reader(stored.snapshots.front());
+  std::int32_t read = 0;
+  const std::int32_t target = reader.readI32(read);
+  std::uint32_t u[7];
+  for (std::uint32_t& v : u) v = reader.readU32(read);
+  double f[4];
+  for (double& v : f) v = reader.readF64(read);
+  const std::uint32_t rateSpecified = reader.readU32(read);
+  reader.readF64(read);
+  const std::uint32_t prescalerSpecified = reader.readU32(read);
+  reader.readU32(read);
+  const std::uint32_t divisorSpecified = reader.readU32(read);
+  std::printf(
+      "  %s (%u, %u): targetPrimitiveID %d, productNumber 0x%X, resolverMode %u, counterIndex %u, "
+      "applicationType %u, units %u, minimum %g, maximum %g, specified rate %u prescaler %u divisor %u\n",
+      stored.className.c_str(), stored.environment.getFirst(), stored.environment.getSecond(), target, u[0], u[1], u[3],
+      u[4], u[5], f[2], f[3], rateSpecified, prescalerSpecified, divisorSpecified);
+}
+
+// A period task on "ctr0" in seconds, 0.0001 to 1.0, as the host builds and
+// commits it; the resolver record is hosted against a firmware that takes
+// the first timebase offered.
+void runCounterPeriodTask(std::uint32_t productNumber) {
+  ferrouControl::tSimulatedDevice simulated;
+  simulated.guid.data1 = 0xC7;
+  simulated.name = u"Dev1";
+  simulated.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(simulated);
+  {
+    nWenda100::tStatus2 status;
+    halmuControl::tCounterTask task("nHoldex100::tC8051CounterDeviceExpert", productNumber, simulated.guid, status);
+    task.createChannel(u"period", u"ctr0", status);
+    task.setChannelAttribute(u"period", 6304, 10256, status);
+    task.setChannelAttribute(u"period", 6307, 10364, status);
+    task.setChannelAttribute(u"period", 6301, 0.0001, status);
+    task.setChannelAttribute(u"period", 6300, 1.0, status);
+    task.analyze(status);
+    task.compile(status);
+    task.commitResolver(status);
+    std::printf("C8051 counter period task of device %u on ctr0, 0.0001 to 1.0 s (status %d):\n", productNumber,
+                status.getCode());
+    if (const auto* counter = task.counterRecord()) printCounterRecord(*counter);
+    if (const auto* resolver = task.resolverRecord()) printResolverRecord(*resolver);
+    const auto list = task.firmware().lastList();
+    if (!list.empty()) std::printf("  firmware's choice {%u, %u, %u}\n", list[0][0], list[0][1], list[0][2]);
+    nWenda100::tStatus2 read;
+    const double rate = task.readChannelF64(u"period", 6322, read);
+    std::printf("  6322: %.12g (status %d)\n", rate, read.getCode());
+    nWenda100::tStatus2 scaled;
+    const auto values = task.scaleCounts(u"period", {24000u}, scaled);
+    std::printf("  24000 counts: %.12g s (status %d)\n", values.empty() ? 0.0 : values[0], scaled.getCode());
+    nWenda100::tStatus2 phases;
+    const char* names[] = {"commit", "start", "stop", "uncommit"};
+    const auto controls = task.controlPhases(phases);
+    for (std::uint32_t phase = 0; phase < 4; ++phase) {
+      std::printf("  %s:", names[phase]);
+      for (const auto& c : controls)
+        if (static_cast<std::uint32_t>(c.phase) == phase)
+          std::printf(" {%u, %u}", c.operation.runtimePrimitiveID, c.operation.operationCode);
+      std::printf("\n");
+    }
+  }
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+}
+
 // Reads ai0's coefficients of a calibrated module (not simulated) through the
 // retriever its record names, over a configuration object whose EEPROM
 // capability holds a seeded image: offset item 1000 and gain item 2000000000.
@@ -1164,6 +1250,7 @@ int main(int argc, char** argv) {
   runDigitalOutputTask(29051u);
   runAITiming(productNumber);
   runC8051AITiming(0x72CCu);
+  runCounterPeriodTask(0x72CCu);
   mapAccessoryChannel(28836u);
   printColdJunctionChannels(28836u);
   runBridgeNull();

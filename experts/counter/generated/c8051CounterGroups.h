@@ -150,4 +150,24 @@ inline constexpr std::uint32_t kPositionAngularRegistrationOrder[] = {6310, 2165
   A(tF64, distancePerPulse, 2321) \
   A(tF64, initialPosition, 2325)
 inline constexpr std::uint32_t kPositionLinearRegistrationOrder[] = {6313, 2321, 2325};
+
+#define HOLVARU_C8051_PULSE_FREQUENCY_MEMBERS(A, M) \
+  A(tEnum<nZundra100::tFrequencyUnits>, units, 6357) \
+  A(tF64, frequency, 4472) \
+  A(tF64, dutyCycle, 4470) \
+  A(tF64, initialDelay, 665)
+inline constexpr std::uint32_t kPulseFrequencyRegistrationOrder[] = {6357, 4472, 4470, 665};
+
+#define HOLVARU_C8051_PULSE_TIME_MEMBERS(A, M) \
+  A(tEnum<nZundra100::tTimeUnits>, units, 6358) \
+  A(tF64, highTime, 6330) \
+  A(tF64, lowTime, 6331) \
+  A(tF64, initialDelay, 6332)
+inline constexpr std::uint32_t kPulseTimeRegistrationOrder[] = {6358, 6330, 6331, 6332};
+
+#define HOLVARU_C8051_PULSE_TICKS_MEMBERS(A, M) \
+  A(tU32, highTicks, 4457) \
+  A(tU32, lowTicks, 4465) \
+  A(tU32, initialDelayTicks, 664)
+inline constexpr std::uint32_t kPulseTicksRegistrationOrder[] = {4457, 4465, 664};
 // clang-format on

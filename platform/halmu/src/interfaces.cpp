@@ -12,6 +12,7 @@
 #include "nTosk110/calibrationManager.h"
 #include "nTrell100/interfaceClass.h"
 #include "nVento100/calibrationStep.h"
+#include "nVento100/runContext.h"
 #include "nVento100/taskStateObserver.h"
 
 TRELL_DEFINE_INTERFACE(nArbo200::iAttributeTransaction, "nArbo200::iAttributeTransaction");
@@ -34,5 +35,7 @@ TRELL_DEFINE_INTERFACE(nTosk100::iCalibrationManagerBroker, "nTosk100::iCalibrat
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationManager, "nTosk110::iCalibrationManager");
 TRELL_DEFINE_INTERFACE(nTosk110::iCalibrationDataCollector, "nTosk110::iCalibrationDataCollector");
 TRELL_DEFINE_INTERFACE(nVento100::iCalibrationStep, "nVento100::iCalibrationStep");
+TRELL_DEFINE_INTERFACE(nVento100::iCalibrationRunContext, "nVento100::iCalibrationRunContext");
+TRELL_DEFINE_INTERFACE(nVento100::iAttributeStateFacade, "nVento100::iAttributeStateFacade");
 TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserver, "nVento100::iTaskStateObserver");
 TRELL_DEFINE_INTERFACE(nVento100::iTaskStateObserverRegistrar, "nVento100::iTaskStateObserverRegistrar");

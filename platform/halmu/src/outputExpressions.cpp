@@ -25,6 +25,10 @@ void forward(const iOutputExpression* output, double* values, std::size_t count,
 
 }  // namespace
 
+void iOutputExpression::write(double*, std::size_t, tOutputFrames&, nWenda100::tStatus2& status) const {
+  if (status.isNotFatal()) raise(status, -50150, __LINE__);
+}
+
 void tOutputLimitVerifyingExpression::write(double* values, std::size_t count, tOutputFrames& frames,
                                             nWenda100::tStatus2& status) const {
   if (status.isFatal()) return;

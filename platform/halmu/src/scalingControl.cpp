@@ -20,7 +20,7 @@ const nFluv100::tRawBlock* tScalingContext::findRawBlock(
   for (const auto& entry : _blocks) {
     if (entry.first == &specification) return &entry.second;
   }
-  return nullptr;
+  return _hasAny ? &_any : nullptr;
 }
 
 std::vector<double> runScaler(const nCaddo200::iInputExpression& expression, const nFluv100::iScalingContext& context,

@@ -117,6 +117,9 @@ class tStandInReader final : public tReader {
   void readRaw(std::uint64_t count, std::int32_t* buffer, std::uint64_t& read, tStatus2& status) override {
     readInterleaved(count, buffer, read, "raw32", status);
   }
+  void readScaled(std::uint64_t count, double* buffer, std::uint64_t& read, tStatus2& status) override {
+    readInterleaved(count, buffer, read, "scaled", status);
+  }
 
  private:
   template <class T>
@@ -186,6 +189,15 @@ class tStandInTask final : public tTask, public nVento100::iChannelManager, publ
       iAttribute* attribute = channel != nullptr ? channel->find(id) : nullptr;
       if (attribute != nullptr) attributes.push_back(attribute);
     }
+  }
+  // A task serves no one channel: its first channel with the attribute.
+  void getOwnerChannelAttributes(tAttributeID id, tVector<iAttribute*>& attributes, tStatus2& status) override {
+    if (status.isFatal()) return;
+    for (const tChannel& channel : channels)
+      if (iAttribute* attribute = channel.find(id); attribute != nullptr) {
+        attributes.push_back(attribute);
+        return;
+      }
   }
   void getChannelsWithAttribute(tAttributeID id, tVector<tString>& names, tStatus2& status) override {
     if (status.isFatal()) return;
@@ -438,6 +450,11 @@ void MAPICreateChannel(tTask* task, const tString& name, const tString& physical
     channel.attributes.emplace_back(new nArbo200::tAttribute<double>(6166));
     channel.attributes.emplace_back(new nArbo200::tAttribute<std::int32_t>(100));
     channel.attributes.emplace_back(new nArbo200::tAttribute<tString>(8600));
+    // And what an auto-zero ground channel is set up with.
+    channel.attributes.emplace_back(new nArbo200::tAttribute<double>(6109));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<double>(6110));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<std::int32_t>(5984));
+    channel.attributes.emplace_back(new nArbo200::tAttribute<std::int32_t>(10745));
     t->channels.push_back(std::move(channel));
   }
 }

@@ -30,16 +30,16 @@ struct tAIDeviceExpertTestAccess {
   static void initialize(tAIDeviceExpert& expert, nArbo200::iTaskFacade& facade, nFerro100::ItessaObject* configuration,
                          const nHolvar100::tDeviceDescription* record, nWenda100::tStatus2& status) {
     expert.registerAttributes(facade, status);
-    expert.taskFacade = &facade;
-    expert.configuration = ItessaObjectEZPtr(configuration);
+    expert._taskFacade = &facade;
+    expert._configuration = ItessaObjectEZPtr(configuration);
     expert.makeTerminalUtilities(facade, status);
     expert.initializeWithRecord(record, status);
   }
   template <class F>
   static void withManagers(tAIDeviceExpert& expert, F&& f) {
-    f(expert.subsystemSettings, expert.immediateUserSettings, expert.immediateDMAUserSettings, expert.dmaSettings);
+    f(expert._subsystemSettings, expert._immediateUserSettings, expert._immediateDMAUserSettings, expert._dmaSettings);
   }
-  static tRouteExpert* routeExpert(tAIDeviceExpert& expert) { return expert.routeExpert; }
+  static tRouteExpert* routeExpert(tAIDeviceExpert& expert) { return expert._routeExpert; }
 };
 }  // namespace nHoldex100
 

@@ -24,27 +24,27 @@ namespace nHoldex100 {
 struct tAIDeviceTransferTestAccess {
   static void attach(tAIDeviceExpert& e, nArbo200::iTaskFacade& facade, const nHolvar100::tDeviceDescription* record,
                      nWenda100::tStatus2& status) {
-    e.taskFacade = &facade;
-    e.deviceRecord = record;
-    e.deviceIdentifier = nArbo200::tString(u"Dev1");
-    e.fifoSizeBytes = *record->ai->sampleFormat->fifoSizeInBytes;
+    e._taskFacade = &facade;
+    e._deviceRecord = record;
+    e._deviceIdentifier = nArbo200::tString(u"Dev1");
+    e._fifoSizeBytes = *record->ai->sampleFormat->fifoSizeInBytes;
     e.initializeManagers(status);
     e.makeStreamFlavors(status);
-    e.dmaInputExpert = nCovaDX100::tDMAExpertFactory::createInputExpert(status);
-    if (e.dmaInputExpert != nullptr) e.dmaInputExpert->initialize(facade, status);
-    e.immediateTransferCallback = &tAIDeviceExpert::configureImmediateTransfer;
-    e.dmaTransferCallback = &tAIDeviceExpert::configureDMATransfer;
+    e._dmaInputExpert = nCovaDX100::tDMAExpertFactory::createInputExpert(status);
+    if (e._dmaInputExpert != nullptr) e._dmaInputExpert->initialize(facade, status);
+    e._immediateTransferCallback = &tAIDeviceExpert::configureImmediateTransfer;
+    e._dmaTransferCallback = &tAIDeviceExpert::configureDMATransfer;
   }
-  static tAIDeviceExpert::tImmediateManager& immediate(tAIDeviceExpert& e) { return e.immediateSettings; }
-  static tAIDeviceExpert::tImmediateManager& immediateDMA(tAIDeviceExpert& e) { return e.immediateDMASettings; }
-  static tAIDeviceExpert::tImmediateManager& user(tAIDeviceExpert& e) { return e.immediateUserSettings; }
-  static tAIDeviceExpert::tImmediateManager& userDMA(tAIDeviceExpert& e) { return e.immediateDMAUserSettings; }
-  static auto& dma(tAIDeviceExpert& e) { return e.dmaSettings; }
-  static auto& fifo(tAIDeviceExpert& e) { return e.fifoSettings; }
-  static auto& subsystem(tAIDeviceExpert& e) { return e.subsystemSettings; }
-  static nCaddo200::iStreamFlavor* inputFlavor(tAIDeviceExpert& e) { return e.inputStreamFlavor; }
+  static tAIDeviceExpert::tImmediateManager& immediate(tAIDeviceExpert& e) { return e._immediateSettings; }
+  static tAIDeviceExpert::tImmediateManager& immediateDMA(tAIDeviceExpert& e) { return e._immediateDMASettings; }
+  static tAIDeviceExpert::tImmediateManager& user(tAIDeviceExpert& e) { return e._immediateUserSettings; }
+  static tAIDeviceExpert::tImmediateManager& userDMA(tAIDeviceExpert& e) { return e._immediateDMAUserSettings; }
+  static auto& dma(tAIDeviceExpert& e) { return e._dmaSettings; }
+  static auto& fifo(tAIDeviceExpert& e) { return e._fifoSettings; }
+  static auto& subsystem(tAIDeviceExpert& e) { return e._subsystemSettings; }
+  static nCaddo200::iStreamFlavor* inputFlavor(tAIDeviceExpert& e) { return e._inputStreamFlavor; }
   static void dropDMAExpert(tAIDeviceExpert& e) { e.destroyDMAInputExpert(); }
-  static void adoptTimingExpert(tAIDeviceExpert& e, tAITimingExpert* timing) { e.timingExpert = timing; }
+  static void adoptTimingExpert(tAIDeviceExpert& e, tAITimingExpert* timing) { e._timingExpert = timing; }
 };
 
 }  // namespace nHoldex100

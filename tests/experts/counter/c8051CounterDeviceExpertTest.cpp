@@ -241,7 +241,11 @@ TEST_F(C8051CounterDeviceExpert, CounterCombinations) {
     expert->analyzeChannels(s);
     EXPECT_EQ(s.getCode(), c.code);
     if (c.code != 0) {
-      EXPECT_NE(s.getDescription(), nullptr);
+      ASSERT_NE(s.getDescription(), nullptr);
+      const auto& items = s.getDescription()->getReportItems();
+      ASSERT_EQ(items.size(), 1u);
+      ASSERT_EQ(items[0].strings.size(), 1u);
+      EXPECT_EQ(items[0].strings[0], u"{00001001-0000-0000-0000-000000000000}") << "the device GUID";
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051EventCountingExpert.h"
 #include "experts/counter/c8051PositionMeasurementExpert.h"
+#include "experts/counter/c8051PulseGenerationExpert.h"
 #include "experts/counter/c8051TimebaseMeasurementExperts.h"
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/attributes.h"
@@ -252,7 +253,12 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
   auto is = []<class T>(T*) -> tMade {
     return [](tC8051BaseApplicationExpert* e) { return dynamic_cast<T*>(e) != nullptr; };
   };
-  const tMade none = [](tC8051BaseApplicationExpert* e) { return e == nullptr; };
+  auto pulse = [](std::uint32_t mode) -> tMade {
+    return [mode](tC8051BaseApplicationExpert* e) {
+      auto* p = dynamic_cast<tC8051PulseGenerationExpert*>(e);
+      return p != nullptr && p->generationMode() == mode;
+    };
+  };
   struct tCase {
     bool output;
     std::int32_t type;
@@ -269,9 +275,9 @@ TEST_F(C8051ApplicationSelection, KindCodesByType) {
       {false, 10267, 5, 0, is(static_cast<tC8051TwoEdgeSeparationMeasurementExpert*>(nullptr))},
       {false, 10360, 6, 0, position(0)},
       {false, 10361, 6, 0, position(1)},
-      {true, 10119, 8, -50150, none},
-      {true, 10268, 8, -50150, none},
-      {true, 10269, 8, -50150, none},
+      {true, 10119, 8, 0, pulse(3)},
+      {true, 10268, 8, 0, pulse(1)},
+      {true, 10269, 8, 0, pulse(2)},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.type);

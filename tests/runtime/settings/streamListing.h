@@ -17,74 +17,58 @@ struct tStreamValue {
   nTrell100::tStreamKind kind;
   std::int64_t number = 0;
   std::string text;
+  double real = 0.0;  // f64 values as they are
 };
+
+// The next value of type T; at() throws past the end, so a short stream fails the test.
+template <typename T>
+inline T takeStreamValue(const std::vector<std::uint8_t>& bytes, std::size_t& i) {
+  T x{};
+  std::memcpy(&x, &bytes.at(i + sizeof(T) - 1) - (sizeof(T) - 1), sizeof(T));
+  i += sizeof(T);
+  return x;
+}
 
 inline std::vector<tStreamValue> listStream(const std::vector<std::uint8_t>& bytes) {
   using K = nTrell100::tStreamKind;
   std::vector<tStreamValue> values;
   std::size_t i = 0;
-  auto take = [&](void* out, std::size_t n) {
-    std::memcpy(out, &bytes.at(i + n - 1) - (n - 1), n);
-    i += n;
-  };
   while (i < bytes.size()) {
-    tStreamValue v{static_cast<K>(bytes[i++]), 0, {}};
+    tStreamValue v{static_cast<K>(bytes[i++]), 0, {}, 0.0};
     switch (v.kind) {
       case K::kString:
       case K::kObject: {
-        std::uint32_t length = 0;
-        take(&length, 4);
+        const auto length = takeStreamValue<std::uint32_t>(bytes, i);
         v.text.assign(reinterpret_cast<const char*>(bytes.data() + i), length);
         i += length;
         break;
       }
-      case K::kU8: {
-        std::uint8_t x = 0;
-        take(&x, 1);
-        v.number = x;
+      case K::kU8:
+        v.number = takeStreamValue<std::uint8_t>(bytes, i);
         break;
-      }
-      case K::kI16: {
-        std::int16_t x = 0;
-        take(&x, 2);
-        v.number = x;
+      case K::kI16:
+        v.number = takeStreamValue<std::int16_t>(bytes, i);
         break;
-      }
-      case K::kU16: {
-        std::uint16_t x = 0;
-        take(&x, 2);
-        v.number = x;
+      case K::kU16:
+        v.number = takeStreamValue<std::uint16_t>(bytes, i);
         break;
-      }
-      case K::kI32: {
-        std::int32_t x = 0;
-        take(&x, 4);
-        v.number = x;
+      case K::kI32:
+        v.number = takeStreamValue<std::int32_t>(bytes, i);
         break;
-      }
-      case K::kU32: {
-        std::uint32_t x = 0;
-        take(&x, 4);
-        v.number = x;
+      case K::kU32:
+        v.number = takeStreamValue<std::uint32_t>(bytes, i);
         break;
-      }
-      case K::kU64: {
-        std::uint64_t x = 0;
-        take(&x, 8);
-        v.number = static_cast<std::int64_t>(x);
+      case K::kU64:
+        v.number = static_cast<std::int64_t>(takeStreamValue<std::uint64_t>(bytes, i));
         break;
-      }
-      case K::kF64: {
-        double x = 0;
-        take(&x, 8);
-        v.number = static_cast<std::int64_t>(x);
+      case K::kF64:
+        v.real = takeStreamValue<double>(bytes, i);
+        v.number = static_cast<std::int64_t>(v.real);
         break;
-      }
-      case K::kGUID: {
-        std::uint8_t x[16];
-        take(x, 16);
+      case K::kGUID:
+        (void)bytes.at(i + 15);
+        i += 16;
         break;
-      }
     }
     values.push_back(v);
   }

@@ -19,11 +19,20 @@ class tScalingContext final : public nFluv100::iScalingContext {
     setRawBlock(specification, {codes.data(), codes.size()});
   }
   void setRawBlock(const nCaddo200::tInputDataSpecification& specification, const nFluv100::tRawBlock& block);
+  // The block of every specification without one of its own (an expression
+  // whose data specification a test cannot reach).
+  template <class T>
+  void setRawBlockOfAny(const std::vector<T>& codes) {
+    _any = nFluv100::tRawBlock{codes.data(), codes.size()};
+    _hasAny = true;
+  }
   const nFluv100::tRawBlock* findRawBlock(
       const nCaddo200::tInputDataSpecification& specification) const noexcept override;
 
  private:
   std::vector<std::pair<const nCaddo200::tInputDataSpecification*, nFluv100::tRawBlock>> _blocks;
+  nFluv100::tRawBlock _any{nullptr, 0};
+  bool _hasAny = false;
 };
 
 // Builds the expression's scaler, runs it over count values and deletes it;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "nFluv100/scaler.h"
 #include "nTrell100/object.h"
 #include "nWenda100/status.h"
 
@@ -20,8 +21,12 @@ class iOutputExpression {
  public:
   virtual ~iOutputExpression() = default;
   // Slot 1: carries a block of values (changed in place) through this stage
-  // and the ones after it; value i lands in frame i.
-  virtual void write(double* values, std::size_t count, tOutputFrames& frames, nWenda100::tStatus2& status) const = 0;
+  // and the ones after it; value i lands in frame i. An expression whose
+  // updates are scaled at run time (createScaler) gives -50150.
+  virtual void write(double* values, std::size_t count, tOutputFrames& frames, nWenda100::tStatus2& status) const;
+  // The run-time scaler of an expression whose updates the stream scales
+  // (the caller owns it); null, status untouched, for the others.
+  virtual nFluv100::iScaler* createScaler(nWenda100::tStatus2&) const { return nullptr; }
 };
 
 class iOutputProviderExpert : public virtual nTrell100::tObject {

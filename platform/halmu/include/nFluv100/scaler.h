@@ -2,6 +2,7 @@
 // The stream runtime's scalers: iScaler turns a block of raw codes into f64
 // values; the scaling context gives each data specification its raw block.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,9 +49,11 @@ class iScaler {
 
   // The stream runtime's face (names and the byte strides are ours). The
   // format of the scaled samples (kFormatF64 unless a scaler says otherwise)
-  // and their width.
+  // and the width of one scaled sample in a format (0: not supported).
   virtual std::uint32_t getFormat(nWenda100::tStatus2&) const { return kFormatF64; }
-  virtual std::size_t getScaledDataWidth() const noexcept { return sizeof(double); }
+  virtual std::size_t getScaledDataWidth(std::uint32_t format) const noexcept {
+    return format == kFormatF64 ? sizeof(double) : 0;
+  }
   // count samples from in to out, each stride bytes after the last. A
   // chain scaler reads its context instead: -50150.
   virtual void scale(const void* in, std::ptrdiff_t inStride, void* out, std::ptrdiff_t outStride, std::size_t count,
@@ -91,13 +94,37 @@ class tReferenceCountingScaler : public iScaler {
 // The base of the scalers that turn a stream's samples into f64 values.
 class tAnalogScaler : public tReferenceCountingScaler {};
 
-// The mask a stream scaler applies to the raw words it reads (ours: one
-// word).
+// The raw side of a scaler that writes records of T into a stream's raw
+// buffer: which channel of the stream it serves and how wide its record is
+// (this bookkeeping is ours).
+template <class T>
+class tRawBufferScaler {
+ public:
+  explicit tRawBufferScaler(std::size_t rawRecordElements = 1) noexcept : _rawRecordElements(rawRecordElements) {}
+  void setChannel(std::uint32_t channel) noexcept { _channel = channel; }
+  std::uint32_t channel() const noexcept { return _channel; }
+  std::size_t rawRecordWidth() const noexcept { return _rawRecordElements * sizeof(T); }
+
+ protected:
+  ~tRawBufferScaler() = default;
+
+ private:
+  std::uint32_t _channel = 0;
+  std::size_t _rawRecordElements;
+};
+
+// The 8 bytes of one raw record, 255 where a channel's data lies.
+using tStreamDataMaskBytes = std::array<std::uint8_t, 8>;
+
+// The masks a stream scaler applies to the raw data (ours: one word for the
+// raw words it reads, or the bytes of a channel's raw record).
 class iStreamDataMask : public virtual nTrell100::tObject {
  public:
   TRELL_CLASS_ID();
   TRELL_CAST_CHAIN(iStreamDataMask, nTrell100::tObject);
-  virtual std::uint32_t getStreamDataMask(nWenda100::tStatus2& status) = 0;
+  virtual std::uint32_t getStreamDataMask(nWenda100::tStatus2&) { return 0; }
+  // Marks channel's bytes in mask; 1 when this scaler serves channel, else 0.
+  virtual std::uint32_t markStreamDataMask(std::uint32_t, tStreamDataMaskBytes&, nWenda100::tStatus2&) { return 0; }
 };
 
 }  // namespace nFluv100

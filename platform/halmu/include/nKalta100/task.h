@@ -46,6 +46,8 @@ class tReader {
   // channel c at s x channels + c); read receives how many per channel.
   virtual void readRaw(std::uint64_t count, std::int16_t* buffer, std::uint64_t& read, nWenda100::tStatus2& status) = 0;
   virtual void readRaw(std::uint64_t count, std::int32_t* buffer, std::uint64_t& read, nWenda100::tStatus2& status) = 0;
+  // Scaled values in volts, interleaved the same way.
+  virtual void readScaled(std::uint64_t count, double* buffer, std::uint64_t& read, nWenda100::tStatus2& status) = 0;
 };
 
 class tTask : public virtual nTrell100::tObject {

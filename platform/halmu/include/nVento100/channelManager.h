@@ -17,7 +17,11 @@ class iChannelManager : public virtual nTrell100::tObject {
   virtual void slot1() noexcept {}
   // Slot 2: every channel of the task, in task order.
   virtual void getChannelNames(nArbo200::tVector<nArbo200::tString>& names, nWenda100::tStatus2& status) = 0;
-  virtual void slot3() noexcept {}
+  // Slot 3: the attribute objects of the channel the manager serves (a
+  // step's owner channel) with this ID, not owned by the caller.
+  virtual void getOwnerChannelAttributes(nArbo200::tAttributeID id,
+                                         nArbo200::tVector<nArbo200::iAttribute*>& attributes,
+                                         nWenda100::tStatus2& status) = 0;
   // Slot 4: the attribute object of each listed channel that has it (not
   // owned by the caller).
   virtual void getChannelAttributes(const nArbo200::tVector<nArbo200::tString>& channels, nArbo200::tAttributeID id,

@@ -1,7 +1,7 @@
 #pragma once
 // Enumerated kinds of the counter channel attributes: channel type, the input and output usage types and
-// the data transfer mode of a measurement, the count direction of event counting and the units and kinds
-// of the timebase and position measurements.
+// the data transfer mode of a measurement, the count direction of event counting, the units and kinds of
+// the timebase and position measurements and the frequency and time units of a pulse train.
 
 #include <cstdint>
 
