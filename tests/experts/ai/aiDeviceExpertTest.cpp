@@ -21,6 +21,7 @@
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/timingExperts.h"
 #include "nRilo220/iPrimitiveSettingsManager.h"
+#include "rilo2uControl/routeSpecifier.h"
 #include "simulatedTerminals.h"
 #include "skarvuControl/scanning.h"
 
@@ -554,6 +555,130 @@ TEST_F(AIDevice, OnDemandCompileStoresTheSixRecords) {
   EXPECT_EQ(facade.storedRecords().size(), stored);
   EXPECT_EQ(expert->onboardBufferSize.coerced(), onboard);
   facade.removeTaskChannel(u"Dev1/ai0");
+}
+
+// A device whose capabilities allow a user transfer record, on a task the
+// settings manager lets use one: the on-demand transfer commits the user
+// record beside the device-side one, which names the process that owns it.
+TEST_F(AIDevice, CapField4OnDemandTaskCommitsTheUserRecord) {
+  nHolvar100::tAITransferCapabilities capabilities = *record.ai->transferCapabilities;
+  capabilities.capField4 = 1;
+  ai.transferCapabilities = &capabilities;
+  boskuControl::fixProcessId(4242);
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  tStatus2 status;
+  halmuControl::tPhysicalChannelChain chain;
+  chain.add(halmuControl::tPhysicalChannelChain::make(u"ai0", u"Dev1"));
+  nArbo200::iChannelExpert* made = expert->createChannel(nArbo200::tString(u"Dev1/ai0"), chain.top(), status);
+  ASSERT_NE(made, nullptr) << status.getCode();
+  facade.setTaskChannel(u"Dev1/ai0", made);
+  ASSERT_NE(expert->queryExpertInterface(nSkarv100::iAccessoryControlOperationSequence::classID(), status), nullptr);
+  expert->analyzeChannels(status);
+  expert->compile(status);
+  boskuControl::fixProcessId(0);
+  ASSERT_EQ(status.getCode(), 0) << status.getFile() << ":" << status.getLine();
+
+  const halmuControl::tStoredRecord *device = nullptr, *user = nullptr;
+  for (const auto& r : facade.storedRecords()) {
+    if (r.className != "nHolvar100::tAI_USBBulkImmediateTransferSupervisor") continue;
+    (r.environment == nPavo100::tEnvironmentID(1, 0, "") ? user : device) = &r;
+  }
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(device->environment, nPavo100::tEnvironmentID(2, 0, ""));
+  auto* userRecord = dynamic_cast<nHolvar100::tAIImmediateTransferSettings*>(user->record);
+  auto* deviceRecord = dynamic_cast<nHolvar100::tAIImmediateTransferSettings*>(device->record);
+  ASSERT_NE(userRecord, nullptr);
+  ASSERT_NE(deviceRecord, nullptr);
+  EXPECT_STREQ(userRecord->identifier.getName(), "AIImmediateTransferUser");
+  EXPECT_EQ(deviceRecord->ownerProcessID, 4242u);
+  EXPECT_EQ(userRecord->ownerProcessID, 0u);
+  // The terminal carries the user record's data.
+  halmuControl::tRecordingItemAdder<nCaddo200::tTerminal*> terminalsAdded;
+  std::uint32_t provided = 0;
+  expert->addTerminals(terminalsAdded, provided, status);
+  ASSERT_EQ(terminalsAdded.items().size(), 1u);
+  EXPECT_EQ(terminalsAdded.items()[0]->primitiveID(), user->primitiveID);
+  EXPECT_EQ(terminalsAdded.items()[0]->environment(), nPavo100::tEnvironmentID(1, 0, ""));
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> userOps;
+  for (const auto& c : halmuControl::collectControlPhases({expert.get()}, status)) {
+    if (c.operation.runtimePrimitiveID == user->primitiveID) {
+      userOps.push_back({static_cast<std::uint32_t>(c.phase), c.operation.operationCode});
+    }
+  }
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(userOps, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {3, 4}}));
+  // Compile empties the accessory sequence it was asked for.
+  const nSkarv100::iAccessoryControlOperationSequence* sequence =
+      nTrell100::cast<nSkarv100::iAccessoryControlOperationSequence>(
+          expert->queryExpertInterface(nSkarv100::iAccessoryControlOperationSequence::classID(), status));
+  const auto log = skarvuControl::logOf(sequence);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "clear"), 1);
+  facade.removeTaskChannel(u"Dev1/ai0");
+}
+
+// The route expert's operations close the commit list and open the
+// uncommit list; every other operation keeps its place.
+TEST_F(AIDevice, RouteOperationsCommitLastAndUncommitFirst) {
+  static const std::uint32_t kRoute[2] = {1, 0};
+  record.exportRoute = kRoute;
+  ASSERT_EQ(makeSynthetic().getCode(), 0);
+  tStatus2 status;
+  ASSERT_NE(expert->queryExpertInterface(nSkarv100::iAccessoryControlOperationSequence::classID(), status), nullptr);
+  tAIDeviceExpertTestAccess::withManagers(*expert, [&](auto& sub, auto&, auto&, auto& dma) {
+    sub.commit(status);
+    dma.commit(status);
+  });
+  ASSERT_EQ(status.getCode(), 0);
+  auto phase = [&](halmuControl::tControlPhase wanted) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (const auto& c : halmuControl::collectControlPhases({expert.get()}, status)) {
+      if (c.phase == wanted) out.push_back({c.operation.runtimePrimitiveID, c.operation.operationCode});
+    }
+    return out;
+  };
+  // Every route answers with its operations, the timing expert's too.
+  rilo2uControl::scriptExpects(1);
+  const auto commit = phase(halmuControl::tControlPhase::kCommit);
+  const auto uncommit = phase(halmuControl::tControlPhase::kUncommit);
+  halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> own;
+  tAIDeviceExpertTestAccess::routeExpert(*expert)->addCommitControlOperation(own, status);
+  tAIDeviceExpertTestAccess::routeExpert(*expert)->addUncommitControlOperation(own, status);
+  rilo2uControl::scriptExpects(-1);
+  ASSERT_EQ(status.getCode(), 0);
+  ASSERT_EQ(own.items().size(), 2u);
+  ASSERT_FALSE(commit.empty());
+  ASSERT_FALSE(uncommit.empty());
+  const std::uint32_t route = own.items()[0].runtimePrimitiveID;
+  EXPECT_EQ(commit.back(), std::make_pair(route, 1u));
+  EXPECT_EQ(uncommit.front(), std::make_pair(route, 4u));
+  EXPECT_EQ(std::count_if(commit.begin(), commit.end(), [&](const auto& op) { return op.first == route; }), 1);
+  // Uncommit releases what commit took, in the reverse order; the timing
+  // expert's own operations keep the order it gives them, as one block.
+  halmuControl::tRecordingItemAdder<nPavo100::tControlOperation> timingCommit, timingUncommit;
+  rilo2uControl::scriptExpects(1);
+  expert->getTimingExpert()->addCommitControlOperations(timingCommit, status);
+  expert->getTimingExpert()->addUncommitControlOperations(timingUncommit, status);
+  rilo2uControl::scriptExpects(-1);
+  auto ownIDs = [](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ops, const auto& timing) {
+    std::vector<std::uint32_t> out;
+    for (const auto& op : ops) {
+      const bool timingOp = std::any_of(timing.begin(), timing.end(), [&](const nPavo100::tControlOperation& t) {
+        return t.runtimePrimitiveID == op.first && t.operationCode == op.second;
+      });
+      if (!timingOp || out.empty() || out.back() != 0) out.push_back(timingOp ? 0 : op.first);
+    }
+    return out;
+  };
+  std::vector<std::uint32_t> released = ownIDs(uncommit, timingUncommit.items());
+  std::reverse(released.begin(), released.end());
+  EXPECT_EQ(released, ownIDs(commit, timingCommit.items()));
+  EXPECT_EQ(released.size(), 6u);  // trigger routing, timing, subsystem, scanning, DMA, route
+  tAIDeviceExpertTestAccess::withManagers(*expert, [&](auto& sub, auto&, auto&, auto& dma) {
+    dma.remove(status);
+    sub.remove(status);
+  });
 }
 
 // A child's failure does not keep the next child from hearing analyzeTiming.
