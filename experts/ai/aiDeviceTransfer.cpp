@@ -43,7 +43,6 @@ constexpr std::uint32_t kDMATransferWord67 = 31415;
 constexpr std::uint32_t kDMATransferWord64 = 11;
 constexpr std::uint64_t kSmallestBuffer = 34;
 constexpr std::uint64_t kBufferWithoutRate = 10000;
-constexpr std::int32_t kTagDevice = 1;
 constexpr std::int32_t kTagAttribute = 43;
 constexpr std::int32_t kTagValue = 83;
 constexpr std::int32_t kTagRejected = 36;
@@ -337,7 +336,7 @@ void tAIDeviceExpert::verifyWithoutBuffer(tAICompileValues& v, tStatus2& status)
   }
   if (v.transfer == kAITransferImmediateDMA && capField5Of(_deviceRecord) == 0) {
     tGenericStatusDescription description;
-    description.addStringItem(kTagDevice, _deviceIdentifier.toU16String());
+    description.addDeviceItem(_deviceGUID);
     return raiseWith(status, kImmediateDMANotSupported, 1372, description);
   }
   configureTransfer(v, status);
@@ -520,7 +519,9 @@ tAIDeviceExpert::tImmediateManager* tAIDeviceExpert::selectImmediateRecords(std:
                                                                             std::uint32_t hwTimed,
                                                                             tImmediateManager*& user,
                                                                             tStatus2& status) {
-  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(_taskFacade);
+  auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(
+      _taskFacade->queryInterface(nRilo220::iPrimitiveSettingsManager::classID(), status));
+  if (status.isFatal()) return nullptr;
   const bool userAllowed = manager == nullptr || manager->getTaskNumber(status) == 0;
   if (status.isFatal()) return nullptr;
 
@@ -649,8 +650,8 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
 
   std::uint32_t referenceCode = referenceTriggerCode;
   if (value6283 == kRequest12546) {
-    if (!checkRequest12546(_deviceIdentifier.toU16String(), preTriggerSamples, scanSize, samplesPerChannel, scanEntries,
-                           _fifoSizeBytes, status))
+    if (!checkRequest12546(_deviceGUID, preTriggerSamples, scanSize, samplesPerChannel, scanEntries, _fifoSizeBytes,
+                           status))
       return;
     dma.setUseHostBuffer(0, status);
     record.field6 = 1;

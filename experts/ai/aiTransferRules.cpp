@@ -57,13 +57,13 @@ constexpr std::int32_t kTagSamplesThatFit = 263;
 
 }  // namespace
 
-bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
+bool checkRequest12546(const nTrell100::tGUID& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
                        std::uint64_t samplesPerChannel, std::uint32_t scanEntries, std::uint32_t fifoSizeBytes,
                        nWenda100::tStatus2& status) {
   if (status.isFatal()) return false;
   if (preTriggerSamples == 0) {
     nReport::tGenericStatusDescription description;
-    description.addStringItem(nReport::kTagDeviceName, device);
+    description.addDeviceItem(device);
     description.addPropertyIDItem(nReport::kTagAttributeID, kAttrTransferRequest);
     description.addEnumItem(nReport::kTagRejectedValue, kAttrTransferRequest, static_cast<std::int32_t>(kRequest12546));
     description.addPropertyIDItem(nReport::kTagAttributeID, kAttrPretriggerMode);
@@ -74,7 +74,7 @@ bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSam
   // 64-bit: scan size times samples would wrap in 32 bits before the compare.
   if (std::uint64_t{scanSize} * samplesPerChannel > fifoSizeBytes) {
     nReport::tGenericStatusDescription description;
-    description.addStringItem(nReport::kTagDeviceName, device);
+    description.addDeviceItem(device);
     description.addPropertyIDItem(nReport::kTagAttributeID, kAttrSamplesPerChannel);
     description.addU64Item(nReport::kTagRejectedValue, samplesPerChannel);
     description.addIntegerItem(kTagScanEntries, scanEntries);

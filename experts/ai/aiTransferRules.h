@@ -7,6 +7,7 @@
 #include "bosku/time.h"
 #include "experts/framework/f64k.h"
 
+#include "nTrell100/guid.h"
 #include "nWenda100/status.h"
 
 #include "nCaddo200/terminal.h"
@@ -46,7 +47,7 @@ inline constexpr std::int32_t kBufferNotMultipleOfTransferBlock = -200877;
 // With 6283 = 12546 the device streams out of its FIFO: pre-trigger samples
 // are needed (-200864) and a finite acquisition must fit the FIFO (-200865).
 // False, with the error, when either fails.
-bool checkRequest12546(const std::u16string& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
+bool checkRequest12546(const nTrell100::tGUID& device, std::uint64_t preTriggerSamples, std::uint32_t scanSize,
                        std::uint64_t samplesPerChannel, std::uint32_t scanEntries, std::uint32_t fifoSizeBytes,
                        nWenda100::tStatus2& status);
 

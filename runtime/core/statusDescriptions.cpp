@@ -82,6 +82,26 @@ void tGenericStatusDescription::addStringItem(std::int32_t tag, const std::u16st
   addStringReportItem(tag, value, *this, _ownStatus);
 }
 
+void tGenericStatusDescription::addDeviceItem(const nTrell100::tGUID& deviceGUID) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text = u"{";
+  auto put = [&text](std::uint64_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(value >> (4 * i)) & 0xF]);
+  };
+  put(deviceGUID.data1, 8);
+  text.push_back(u'-');
+  put(deviceGUID.data2, 4);
+  text.push_back(u'-');
+  put(deviceGUID.data3, 4);
+  text.push_back(u'-');
+  for (int i = 0; i < 8; ++i) {
+    if (i == 2) text.push_back(u'-');
+    put(deviceGUID.data4[i], 2);
+  }
+  text.push_back(u'}');
+  addStringReportItem(kTagDeviceName, text, *this, _ownStatus);
+}
+
 void tConflictingAttributesStatusDescription::addAttributeEnum(tAttributeID attribute, std::int32_t value) {
   addReportItem(kTagAttributeID, tPropertyIDReportable(attribute), _ownStatus);
   addReportItem(kTagConflictingValue, tEnumPropertyReportable(attribute, value), _ownStatus);

@@ -61,6 +61,8 @@ class tGenericStatusDescription : public tStatus2Description {
   void addEnumAttributeItems(tAttributeID attribute, std::int32_t value);
   void addStringAttributeItems(tAttributeID attribute, const std::u16string& value);
   void addStringItem(std::int32_t tag, const std::u16string& value);
+  // Item 1, the device, as the text of its GUID ("{XXXXXXXX-...}").
+  void addDeviceItem(const nTrell100::tGUID& deviceGUID);
 
   const tStatus2& ownStatus() const noexcept { return _ownStatus; }
   tStatus2& ownStatus() noexcept { return _ownStatus; }

@@ -661,13 +661,20 @@ TEST_F(AIDevice, RouteOperationsCommitLastAndUncommitFirst) {
   expert->getTimingExpert()->addCommitControlOperations(timingCommit, status);
   expert->getTimingExpert()->addUncommitControlOperations(timingUncommit, status);
   rilo2uControl::scriptExpects(-1);
+  // The timing expert's block stands as one marker (ID 0) in each list.
   auto ownIDs = [](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ops, const auto& timing) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> block;
+    for (const nPavo100::tControlOperation& t : timing) block.push_back({t.runtimePrimitiveID, t.operationCode});
+    const auto at = std::search(ops.begin(), ops.end(), block.begin(), block.end());
+    EXPECT_NE(at, ops.end());
     std::vector<std::uint32_t> out;
-    for (const auto& op : ops) {
-      const bool timingOp = std::any_of(timing.begin(), timing.end(), [&](const nPavo100::tControlOperation& t) {
-        return t.runtimePrimitiveID == op.first && t.operationCode == op.second;
-      });
-      if (!timingOp || out.empty() || out.back() != 0) out.push_back(timingOp ? 0 : op.first);
+    for (auto it = ops.begin(); it != ops.end(); ++it) {
+      if (it == at && !block.empty()) {
+        out.push_back(0);
+        it += static_cast<std::ptrdiff_t>(block.size()) - 1;
+      } else {
+        out.push_back(it->first);
+      }
     }
     return out;
   };

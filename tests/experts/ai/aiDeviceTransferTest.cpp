@@ -15,6 +15,7 @@
 #include "covauControl/dma.h"
 #include "experts/ai/aiDeviceExpert.h"
 #include "halmuControl/taskFacade.h"
+#include "nRilo220/iPrimitiveSettingsManager.h"
 #include "nWenda100/description.h"
 
 namespace nHoldex100 {
@@ -27,6 +28,7 @@ struct tAIDeviceTransferTestAccess {
     e._taskFacade = &facade;
     e._deviceRecord = record;
     e._deviceIdentifier = nArbo200::tString(u"Dev1");
+    e._deviceGUID = nTrell100::tGUID{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
     e._fifoSizeBytes = *record->ai->sampleFormat->fifoSizeInBytes;
     e.initializeManagers(status);
     e.makeStreamFlavors(status);
@@ -332,7 +334,7 @@ TEST_F(AIDeviceTransfer, DecisionGivesEachCodeOrTheChosenTransfer) {
        kError,
        -200734,
        1372,
-       {"1'Dev1'"}},
+       {"1'{12345678-9ABC-DEF0-0102-030405060708}'"}},
       {"-50256 interrupts into a buffer",
        [](tSyntheticRecord& r) {
          r.family.thirdWord = 0;
@@ -896,6 +898,14 @@ TEST_F(AIDeviceTransfer, ImmediateUserRecordWhenTheTaskAllowsIt) {
   EXPECT_EQ(user.isRegistered(), 0u);
   EXPECT_EQ(call.primitiveID, Access::immediate(*expert).getPrimitiveID());
   EXPECT_TRUE(expert->getDeviceTerminal().environment() == nPavo100::tEnvironmentID(2, 0));
+
+  // A facade that answers no settings manager does not keep the task from it.
+  facade.setInterfaceEnabled(nRilo220::iPrimitiveSettingsManager::classID(), false);
+  call.run(*expert, status);
+  facade.setInterfaceEnabled(nRilo220::iPrimitiveSettingsManager::classID(), true);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(user.isRegistered(), 1u);
+  EXPECT_EQ(call.primitiveID, user.getPrimitiveID());
 }
 
 // The immediate-DMA user record leaves the store when the task may no longer
@@ -1001,16 +1011,16 @@ TEST_F(AIDeviceTransfer, DMATransferRequest12546) {
   tStatus2 noPretrigger;
   call.run(*expert, noPretrigger);
   expectRaised(noPretrigger, -200864, 2318, "12546 without pretrigger");
-  EXPECT_EQ(itemsOf(noPretrigger),
-            (std::vector<std::string>{"1'Dev1'", "43:6283", "36:6283=12546", "43:5145", "36:5145=10230"}));
+  EXPECT_EQ(itemsOf(noPretrigger), (std::vector<std::string>{"1'{12345678-9ABC-DEF0-0102-030405060708}'", "43:6283",
+                                                             "36:6283=12546", "43:5145", "36:5145=10230"}));
 
   call.preTriggerSamples = 10;
   call.samplesPerChannel = 1000;  // 8000 bytes, the FIFO holds 4096
   tStatus2 tooLong;
   call.run(*expert, tooLong);
   expectRaised(tooLong, -200865, 2364, "12546 larger than the FIFO");
-  EXPECT_EQ(itemsOf(tooLong),
-            (std::vector<std::string>{"1'Dev1'", "43:4880", "36=1000", "51=4", "263=512", "43:6283", "36:6283=12546"}));
+  EXPECT_EQ(itemsOf(tooLong), (std::vector<std::string>{"1'{12345678-9ABC-DEF0-0102-030405060708}'", "43:4880",
+                                                        "36=1000", "51=4", "263=512", "43:6283", "36:6283=12546"}));
   EXPECT_TRUE(dmaLog().empty());
   EXPECT_EQ(Access::dma(*expert).isRegistered(), 0u);
 

@@ -112,25 +112,29 @@ void expectItems(const nWenda100::tStatus2& status, std::int32_t code, std::uint
   for (std::size_t i = 0; i < items.size(); ++i) expectItem(items[i], expected[i], device, i);
 }
 
+// Item 1 names the device by its GUID.
 TEST(AITransferRules, Request12546NeedsPretriggerAndAFinitePartThatFitsTheFIFO) {
+  const nTrell100::tGUID kDevice1{1, 0, 0, {}};
+  const nTrell100::tGUID kDevice2{2, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0xAB}};
   nWenda100::tStatus2 ok;
-  EXPECT_TRUE(nHoldex100::checkRequest12546(u"Dev1", 10, 4, 1024, 4, 4096, ok));
+  EXPECT_TRUE(nHoldex100::checkRequest12546(kDevice1, 10, 4, 1024, 4, 4096, ok));
   EXPECT_EQ(ok.getCode(), 0);
 
   nWenda100::tStatus2 noPretrigger;
-  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev1", 0, 4, 1, 4, 4096, noPretrigger));
+  EXPECT_FALSE(nHoldex100::checkRequest12546(kDevice1, 0, 4, 1, 4, 4096, noPretrigger));
   expectItems(noPretrigger, -200864, 2318,
-              {{1, 0, 0}, {43, 6283, 0}, {36, 6283, 12546}, {43, 5145, 0}, {36, 5145, 10230}}, u"Dev1");
+              {{1, 0, 0}, {43, 6283, 0}, {36, 6283, 12546}, {43, 5145, 0}, {36, 5145, 10230}},
+              u"{00000001-0000-0000-0000-000000000000}");
 
   nWenda100::tStatus2 tooLong;
-  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev2", 10, 4, 1025, 3, 4096, tooLong));
+  EXPECT_FALSE(nHoldex100::checkRequest12546(kDevice2, 10, 4, 1025, 3, 4096, tooLong));
   expectItems(tooLong, -200865, 2364,
               {{1, 0, 0}, {43, 4880, 0}, {36, 0, 1025}, {51, 0, 3}, {263, 0, 1024}, {43, 6283, 0}, {36, 6283, 12546}},
-              u"Dev2");
+              u"{00000002-0000-0000-0000-0000000000AB}");
 
   // The product is taken in 64 bits: 2^31 scans of 4 samples do not wrap to fit.
   nWenda100::tStatus2 wide;
-  EXPECT_FALSE(nHoldex100::checkRequest12546(u"Dev1", 1, 4, 0x40000000ull, 1, 4096, wide));
+  EXPECT_FALSE(nHoldex100::checkRequest12546(kDevice1, 1, 4, 0x40000000ull, 1, 4096, wide));
   EXPECT_EQ(wide.getCode(), -200865);
 }
 
