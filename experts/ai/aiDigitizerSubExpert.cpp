@@ -8,6 +8,7 @@
 #include "nWenda100/description.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusCodes.h"
+#include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
 
@@ -26,25 +27,6 @@ constexpr std::int32_t kItemDevice = 1;
 
 constexpr nArbo200::tAttributeID kAttrAccessoryAdvanceOutputTerm = 6381;
 constexpr nArbo200::tAttributeID kAttrAccessoryAdvancePulsePolarity = 6382;
-
-std::u16string guidText(const nTrell100::tGUID& guid) {
-  static constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::u16string text;
-  auto put = [&text](std::uint64_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(value >> (4 * i)) & 0xF]);
-  };
-  put(guid.data1, 8);
-  text.push_back(u'-');
-  put(guid.data2, 4);
-  text.push_back(u'-');
-  put(guid.data3, 4);
-  text.push_back(u'-');
-  for (int i = 0; i < 8; ++i) {
-    if (i == 2) text.push_back(u'-');
-    put(guid.data4[i], 2);
-  }
-  return text;
-}
 
 nWenda100::tIntrinsicTypeReportable<std::u16string> textItem(const nArbo200::tString& text) {
   return nWenda100::tIntrinsicTypeReportable<std::u16string>(text.toU16String());
@@ -244,9 +226,10 @@ tAIChannelExpert* tAIDigitizerSubExpert::createChannel(const tString& channelNam
       description.addReportItem(kItemExistingChannel, textItem(existing->getChannelName()), ignored);
       description.addReportItem(kItemNewChannel, textItem(channelName), ignored);
       description.addReportItem(kItemPhysicalChannel, textItem(physical), ignored);
-      description.addReportItem(
-          kItemDevice,
-          nWenda100::tIntrinsicTypeReportable<std::u16string>(guidText(configuration.getComponentGUIDRef())), ignored);
+      description.addReportItem(kItemDevice,
+                                nWenda100::tIntrinsicTypeReportable<std::u16string>(
+                                    nHolvar100::nQVGarrow_1_0::guidReportText(configuration.getComponentGUIDRef())),
+                                ignored);
       nHolvar100::raiseStatus(status, nHolvar100::kPhysicalChannelInUse, kSource, kLinePhysicalChannelInUse,
                               &description);
       return nullptr;

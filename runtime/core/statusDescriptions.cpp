@@ -82,24 +82,28 @@ void tGenericStatusDescription::addStringItem(std::int32_t tag, const std::u16st
   addStringReportItem(tag, value, *this, _ownStatus);
 }
 
-void tGenericStatusDescription::addDeviceItem(const nTrell100::tGUID& deviceGUID) {
+std::u16string guidReportText(const nTrell100::tGUID& guid) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string text = u"{";
   auto put = [&text](std::uint64_t value, int digits) {
     for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(value >> (4 * i)) & 0xF]);
   };
-  put(deviceGUID.data1, 8);
+  put(guid.data1, 8);
   text.push_back(u'-');
-  put(deviceGUID.data2, 4);
+  put(guid.data2, 4);
   text.push_back(u'-');
-  put(deviceGUID.data3, 4);
+  put(guid.data3, 4);
   text.push_back(u'-');
   for (int i = 0; i < 8; ++i) {
     if (i == 2) text.push_back(u'-');
-    put(deviceGUID.data4[i], 2);
+    put(guid.data4[i], 2);
   }
   text.push_back(u'}');
-  addStringReportItem(kTagDeviceName, text, *this, _ownStatus);
+  return text;
+}
+
+void tGenericStatusDescription::addDeviceItem(const nTrell100::tGUID& deviceGUID) {
+  addStringReportItem(kTagDeviceName, guidReportText(deviceGUID), *this, _ownStatus);
 }
 
 void tConflictingAttributesStatusDescription::addAttributeEnum(tAttributeID attribute, std::int32_t value) {

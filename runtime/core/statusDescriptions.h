@@ -32,6 +32,9 @@ inline constexpr std::int32_t kTagDocumentationKey = 435;
 using nWenda100::tStatus2;
 using nWenda100::tStatus2Description;
 
+// A GUID as reports show it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+std::u16string guidReportText(const nTrell100::tGUID& guid);
+
 void addEnumReportItem(std::int32_t tag, tAttributeID attribute, std::int32_t value, tStatus2Description& description,
                        tStatus2& status);
 void addEnumListReportItem(tAttributeID attribute, const std::vector<std::int32_t>& values,

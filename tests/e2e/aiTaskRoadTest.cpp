@@ -372,9 +372,17 @@ TEST_F(AITaskRoad, APhysicalChannelTwiceIsRefusedAndTheFirstKept) {
   EXPECT_EQ(second.getCode(), -200072);
   EXPECT_EQ(second.getLine(), 705u);
   std::vector<std::int32_t> tags;
+  std::u16string device;
   if (const nWenda100::tStatus2Description* description = second.getDescription())
-    for (const auto& item : description->getReportItems()) tags.push_back(item.tag);
+    for (const auto& item : description->getReportItems()) {
+      tags.push_back(item.tag);
+      if (item.tag == 1 && !item.strings.empty()) device = item.strings[0];
+    }
   EXPECT_EQ(tags, (std::vector<std::int32_t>{0, 31, 108, 1}));
+  // The device as reports name it: its GUID in braces.
+  ASSERT_EQ(device.size(), 38u);
+  EXPECT_EQ(device.front(), u'{');
+  EXPECT_EQ(device.back(), u'}');
   EXPECT_EQ(task->channels().size(), 1u);
   timing(10388, 25000.0, status);
   task->analyze(status);
