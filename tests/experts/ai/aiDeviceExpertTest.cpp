@@ -262,6 +262,16 @@ TEST_F(AIDevice, AnUnregisteredTimingClassIsANullPointer) {
   EXPECT_TRUE(covauControl::liveInputExperts().empty());
 }
 
+TEST_F(AIDevice, AnUnregisteredRetrieverClassIsANullPointer) {
+  static nHolvar100::tCalibrationDescription calibration{};
+  calibration = *record.calibration;
+  calibration.aiRetrieverClass = "holvaruTest::noSuchRetriever";
+  record.calibration = &calibration;
+  EXPECT_EQ(makeSynthetic().getCode(), nHolvar100::kNullPointer);
+  EXPECT_EQ(expert->getCalibrationRetriever(), nullptr);
+  EXPECT_EQ(expert->getDigitizer(), nullptr);
+}
+
 // Timing and user operations by phase; the DMA expert's only while its record is stored.
 TEST_F(AIDevice, ControlListsMirrorOneAnother) {
   ASSERT_EQ(make().getCode(), 0);
