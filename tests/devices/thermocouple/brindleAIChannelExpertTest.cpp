@@ -124,16 +124,31 @@ TEST_F(BrindleAIChannelExpert, ASimulatedDeviceScalesWithoutOpeningAndFailuresNa
   EXPECT_TRUE(simulated.opens.empty());
   delete thermocouple;
 
-  simulated.infoBlock.fill(0xFF);
+  // A block erased after a good set-up: refused, named, the coefficients
+  // of the last good one kept.
   tBrindleAIChannelExpert* erased = make(u"erased", u"ai0", 0, nullptr, status);
+  offset = 0;
+  erased->setUpInputScaling(stream, offset, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const nArbo200::tVector<double> before = erased->deviceCoefficients().getDesiredValue();
+  ASSERT_EQ(before.size(), 2u);
+  simulated.infoBlock.fill(0xFF);
+  erased->attributes().getAttributePtr(6430, status)->clearVerified();
   tStatus2 failing;
   offset = 0;
   erased->setUpInputScaling(stream, offset, failing);
   EXPECT_EQ(failing.getCode(), -50150);
   ASSERT_NE(failing.getDescription(), nullptr);
-  EXPECT_FALSE(failing.getDescription()->getReportItems().empty());
-  EXPECT_EQ(erased->deviceCoefficients().getDesiredValue().size(), 0u);
+  ASSERT_FALSE(failing.getDescription()->getReportItems().empty());
+  const auto& named = failing.getDescription()->getReportItems()[0];
+  EXPECT_EQ(named.tag, 0);
+  EXPECT_EQ(named.strings, std::vector<std::u16string>{u"erased"});
+  const nArbo200::tVector<double>& after = erased->deviceCoefficients().getDesiredValue();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
   EXPECT_EQ(erased->scaling().output(), nullptr);
+  EXPECT_EQ(offset, 0u);
   EXPECT_EQ(shared.useCount(), 0u);
   delete erased;
 }
