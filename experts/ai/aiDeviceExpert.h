@@ -212,6 +212,36 @@ class tAIDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   // Step 7 of the decision: wait mode, sizes, the chosen transfer, then the
   // channels' task values and scaling.
   void configureTransfer(tAICompileValues& values, nWenda100::tStatus2& status);
+  // verifyBufferAndTransfer's steps, in the order it takes them.
+  void takeTransferValues(tAICompileValues& values, nWenda100::tStatus2& status);
+  void verifyTransferThreshold(const tAICompileValues& values, nWenda100::tStatus2& status);
+  void verifyTimingAgainstBuffer(const tAICompileValues& values, nWenda100::tStatus2& status);
+  void verifyDefaultBuffer(tAICompileValues& values, nWenda100::tStatus2& status);
+  void sizeDefaultBuffer(tAICompileValues& values, nWenda100::tStatus2& status);
+  void verifyUserBuffer(tAICompileValues& values, nWenda100::tStatus2& status);
+  void verifyWithoutBuffer(tAICompileValues& values, nWenda100::tStatus2& status);
+  // configureImmediateTransfer's steps.
+  tImmediateManager* selectImmediateRecords(std::uint32_t value6284, std::uint32_t isImmediateDMA,
+                                            std::uint32_t hwTimed, tImmediateManager*& user,
+                                            nWenda100::tStatus2& status);
+  void fillImmediateTiming(nHolvar100::tAIImmediateTransferSettings& device,
+                           nHolvar100::tAIImmediateTransferSettings& user, std::uint32_t timingType,
+                           std::uint32_t hwTimed, f64k& rate, nWenda100::tStatus2& status);
+  std::uint32_t signalImmediateTransfer(nHolvar100::tAIImmediateTransferSettings& device, std::uint32_t isImmediateDMA,
+                                        std::uint32_t signalParameter, std::uint32_t signalKind,
+                                        std::uint32_t& immediateDMAFlag);
+  void commitImmediateRecords(tImmediateManager& device, tImmediateManager* user, std::uint32_t isImmediateDMA,
+                              std::uint32_t scanSize, std::uint32_t reconfigure, std::uint32_t& transferPrimitiveID,
+                              nWenda100::tStatus2& status);
+  // configureDMATransfer's steps.
+  bool setDMABuffering(nCovaDX100::iInputDMADataTransferExpert& dma, nHolvar100::tAI_DMATransferSettings& record,
+                       std::uint32_t& value12288, std::uint64_t preTriggerSamples, std::uint64_t value8980,
+                       nWenda100::tStatus2& status);
+  void setDMADeviceWords(nCovaDX100::iInputDMADataTransferExpert& dma, std::uint32_t scanSize,
+                         nWenda100::tStatus2& status);
+  void commitDMARecords(nCovaDX100::iInputDMADataTransferExpert& dma, nHolvar100::tAI_DMATransferSettings& record,
+                        std::uint32_t& value6283, std::uint32_t& value8972, std::uint32_t continuous,
+                        std::uint32_t& transferPrimitiveID, nWenda100::tStatus2& status);
   // --- end of the data transfer's own ---
 
   // initialize from the found record on: the tests hand it synthetic records.

@@ -146,6 +146,13 @@ void raiseAttributeItem(tStatus2& status, std::int32_t code, std::uint32_t line,
   raiseWith(status, code, line, description);
 }
 
+template <class F>
+void raiseConflict(tStatus2& status, std::int32_t code, std::uint32_t line, F&& fill) {
+  tConflictingAttributesStatusDescription description;
+  fill(description);
+  raiseWith(status, code, line, description);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- compile's decision
@@ -167,6 +174,30 @@ std::uint32_t tAIDeviceExpert::selectDefaultTransferMode(std::uint32_t hwTimed, 
 
 void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& status) {
   if (status.isFatal()) return;
+  takeTransferValues(v, status);
+  if (status.isFatal()) return;
+  const tAIScanReferences& refs = v.references;
+  const bool set10894 = refs.blockSize.explicitlySet != 0;
+  const bool set12288 = refs.onBoardTransfer.explicitlySet != 0;
+
+  verifyTransferThreshold(v, status);
+  if (status.isFatal()) return;
+  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
+  if (set10894 && family != 4)
+    return raiseAttributeItem(status, kAttributeNotForThisDeviceFamily, 1190, kTagAttribute, kAttrBlockSize);
+  if (set12288 && family != 4)
+    return raiseAttributeItem(status, kAttributeNotForThisDeviceFamily, 1201, kTagAttribute, kAttrOnBoardTransfer);
+  if (family == 4 || family == 9) {
+    verifyTimingAgainstBuffer(v, status);
+    if (status.isFatal()) return;
+  }
+
+  if (v.bufferState == 1) return verifyDefaultBuffer(v, status);
+  if (v.bufferState == 2) return verifyUserBuffer(v, status);
+  verifyWithoutBuffer(v, status);
+}
+
+void tAIDeviceExpert::takeTransferValues(tAICompileValues& v, tStatus2& status) {
   const tAIScanReferences& refs = v.references;
   v.immediateDMAFlag = 0;
   v.value6284 = refs.bufferSetting.explicitlySet != 0 ? refs.bufferSetting.value : 0;
@@ -177,132 +208,134 @@ void tAIDeviceExpert::verifyBufferAndTransfer(tAICompileValues& v, tStatus2& sta
   v.transfer = refs.transferMode.explicitlySet != 0
                    ? refs.transferMode.value
                    : selectDefaultTransferMode(v.hwTimed, v.hwTimedSinglePoint, status);
-  if (status.isFatal()) return;
-  const std::uint32_t transfer = v.transfer;
-  const bool set10894 = refs.blockSize.explicitlySet != 0;
-  const bool set12288 = refs.onBoardTransfer.explicitlySet != 0;
+}
 
+void tAIDeviceExpert::verifyTransferThreshold(const tAICompileValues& v, tStatus2& status) {
+  if (capabilitiesOf(_deviceRecord) == nullptr || capabilitiesOf(_deviceRecord)->capField9 == 0) return;
   // Only the first finding of these stays in the status.
-  if (capabilitiesOf(_deviceRecord) != nullptr && capabilitiesOf(_deviceRecord)->capField9 != 0) {
-    const bool set6283 = refs.transferCondition.explicitlySet != 0;
-    const bool set8972 = refs.sampleCount.explicitlySet != 0;
-    if (!set6283 && set8972)
-      raiseAttributeItem(status, kChannelSetMissing6283, 1165, kTagMissingAttribute, kAttrTransferCondition);
-    if (!set8972 && v.value6283 == kRequest12577)
-      raiseAttributeItem(status, kChannelSetMissing8972, 1171, kTagMissingAttribute, kAttrSampleCount);
-    if (transfer != kAITransferImmediateDMA && (set8972 || v.value6283 == kRequest12577))
-      raiseAttributeItem(status, kThresholdNeedsImmediateDMA, 1178, kTagAttribute, kAttrTransferMode);
-    if (status.isFatal()) return;
-  }
-  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
-  if (set10894 && family != 4)
-    return raiseAttributeItem(status, kAttributeNotForThisDeviceFamily, 1190, kTagAttribute, kAttrBlockSize);
-  if (set12288 && family != 4)
-    return raiseAttributeItem(status, kAttributeNotForThisDeviceFamily, 1201, kTagAttribute, kAttrOnBoardTransfer);
+  const tAIScanReferences& refs = v.references;
+  const bool set6283 = refs.transferCondition.explicitlySet != 0;
+  const bool set8972 = refs.sampleCount.explicitlySet != 0;
+  if (!set6283 && set8972)
+    raiseAttributeItem(status, kChannelSetMissing6283, 1165, kTagMissingAttribute, kAttrTransferCondition);
+  if (!set8972 && v.value6283 == kRequest12577)
+    raiseAttributeItem(status, kChannelSetMissing8972, 1171, kTagMissingAttribute, kAttrSampleCount);
+  if (v.transfer != kAITransferImmediateDMA && (set8972 || v.value6283 == kRequest12577))
+    raiseAttributeItem(status, kThresholdNeedsImmediateDMA, 1178, kTagAttribute, kAttrTransferMode);
+}
 
-  auto conflict = [&](std::int32_t code, std::uint32_t line, auto&& fill) {
-    tConflictingAttributesStatusDescription description;
-    fill(description);
-    raiseWith(status, code, line, description);
-  };
+void tAIDeviceExpert::verifyTimingAgainstBuffer(const tAICompileValues& v, tStatus2& status) {
   const auto timingType = static_cast<std::int32_t>(v.timingType);
-  const auto transferValue = static_cast<std::int32_t>(transfer);
-  if (family == 4 || family == 9) {
-    if (v.hwTimed == 0 && v.bufferState == 0 && transfer != kAITransferProgrammedIO) {
-      return conflict(kBufferedTransferWithoutTiming, 1240, [&](auto& d) {
-        d.addAttributeEnum(kAttrTimingType, timingType);
-        d.addAttributeEnum(kAttrTransferMode, transferValue);
-      });
-    }
-    if (v.hwTimed != 0 && v.bufferState == 0) {
-      return conflict(kBufferSizeZeroWithHardwareTiming, 1221, [&](auto& d) {
-        d.addAttributeEnum(kAttrTimingType, timingType);
-        d.addAttributeU64(kAttrAIBufferSize, bufferSize.coerced());
-      });
-    }
-    if (v.hwTimed != 0 && transfer == kAITransferProgrammedIO) {
-      return conflict(kProgrammedIOWithHardwareTiming, 1230, [&](auto& d) {
-        d.addAttributeEnum(kAttrTimingType, timingType);
-        d.addAttributeEnum(kAttrTransferMode, transferValue);
-      });
-    }
-  }
-
-  const std::uint32_t flagB = familyFlagBOf(_deviceRecord);
-  if (v.bufferState == 1) {
-    if (v.hwTimed == 0) {
-      v.bufferState = 0;
-      if (transfer != kAITransferProgrammedIO) {
-        return conflict(kBufferedTransferWithoutTiming, 1297, [&](auto& d) {
-          d.addAttributeEnum(kAttrTimingType, timingType);
-          d.addAttributeEnum(kAttrTransferMode, transferValue);
-        });
-      }
-    } else if (transfer == kAITransferProgrammedIO || v.hwTimedSinglePoint != 0) {
-      if (set10894) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1257, kTagAttribute, kAttrBlockSize);
-      if (set12288) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1264, kTagAttribute, kAttrOnBoardTransfer);
-      v.bufferState = 0;
-      becomes(bufferSize, 0u, status);
-    } else {
-      v.bufferState = 2;
-      std::uint64_t size = 0;
-      if (v.continuous != 0) {
-        size = v.rate.isSet() ? nCaddo200::getDefaultContinuousBufferSize(v.rate.getValue(status)) : kBufferWithoutRate;
-        size = std::max(size, v.samplesPerChannel);
-      } else {
-        size = v.samplesPerChannel;
-      }
-      becomes(bufferSize, std::max(size, kSmallestBuffer), status);
-      if (status.isFatal()) return;
-      if (v.value6284 != 0 && flagB == 0) {
-        return conflict(kBufferSetting6284SystemBuffer, 1281, [&](auto& d) {
-          d.addAttributeU32(kAttrBufferSetting, v.value6284);
-          d.addAttributeEnum(kAttrTransferMode, transferValue);
-          d.addAttributeEnum(kAttrTimingType, timingType);
-          d.addAttributeString(kAttrAIBufferSize, u"-");
-        });
-      }
-      return configureTransfer(v, status);
-    }
-  } else if (v.bufferState == 2) {
-    const std::uint64_t size = bufferSize.coerced();
-    if (v.value6284 != 0 && flagB == 0) {
-      return conflict(kBufferSetting6284UserBuffer, 1310, [&](auto& d) {
-        d.addAttributeU64(kAttrAIBufferSize, size);
-        d.addAttributeU32(kAttrBufferSetting, v.value6284);
-      });
-    }
-    if (v.hwTimed == 0) {
-      return conflict(kUserBufferWithoutTiming, 1317, [&](auto& d) {
-        d.addAttributeU64(kAttrAIBufferSize, size);
-        d.addAttributeEnum(kAttrTimingType, timingType);
-      });
-    }
-    if (transfer == kAITransferProgrammedIO) {
-      return conflict(kUserBufferWithProgrammedIO, 1324, [&](auto& d) {
-        d.addAttributeU64(kAttrAIBufferSize, size);
-        d.addAttributeEnum(kAttrTransferMode, transferValue);
-      });
-    }
-    if (v.hwTimedSinglePoint != 0) {
-      return conflict(kUserBufferOnSinglePoint, 1331, [&](auto& d) {
-        d.addAttributeU64(kAttrAIBufferSize, size);
-        d.addAttributeEnum(kAttrAcquisitionType, kAcquisitionSinglePoint);
-      });
-    }
-    return configureTransfer(v, status);
-  }
-
-  // Without a buffer.
-  if (set10894) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1344, kTagAttribute, kAttrBlockSize);
-  if (set12288) return raiseAttributeItem(status, kAttributeNeedsBuffer, 1352, kTagAttribute, kAttrOnBoardTransfer);
-  if (transfer == kAITransferInterrupts) {
-    return conflict(kInterruptsWithoutBuffer, 1361, [&](auto& d) {
+  const auto transferValue = static_cast<std::int32_t>(v.transfer);
+  if (v.hwTimed == 0 && v.bufferState == 0 && v.transfer != kAITransferProgrammedIO) {
+    return raiseConflict(status, kBufferedTransferWithoutTiming, 1240, [&](auto& d) {
+      d.addAttributeEnum(kAttrTimingType, timingType);
       d.addAttributeEnum(kAttrTransferMode, transferValue);
+    });
+  }
+  if (v.hwTimed != 0 && v.bufferState == 0) {
+    return raiseConflict(status, kBufferSizeZeroWithHardwareTiming, 1221, [&](auto& d) {
+      d.addAttributeEnum(kAttrTimingType, timingType);
       d.addAttributeU64(kAttrAIBufferSize, bufferSize.coerced());
     });
   }
-  if (transfer == kAITransferImmediateDMA && capField5Of(_deviceRecord) == 0) {
+  if (v.hwTimed != 0 && v.transfer == kAITransferProgrammedIO) {
+    return raiseConflict(status, kProgrammedIOWithHardwareTiming, 1230, [&](auto& d) {
+      d.addAttributeEnum(kAttrTimingType, timingType);
+      d.addAttributeEnum(kAttrTransferMode, transferValue);
+    });
+  }
+}
+
+// The buffer size left at its default: a buffer of the acquisition's size
+// when timed by hardware and buffered, none otherwise.
+void tAIDeviceExpert::verifyDefaultBuffer(tAICompileValues& v, tStatus2& status) {
+  const tAIScanReferences& refs = v.references;
+  if (v.hwTimed == 0) {
+    v.bufferState = 0;
+    if (v.transfer != kAITransferProgrammedIO) {
+      return raiseConflict(status, kBufferedTransferWithoutTiming, 1297, [&](auto& d) {
+        d.addAttributeEnum(kAttrTimingType, static_cast<std::int32_t>(v.timingType));
+        d.addAttributeEnum(kAttrTransferMode, static_cast<std::int32_t>(v.transfer));
+      });
+    }
+  } else if (v.transfer == kAITransferProgrammedIO || v.hwTimedSinglePoint != 0) {
+    if (refs.blockSize.explicitlySet != 0)
+      return raiseAttributeItem(status, kAttributeNeedsBuffer, 1257, kTagAttribute, kAttrBlockSize);
+    if (refs.onBoardTransfer.explicitlySet != 0)
+      return raiseAttributeItem(status, kAttributeNeedsBuffer, 1264, kTagAttribute, kAttrOnBoardTransfer);
+    v.bufferState = 0;
+    becomes(bufferSize, 0u, status);
+  } else {
+    return sizeDefaultBuffer(v, status);
+  }
+  verifyWithoutBuffer(v, status);
+}
+
+void tAIDeviceExpert::sizeDefaultBuffer(tAICompileValues& v, tStatus2& status) {
+  v.bufferState = 2;
+  std::uint64_t size = 0;
+  if (v.continuous != 0) {
+    size = v.rate.isSet() ? nCaddo200::getDefaultContinuousBufferSize(v.rate.getValue(status)) : kBufferWithoutRate;
+    size = std::max(size, v.samplesPerChannel);
+  } else {
+    size = v.samplesPerChannel;
+  }
+  becomes(bufferSize, std::max(size, kSmallestBuffer), status);
+  if (status.isFatal()) return;
+  if (v.value6284 != 0 && familyFlagBOf(_deviceRecord) == 0) {
+    return raiseConflict(status, kBufferSetting6284SystemBuffer, 1281, [&](auto& d) {
+      d.addAttributeU32(kAttrBufferSetting, v.value6284);
+      d.addAttributeEnum(kAttrTransferMode, static_cast<std::int32_t>(v.transfer));
+      d.addAttributeEnum(kAttrTimingType, static_cast<std::int32_t>(v.timingType));
+      d.addAttributeString(kAttrAIBufferSize, u"-");
+    });
+  }
+  configureTransfer(v, status);
+}
+
+void tAIDeviceExpert::verifyUserBuffer(tAICompileValues& v, tStatus2& status) {
+  const std::uint64_t size = bufferSize.coerced();
+  if (v.value6284 != 0 && familyFlagBOf(_deviceRecord) == 0) {
+    return raiseConflict(status, kBufferSetting6284UserBuffer, 1310, [&](auto& d) {
+      d.addAttributeU64(kAttrAIBufferSize, size);
+      d.addAttributeU32(kAttrBufferSetting, v.value6284);
+    });
+  }
+  if (v.hwTimed == 0) {
+    return raiseConflict(status, kUserBufferWithoutTiming, 1317, [&](auto& d) {
+      d.addAttributeU64(kAttrAIBufferSize, size);
+      d.addAttributeEnum(kAttrTimingType, static_cast<std::int32_t>(v.timingType));
+    });
+  }
+  if (v.transfer == kAITransferProgrammedIO) {
+    return raiseConflict(status, kUserBufferWithProgrammedIO, 1324, [&](auto& d) {
+      d.addAttributeU64(kAttrAIBufferSize, size);
+      d.addAttributeEnum(kAttrTransferMode, static_cast<std::int32_t>(v.transfer));
+    });
+  }
+  if (v.hwTimedSinglePoint != 0) {
+    return raiseConflict(status, kUserBufferOnSinglePoint, 1331, [&](auto& d) {
+      d.addAttributeU64(kAttrAIBufferSize, size);
+      d.addAttributeEnum(kAttrAcquisitionType, kAcquisitionSinglePoint);
+    });
+  }
+  configureTransfer(v, status);
+}
+
+void tAIDeviceExpert::verifyWithoutBuffer(tAICompileValues& v, tStatus2& status) {
+  const tAIScanReferences& refs = v.references;
+  if (refs.blockSize.explicitlySet != 0)
+    return raiseAttributeItem(status, kAttributeNeedsBuffer, 1344, kTagAttribute, kAttrBlockSize);
+  if (refs.onBoardTransfer.explicitlySet != 0)
+    return raiseAttributeItem(status, kAttributeNeedsBuffer, 1352, kTagAttribute, kAttrOnBoardTransfer);
+  if (v.transfer == kAITransferInterrupts) {
+    return raiseConflict(status, kInterruptsWithoutBuffer, 1361, [&](auto& d) {
+      d.addAttributeEnum(kAttrTransferMode, static_cast<std::int32_t>(v.transfer));
+      d.addAttributeU64(kAttrAIBufferSize, bufferSize.coerced());
+    });
+  }
+  if (v.transfer == kAITransferImmediateDMA && capField5Of(_deviceRecord) == 0) {
     tGenericStatusDescription description;
     description.addStringItem(kTagDevice, _deviceIdentifier.toU16String());
     return raiseWith(status, kImmediateDMANotSupported, 1372, description);
@@ -457,12 +490,41 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     _dmaSettings.remove(status);
     if (_dmaInputExpert != nullptr) _dmaInputExpert->release(status);
   }
+  tImmediateManager* user = nullptr;
+  tImmediateManager* device = selectImmediateRecords(value6284, isImmediateDMA, hwTimed, user, status);
+  if (status.isFatal()) return;
+  nHolvar100::tAIImmediateTransferSettings& d = device->getSettings();
+  nHolvar100::tAIImmediateTransferSettings& t = user != nullptr ? user->getSettings() : d;
+
+  fillImmediateTiming(d, t, timingType, hwTimed, rate, status);
+  if (status.isFatal()) return;
+  d.field6 = 0;
+  d.field3 = 0;
+
+  auto value8754 = static_cast<std::uint32_t>(current(waitMode, status));
+  const bool userSet = waitMode.hasLeftDefault();
+  const std::uint32_t mode = selectImmediateWaitMode(value8754, userSet, hwTimedSinglePoint != 0, status);
+  if (status.isFatal()) return;
+  if (!userSet) becomes(waitMode, static_cast<std::int32_t>(value8754), status);
+  d.field7 = mode;
+
+  const std::uint32_t reconfigure =
+      signalImmediateTransfer(d, isImmediateDMA, signalParameter, signalKind, immediateDMAFlag);
+  commitImmediateRecords(*device, user, isImmediateDMA, scanSize, reconfigure, transferPrimitiveID, status);
+}
+
+// The device's record for the transfer, and the user's beside it when 6284
+// asks for one and the task may have it; the records not in use leave the store.
+tAIDeviceExpert::tImmediateManager* tAIDeviceExpert::selectImmediateRecords(std::uint32_t value6284,
+                                                                            std::uint32_t isImmediateDMA,
+                                                                            std::uint32_t hwTimed,
+                                                                            tImmediateManager*& user,
+                                                                            tStatus2& status) {
   auto* manager = nTrell100::cast<nRilo220::iPrimitiveSettingsManager>(_taskFacade);
   const bool userAllowed = manager == nullptr || manager->getTaskNumber(status) == 0;
-  if (status.isFatal()) return;
+  if (status.isFatal()) return nullptr;
 
   tImmediateManager* device = nullptr;
-  tImmediateManager* user = nullptr;
   if (isImmediateDMA == 0) {
     device = &_immediateSettings;
     if (value6284 != 0 && userAllowed) {
@@ -473,7 +535,10 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     _immediateDMAUserSettings.remove(status);
     _immediateDMASettings.remove(status);
   } else {
-    if (hwTimed == 0) return raiseStatus(status, kImmediateDMANotSupported, kSource, 1651), void();
+    if (hwTimed == 0) {
+      raiseStatus(status, kImmediateDMANotSupported, kSource, 1651);
+      return nullptr;
+    }
     device = &_immediateDMASettings;
     // A user record no longer in use leaves the store, as on the other branch.
     if (userAllowed) {
@@ -484,10 +549,12 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     _immediateUserSettings.remove(status);
     _immediateSettings.remove(status);
   }
-  if (status.isFatal()) return;
-  nHolvar100::tAIImmediateTransferSettings& d = device->getSettings();
-  nHolvar100::tAIImmediateTransferSettings& t = user != nullptr ? user->getSettings() : d;
+  return device;
+}
 
+void tAIDeviceExpert::fillImmediateTiming(nHolvar100::tAIImmediateTransferSettings& d,
+                                          nHolvar100::tAIImmediateTransferSettings& t, std::uint32_t timingType,
+                                          std::uint32_t hwTimed, f64k& rate, tStatus2& status) {
   const std::uint32_t sharedConverter = nAIChannelRecord::sharedConverterOf(_deviceRecord);
   if (hwTimed == 0) {
     d.field2 = 1;
@@ -511,17 +578,13 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     t.field2 = 0;
   }
   t.samplePeriod = immediateSamplePeriod(timingType, rate, status);
-  if (status.isFatal()) return;
-  d.field6 = 0;
-  d.field3 = 0;
+}
 
-  auto value8754 = static_cast<std::uint32_t>(current(waitMode, status));
-  const bool userSet = waitMode.hasLeftDefault();
-  const std::uint32_t mode = selectImmediateWaitMode(value8754, userSet, hwTimedSinglePoint != 0, status);
-  if (status.isFatal()) return;
-  if (!userSet) becomes(waitMode, static_cast<std::int32_t>(value8754), status);
-  d.field7 = mode;
-
+// The transfer count the task signals on; returns 1 when the record must be
+// configured again because the count changed.
+std::uint32_t tAIDeviceExpert::signalImmediateTransfer(nHolvar100::tAIImmediateTransferSettings& d,
+                                                       std::uint32_t isImmediateDMA, std::uint32_t signalParameter,
+                                                       std::uint32_t signalKind, std::uint32_t& immediateDMAFlag) {
   std::uint32_t reconfigure = 0;
   if (signalKind == 2) {
     d.field18 = signalParameter;
@@ -539,9 +602,16 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
     _lastTransferCount = 0xFFFFFFFFu;
     d.field18 = 0xFFFFFFFFu;
   }
+  return reconfigure;
+}
 
+void tAIDeviceExpert::commitImmediateRecords(tImmediateManager& device, tImmediateManager* user,
+                                             std::uint32_t isImmediateDMA, std::uint32_t scanSize,
+                                             std::uint32_t reconfigure, std::uint32_t& transferPrimitiveID,
+                                             tStatus2& status) {
+  nHolvar100::tAIImmediateTransferSettings& d = device.getSettings();
   nPavo100::tEnvironmentID environment(2, 0);
-  std::uint32_t primitive = device->getPrimitiveID();
+  std::uint32_t primitive = device.getPrimitiveID();
   if (user != nullptr) {
     environment = nPavo100::tEnvironmentID(1, 0);
     d.ownerProcessID = tProcessUtility::getCurrentProcessId();
@@ -552,7 +622,7 @@ void tAIDeviceExpert::configureImmediateTransfer(std::uint32_t value6284, std::u
   d.field12 = scanSize;
   if (nAIChannelRecord::familyCodeOf(_deviceRecord) == 9)
     d.field20 = _networkSettingsBuilder.getManager().getPrimitiveID();
-  device->commit(reconfigure, status);
+  device.commit(reconfigure, status);
 
   nHolvar100::tAIDeviceFIFOSettings& fifo = _fifoSettings.getSettings();
   fifo.field1 = 0;
@@ -599,8 +669,23 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
   dma.setValueOf10894(value10894, status);
   dma.setReferenceTrigger(referenceCode, status);
 
-  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
-  if (family == 4) {
+  if (!setDMABuffering(dma, record, value12288, preTriggerSamples, value8980, status)) return;
+  setDMADeviceWords(dma, scanSize, status);
+  dma.configure(status);
+  if (bufferSize.isAtDefault()) {
+    const std::uint64_t size = dma.getBufferSize(status);
+    becomes(bufferSize, size, status);
+  }
+  if (status.isFatal()) return;
+  commitDMARecords(dma, record, value6283, value8972, continuous, transferPrimitiveID, status);
+}
+
+// The on-board transfer, the transfer block and the buffer size; false when
+// a value is refused.
+bool tAIDeviceExpert::setDMABuffering(nCovaDX100::iInputDMADataTransferExpert& dma,
+                                      nHolvar100::tAI_DMATransferSettings& record, std::uint32_t& value12288,
+                                      std::uint64_t preTriggerSamples, std::uint64_t value8980, tStatus2& status) {
+  if (nAIChannelRecord::familyCodeOf(_deviceRecord) == 4) {
     if (preTriggerSamples != 0) value12288 = onBoardTransferValueOf(_deviceRecord);
     dma.setValueOf12288(value12288, status);
     dma.setOnBoardTransferEnabled(preTriggerSamples != 0 ? 1 : 0, status);
@@ -610,23 +695,30 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
     dma.setTransferBlockSize(0, status);
     dma.setTransferBlockEnabled(0, status);
   } else {
-    if (!checkTransferBlock(value8980, bufferSize.coerced(), status)) return;
+    if (!checkTransferBlock(value8980, bufferSize.coerced(), status)) return false;
     dma.setTransferBlockSize(static_cast<std::uint32_t>(value8980), status);
     dma.setTransferBlockEnabled(1, status);
   }
   if (bufferSize.hasLeftDefault()) {
     const std::uint64_t size = bufferSize.coerced();
-    if (size > std::numeric_limits<std::uint32_t>::max())
-      return raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__), void();
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+      raiseStatus(status, nHolvar100::kCountTooLargeFor32Bits, kSource, __LINE__);
+      return false;
+    }
     dma.setBufferSize(static_cast<std::uint32_t>(size), status);
   }
+  return true;
+}
+
+// Overwrite, the sample layout and what the device family's bus needs.
+void tAIDeviceExpert::setDMADeviceWords(nCovaDX100::iInputDMADataTransferExpert& dma, std::uint32_t scanSize,
+                                        tStatus2& status) {
   dma.setOverwrite(overwriteMode.coerced() == kAIOverwrite ? 1 : 0, status);
   dma.setTransferWord53(3, status);
 
-  const std::uint32_t bytesPerSample = bytesPerSampleOf(_deviceRecord);
-  const std::uint32_t secondWidth = secondWidthOf(_deviceRecord);
+  const std::uint32_t family = nAIChannelRecord::familyCodeOf(_deviceRecord);
   nCovaDR100::tDMAConfigParamBlock block;
-  block.setU32Attribute(2, secondWidth);
+  block.setU32Attribute(2, secondWidthOf(_deviceRecord));
   block.setU32Attribute(3, 4);
   block.setU32Attribute(0, scanSize);
   if (family == 4 || family == 9) {
@@ -636,7 +728,7 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
       dma.setNetworkValue(_networkSettingsBuilder.getManager().getPrimitiveID(), status);
       dma.setTransferWord67(kDMATransferWord67, status);
     }
-    dma.setBytesPerSample(bytesPerSample, status);
+    dma.setBytesPerSample(bytesPerSampleOf(_deviceRecord), status);
     const std::uint32_t dmaMode = _deviceRecord->family->secondWord;
     if (dmaMode <= 2) dma.setDMAMode(dmaMode, status);
   }
@@ -647,18 +739,21 @@ void tAIDeviceExpert::configureDMATransfer(std::uint32_t scanEntries, std::uint3
   }
   if (family == 4 && familyTransferBlockOf(_deviceRecord) != nullptr)
     dma.setFamilyTransferWord(familyTransferWordOf(_deviceRecord), status);
-  dma.configure(status);
-  if (bufferSize.isAtDefault()) {
-    const std::uint64_t size = dma.getBufferSize(status);
-    becomes(bufferSize, size, status);
-  }
-  if (status.isFatal()) return;
+}
 
+// The DMA record from what the configured expert reports, then the FIFO's;
+// 6283 and 8972 come back as the FIFO takes them.
+void tAIDeviceExpert::commitDMARecords(nCovaDX100::iInputDMADataTransferExpert& dma,
+                                       nHolvar100::tAI_DMATransferSettings& record, std::uint32_t& value6283,
+                                       std::uint32_t& value8972, std::uint32_t continuous,
+                                       std::uint32_t& transferPrimitiveID, tStatus2& status) {
+  const std::uint32_t bytesPerSample = bytesPerSampleOf(_deviceRecord);
   record.field2 = _fifoSettings.getPrimitiveID();
   record.field3 = dma.getTransferWord43(status);
   record.field4 = dma.getTransferWord42(status);
   record.field8 = bytesPerSample;
-  record.field5 = continuous == 0 && bytesPerSample < secondWidth && value6283 != kRequest12546 ? 1 : 0;
+  record.field5 =
+      continuous == 0 && bytesPerSample < secondWidthOf(_deviceRecord) && value6283 != kRequest12546 ? 1 : 0;
   _dmaSettings.commit(status);
 
   const std::uint32_t capField9 =
