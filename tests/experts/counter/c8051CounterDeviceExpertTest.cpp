@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "ferrouControl/configurationObjects.h"
@@ -123,13 +124,33 @@ TEST_F(C8051CounterDeviceExpert, InitializationFailures) {
     ASSERT_NE(s.getDescription(), nullptr);
   }
   {
-    SCOPED_TRACE("a product without counter row");
+    SCOPED_TRACE("a product without device record");
     ferrouControl::setU32Property(configuration, kPropertyProductNumber, 0x7000);
     tStatus2 s;
     delete expert;
     expert = new (std::nothrow) tC8051CounterDeviceExpert();
     initialize(s);
     EXPECT_LT(s.getCode(), 0);
+  }
+  // Records that lack what the counters need: -50150 naming the device.
+  const std::pair<const char*, std::uint32_t> lacking[] = {
+      {"no digital description (USB-TQ07)", 29879u},
+      {"no timebase description (Cantora)", 29149u},
+      {"no counter initializer row (USB-L502)", 29050u},
+  };
+  for (const auto& [name, product] : lacking) {
+    SCOPED_TRACE(name);
+    ferrouControl::setU32Property(configuration, kPropertyProductNumber, product);
+    tStatus2 s;
+    delete expert;
+    expert = new (std::nothrow) tC8051CounterDeviceExpert();
+    initialize(s);
+    EXPECT_EQ(s.getCode(), -50150);
+    ASSERT_NE(s.getDescription(), nullptr);
+    const auto& items = s.getDescription()->getReportItems();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].strings.size(), 1u);
+    EXPECT_EQ(items[0].strings[0], u"{00001001-0000-0000-0000-000000000000}");
   }
   {
     SCOPED_TRACE("a failing status only drops the configuration");
@@ -172,6 +193,12 @@ TEST_F(C8051CounterDeviceExpert, ChannelsByPhysicalName) {
   }
   {
     tStatus2 s;
+    EXPECT_EQ(create(u"x", u"ctr00", s), nullptr);
+    EXPECT_EQ(s.getCode(), -200371) << "another name of counter 0 would share its group";
+    EXPECT_EQ(tagsOf(s), (std::vector<std::int32_t>{108, 0, 108}));
+  }
+  {
+    tStatus2 s;
     EXPECT_EQ(create(u"x", u"ctr4294967296", s), nullptr);
     EXPECT_EQ(s.getCode(), -50150) << "an index past 32 bits is no counter 0";
   }
@@ -181,6 +208,44 @@ TEST_F(C8051CounterDeviceExpert, ChannelsByPhysicalName) {
     EXPECT_EQ(s.getCode(), 0) << "no trailing digit";
   }
   EXPECT_NE(first->queryChannelAttributePtr(6304, status), nullptr) << "the first stays usable";
+}
+
+// Each allocation of a channel's creation fails once in turn: the channel is
+// made, or creation gives kOutOfMemory and leaves no trace, so the same
+// channel can be made afterwards.
+TEST_F(C8051CounterDeviceExpert, AFailedAllocationLeavesNoHalfMadeChannel) {
+  initialize(status);
+  // The stand-ins' own first-use allocations are not the expert's.
+  create(u"warm", u"_ctr1", status);
+  expert->disableChannel(nArbo200::tString(u"warm"), status);
+  ASSERT_EQ(status.getCode(), 0);
+  bool made = false;
+  for (std::uint64_t n = 1; n < 400 && !made; ++n) {
+    SCOPED_TRACE(n);
+    tStatus2 s;
+    const nArbo200::tString name(u"a");
+    nArbo200::tPhysicalChannelConfigurationLink link;
+    link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(u"ctr0"));
+    boskuControl::failAllocationAt(n);
+    nArbo200::iChannelExpert* channel =
+        expert->createChannel(name, nArbo200::tPhysicalChannelConfigurationItr(&link), s);
+    boskuControl::failAllocationAt(0);
+    made = channel != nullptr;
+    if (made) {
+      EXPECT_EQ(s.getCode(), 0);
+      break;
+    }
+    ASSERT_EQ(s.getCode(), -50352);
+    tStatus2 again;
+    nArbo200::iChannelExpert* retried = create(u"a", u"ctr0", again);
+    ASSERT_NE(retried, nullptr) << again.getCode();
+    auto* counterGroup = group(retried);
+    EXPECT_EQ(counterGroup->inUse, 1u);
+    expert->disableChannel(nArbo200::tString(u"a"), again);
+    ASSERT_EQ(again.getCode(), 0);
+    EXPECT_EQ(counterGroup->inUse, 0u) << "the one channel of the counter is gone";
+  }
+  EXPECT_TRUE(made);
 }
 
 TEST_F(C8051CounterDeviceExpert, APhysicalNameUsedAsAChannelNameIsRefused) {

@@ -134,13 +134,14 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     std::int32_t code;
     std::pair<int, int> third;
     std::uint32_t word;
+    const char* file;  // of the failure; null: the route manager's
   };
   // Counter 1's pause source must be the timing group's one default, so its
   // own "_PFI1" is refused and select 0 is what it can reach.
   const tCase cases[] = {
-      {u"ctr0", nullptr, -200077, {255, 0}, 0},
-      {u"_ctr1", nullptr, 0, {0, 1}, 6},
-      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0},
+      {u"ctr0", nullptr, -200077, {255, 0}, 0, "tC8051BaseApplicationExpert"},
+      {u"_ctr1", nullptr, 0, {0, 1}, 6, nullptr},
+      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0, nullptr},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.source != nullptr ? "own source" : "default source");
@@ -162,6 +163,9 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     ASSERT_EQ(s.getCode(), 0);
     expert->compile(s);
     EXPECT_EQ(s.getCode(), c.code);
+    if (c.file != nullptr) {
+      EXPECT_STREQ(s.getFile(), c.file);
+    }
     const auto& settings = counts->counterSettings();
     EXPECT_EQ(std::make_pair(int{settings.terminals[2].line}, int{settings.terminals[2].flag}), c.third);
     EXPECT_EQ(settings.field4, c.word);
