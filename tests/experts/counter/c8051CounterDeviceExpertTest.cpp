@@ -16,6 +16,7 @@
 #include "nArbo200/timingExperts.h"
 #include "nTrell100/class.h"
 #include "nWenda100/description.h"
+#include "rilo2uControl/routeSpecifier.h"
 #include "rilo2uControl/terminalUtilities.h"
 #include "simulatedTerminals.h"
 
@@ -66,8 +67,20 @@ class C8051CounterDeviceExpert : public tConfigurationObjectTest {
 };
 
 TEST_F(C8051CounterDeviceExpert, InitializesTheGroupsTimingAndInterfaces) {
+  rilo2uControl::clearSpecifierJournal();
   initialize(status);
   ASSERT_EQ(status.getCode(), 0) << status.getDescription()->toString();
+  // The timing group's two route specifiers: the first without signal
+  // modifiers, both on this device.
+  const std::vector<std::string> journal = rilo2uControl::specifierJournal();
+  ASSERT_EQ(journal.size(), 5u);
+  const std::string first = journal[0].substr(0, journal[0].find(':'));
+  const std::string second = journal[2].substr(0, journal[2].find(':'));
+  EXPECT_NE(first, second);
+  const std::string device = std::to_string(terminals.dev1.data1);
+  EXPECT_EQ(journal, (std::vector<std::string>{first + ": initialize()", first + ": setSignalModifiers(0)",
+                                               second + ": initialize()", first + ": setDefaultDevice(" + device + ")",
+                                               second + ": setDefaultDevice(" + device + ")"}));
   EXPECT_EQ(facade.outstandingIDs(), std::vector<std::uint32_t>{expert->runtimePrimitiveID()});
   EXPECT_NE(expert->queryDeviceAttributePtr(6252, status), nullptr);
   EXPECT_EQ(expert->queryDeviceAttributePtr(6252, nArbo200::tString(u"ctr0"), status), nullptr);

@@ -17,6 +17,7 @@
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/class.h"
+#include "nTrell100/interfaces.h"
 #include "nWenda100/description.h"
 #include "simulatedTerminals.h"
 
@@ -29,6 +30,30 @@ using nWenda100::tStatus2;
 struct tAdder : nArbo200::iItemAdder<nPavo100::tControlOperation> {
   void addItem(const nPavo100::tControlOperation& op, tStatus2&) override { items.push_back(op); }
   std::vector<nPavo100::tControlOperation> items;
+};
+
+// The ID that follows each exported record's kind.
+class tExportedIDs final : public nTrell100::iObjectWriter {
+ public:
+  void writeString(const char*, std::int32_t&) override {}
+  void writeString(const char*, std::uint32_t, std::int32_t&) override {}
+  void writeU8(std::uint8_t, std::int32_t&) override {}
+  void writeI16(std::int16_t, std::int32_t&) override {}
+  void writeU16(std::uint16_t, std::int32_t&) override { _next = true; }
+  void writeI32(std::int32_t, std::int32_t&) override {}
+  void writeU32(std::uint32_t v, std::int32_t&) override {
+    if (_next) ids.push_back(v);
+    _next = false;
+  }
+  void writeU64(std::uint64_t, std::int32_t&) override {}
+  void writeF64(double, std::int32_t&) override {}
+  void writeObject(const nTrell100::iExternalizable*, const char*, std::int32_t&) override {}
+  void writeGUID(const nTrell100::tGUID&, std::int32_t&) override {}
+
+  std::vector<std::uint32_t> ids;
+
+ private:
+  bool _next = false;
 };
 
 class C8051EventCounting : public tConfigurationObjectTest {
@@ -103,6 +128,14 @@ TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {
   expert->addStopControlOperations(adder, status);
   expert->addUncommitControlOperations(adder, status);
   EXPECT_EQ(adder.items, (std::vector<nPavo100::tControlOperation>{{id, 1}, {id, 4100}, {id, 4101}, {id, 4}}));
+
+  // The timebase source in its full name, as the routes name it.
+  auto* source = dynamic_cast<nArbo200::tAttribute<nArbo200::tString>*>(
+      expert->timingExpert()->attributeProvider().getAttributePtr(4931, status));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->coerced(),
+            terminals.utilities->getFullTerminalName(terminals.dev1, nArbo200::tString(u"OnboardClock"), status));
+  EXPECT_NE(source->coerced(), nArbo200::tString(u"OnboardClock"));
 
   expert->compile(status);
   EXPECT_EQ(stored->reconfigures, std::vector<std::uint32_t>{1});
@@ -199,6 +232,23 @@ TEST_F(C8051EventCounting, TheInputTaskTerminalAndExpressionComeFromTheChannel) 
   EXPECT_EQ(channel->queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status),
             nullptr);
   EXPECT_EQ(status.getCode(), 0);
+}
+
+// What the user set, by ID: the channel's own group first, then the
+// application's levels from the most derived.
+TEST_F(C8051EventCounting, TheChannelExportsItsGroupThenTheApplicationsLevels) {
+  tC8051EventCountingExpert* counts = counting(u"ctr0");
+  ASSERT_NE(counts, nullptr);
+  auto* transfer = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(channel->queryChannelAttributePtr(512, status));
+  ASSERT_NE(transfer, nullptr);
+  tAttributeAccess::hostSet(*transfer, 10264, status);
+  tAttributeAccess::hostSet(counts->countEvents().activeEdge, 10171, status);
+  tAttributeAccess::hostSet(counts->countEvents().initialCount, 5u, status);
+  ASSERT_EQ(status.getCode(), 0);
+  tExportedIDs writer;
+  channel->exportChannelAttributes(writer, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(writer.ids, (std::vector<std::uint32_t>{6304, 1688, 1687, 512}));
 }
 
 class C8051ApplicationSelection : public C8051EventCounting {
