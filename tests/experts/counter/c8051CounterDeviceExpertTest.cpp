@@ -330,6 +330,13 @@ TEST_F(C8051CounterDeviceExpert, CounterCombinations) {
 
 TEST_F(C8051CounterDeviceExpert, CompileAndControlsNeedAnApplicationExpert) {
   initialize(status);
+  {
+    // No first channel is no input: the output terminal wants one channel.
+    tStatus2 none;
+    expert->compile(none);
+    EXPECT_EQ(none.getCode(), -50150);
+    EXPECT_EQ(expert->outputTerminal()->rawDataWidth(), 0u);
+  }
   create(u"a", u"ctr0", status);
   ASSERT_EQ(status.getCode(), 0);
   tStatus2 s;
