@@ -135,6 +135,10 @@ TEST_F(C8051CounterDeviceExpert, InitializationFailures) {
     initialize(s);
     EXPECT_EQ(s.getCode(), -50150);
     ASSERT_NE(s.getDescription(), nullptr);
+    ASSERT_EQ(s.getDescription()->getReportItems().size(), 1u);
+    EXPECT_EQ(s.getDescription()->getReportItems()[0].strings,
+              std::vector<std::u16string>{u"{00001001-0000-0000-0000-000000000000}"})
+        << "the device GUID";
   }
   {
     SCOPED_TRACE("a product without device record");
