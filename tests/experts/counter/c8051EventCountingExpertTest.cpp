@@ -121,6 +121,16 @@ TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {
   EXPECT_EQ(pairsOf(settings), (std::vector<std::pair<int, int>>{{255, 0}, {1, 0}, {255, 0}, {255, 0}, {255, 1}}));
   EXPECT_EQ(counts->inputTerminal().primitiveID(), id);
   EXPECT_EQ(counts->inputTerminal().rawDataWidth(), 4u);
+  EXPECT_EQ(counts->inputTerminal().environment(), nPavo100::tEnvironmentID(2, 0));
+  ASSERT_NE(counts->inputTerminal().flavor(), nullptr);
+  EXPECT_EQ(counts->inputTerminal().flavor()->kind(), nCaddo200::tStreamFlavorKind::kInput);
+  // Set in the order ID, flavor, environment, width (the stand-in lists
+  // when flavor, environment, width, ID and masking were set).
+  const std::uint32_t* order = counts->inputTerminal().setOrder();
+  EXPECT_EQ((std::vector<std::uint32_t>(order, order + 5)), (std::vector<std::uint32_t>{2, 3, 4, 1, 0}));
+  const auto& data = counts->dataSpecification();
+  EXPECT_EQ((std::vector<std::uint32_t>{data.getPrimitiveID(), data.getDataPosition(), data.getFormatCode()}),
+            (std::vector<std::uint32_t>{id, 0, 5}));
 
   tAdder adder;
   expert->addCommitControlOperations(adder, status);
