@@ -12,6 +12,7 @@
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "ferrouControl/configurationObjects.h"
 #include "halmuControl/attributes.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/timingExperts.h"
 #include "nTrell100/class.h"
@@ -293,6 +294,39 @@ TEST_F(C8051CounterDeviceExpert, DisablingTheSecondKeepsTheFirst) {
   tStatus2 s;
   expert->disableChannel(nArbo200::tString(u"nobody"), s);
   EXPECT_EQ(s.getCode(), -50150);
+}
+
+// Below a parent device expert: the parent makes its channel first, the
+// new channel becomes its child, and removal is passed up.
+TEST_F(C8051CounterDeviceExpert, AParentMakesAndRemovesItsChannelToo) {
+  halmuControl::tFakeParentDeviceExpert parent;
+  initialize(status);
+  expert->setParentExpert(&parent, status);
+  nArbo200::iChannelExpert* channel = create(u"a", u"ctr0", status);
+  ASSERT_NE(channel, nullptr);
+  ASSERT_EQ(parent.channels.size(), 1u);
+  EXPECT_EQ(parent.channels[0]->child(), channel);
+  {
+    tStatus2 s;
+    EXPECT_EQ(create(u"b", u"ctr2", s), nullptr);
+    EXPECT_EQ(s.getCode(), -50150) << "refused after the parent made its channel";
+  }
+  {
+    tStatus2 s;
+    parent.refuseCreate = -200001;
+    EXPECT_EQ(create(u"c", u"_ctr1", s), nullptr);
+    EXPECT_EQ(s.getCode(), -200001);
+    parent.refuseCreate = 0;
+  }
+  EXPECT_NE(create(u"c", u"_ctr1", status), nullptr) << "a parent's refusal leaves no trace";
+  expert->disableChannel(nArbo200::tString(u"a"), status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(parent.removed, std::vector<std::u16string>{u"a"});
+  std::vector<std::string> operations;
+  for (const auto& call : parent.calls) operations.push_back(call.operation);
+  EXPECT_EQ(operations, (std::vector<std::string>{"create", "create", "create", "create", "disable"}));
+  delete expert;  // before the parent and its channels
+  expert = nullptr;
 }
 
 TEST_F(C8051CounterDeviceExpert, CounterCombinations) {
