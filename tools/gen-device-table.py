@@ -226,8 +226,13 @@ CHOICES = {
     "maximum voltage option": ("unspecified", "no current-only table states one"),
     "conditional options": ("none", "no table states one"),
     "cold-junction list": (None, "no record offers 10760"),
-    "transfer capabilities": ("nullptr", "fields 4 to 9 come with the device's transfer; until then every field "
-                              "reads 0, so no record offers 8972"),
+    "transfer capabilities": ((0, 0, 0, "bytes per sample", 0, 0),
+                              "no record states fields 4 to 9: the flags 4, 5, 6, 8 and 9 are 0 (no user transfer "
+                              "record, no immediate DMA without a buffer, no 8972), field 7 the container width"),
+    "on-board buffer block": ((0, 0, 0, 0), "no record states one; value 0 keeps 12288 at 0 on a pre-triggered "
+                              "transfer"),
+    "transfer-block word": (0, "no record states the family's transfer-block word"),
+    "endpoint byte": (0, "no record states the input endpoint; 0 names the default one"),
 }
 
 
@@ -1199,13 +1204,18 @@ def main():
             bytes_per_sample = 2 if w9025 < container_limit else 4
             fmt = E.obj("kSampleFormat", "tAISampleFormatBlock", "{&%s, %du, %du, %du}" % (
                 input_word, bytes_per_sample, bytes_per_sample, 1 if model_of(rec) in left_justified_models else 0))
+            tc = CHOICES["transfer capabilities"][0]
+            caps_fields = E.obj("kAITransferCapabilities", "tAITransferCapabilities", "{%s}" % ", ".join(
+                "%du" % (bytes_per_sample if f == "bytes per sample" else f) for f in tc))
+            on_board = E.obj("kAIOnBoardBuffer", "tAIOnBoardBufferBlock",
+                             "{%s}" % ", ".join("%du" % w for w in CHOICES["on-board buffer block"][0]))
             ai_desc[i] = E.obj("kAIDescription", "tAIDescription",
-                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, %s, nullptr, 0u}" % (
+                               "{%du, &%s, %s, &%s, nullptr, {%s}, %s, %s, %s, 0u, %s, &%s, %du, 0u, 0u, %s, %s, &%s, nullptr, 0u, &%s}" % (
                                    conv_count, conv, timing_block,
                                    input_word, ", ".join(u32(f) for f in flags), caps, classes,
                                    ptr(mode), cstr(kind_special.get(i, kind_default)), fmt,
                                    CHOICES["unsigned-data word"][0], u32(ai_bipolar(vmin)), limits,
-                                   CHOICES["transfer capabilities"][0]))
+                                   caps_fields, on_board))
     if limits_checked != set(sample_level):
         sys.exit("sample-level records without timing limits: %s" % sorted(set(sample_level) - limits_checked))
     # The class-set names, in the order the text gives them.
@@ -1459,9 +1469,14 @@ def main():
             values[i] = d
 
     # ---- family, TEDS, client factory
+    # Every family-4 record with analog input streams it in transfer blocks (12590 by default).
+    transfer_block = E.obj("kFamilyTransferBlock", "std::uint32_t", "%du" % CHOICES["transfer-block word"][0])
+    endpoint = E.obj("kFamilyEndpoint", "std::uint8_t", "%du" % CHOICES["endpoint byte"][0])
     family = {
-        4: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{4u, 2u, 1u, 0u, 0u}"),
-        5: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{5u, 2u, 0u, 0u, 0u}"),
+        4: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{4u, 2u, 1u, 0u, 0u, nullptr, &%s}" % endpoint),
+        "4AI": E.obj("kFamilyDescription", "tDeviceFamilyDescription",
+                     "{4u, 2u, 1u, 0u, 0u, &%s, &%s}" % (transfer_block, endpoint)),
+        5: E.obj("kFamilyDescription", "tDeviceFamilyDescription", "{5u, 2u, 0u, 0u, 0u, nullptr, nullptr}"),
     }
     teds_recs = record_list(re.search(r"TEDS description `tTEDSDescription` \(records ([\d, to]+)\)", dt).group(1))
     teds_cls = re.search(r"TEDS supervisor class name \"([^\"]+)\"", dt).group(1)
@@ -1480,7 +1495,7 @@ def main():
             assert (key in p) == (i in table), (i, key)
         assert ("TEDS" in p) == (i in teds_recs), i
         assert ("T" in p) == (i in timing_recs), i
-        fam = 5 if rec["family"] == "Brnd" else 4
+        fam = 5 if rec["family"] == "Brnd" else ("4AI" if i in ai_desc else 4)
         init_ = ("{%s, %s, %s, %s, %s, %du, %du, %s, %s, %s, %s, %s, %s, %s, %s, %s, nullptr, nullptr, %s, %du, %s, %du, "
                  "&%s, %s, %du, %s, %du, %s, %du, %du, %du, %s, %du, 0u, nullptr, nullptr}") % (
             cstr(rec["name"]), u32(rec["number"]), tag("udaq"), tag("  em"), tag(rec["family"]), rec["flag1"], rec["word2"],

@@ -148,6 +148,9 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   tAITerminalSubExpert& terminal() noexcept { return _terminal; }
   tAIIntervalSubExpert& interval() noexcept { return _interval; }
   nSkarv100::tSynchronousScanningProtocol* synchronousScanningProtocol() const noexcept { return _scanningProtocol; }
+  nSkarv100::tTrackHoldProtocol* trackHoldProtocol() const noexcept { return _trackHoldProtocol; }
+  // A channel measured through a scanning accessory, not by the device directly.
+  bool isRoutedThroughAccessory(nWenda100::tStatus2& status);
   tAIBridgeSubExpert& bridge() noexcept { return _bridge; }
   tAIResistanceSubExpert& resistance() noexcept { return _resistance; }
   tAICouplingSubExpert& coupling() noexcept { return _coupling; }
@@ -170,7 +173,6 @@ class tAIChannelExpert final : public tScalingChannelExpert, public virtual nCad
   nArbo200::iAttribute* availableAttribute(nArbo200::tAttributeID id, bool& failed, nWenda100::tStatus2& status);
   nArbo200::iAttribute* wiringAttribute(nArbo200::tAttributeID id, bool& failed, nWenda100::tStatus2& status);
   nTrell100::tObject* scanningProtocol(nWenda100::tStatus2& status);
-  bool isRoutedThroughAccessory(nWenda100::tStatus2& status);
   void chooseADCTimingMode(const tAIScanContext& scan, nWenda100::tStatus2& status);
   bool checkDeviceWide(std::uint32_t firstChannel, nWenda100::tStatus2& status, tAIScanReferences& references);
   void checkSampleCount(std::uint32_t firstChannel, tAIDeviceWideReference& reference, nWenda100::tStatus2& status);

@@ -166,6 +166,61 @@ void runSimulatedDevice(std::uint32_t productNumber) {
   delete driver;
 }
 
+// The first analog-input road: a four-channel buffered task on a simulated
+// USB-L502 made by class name on the fake task facade, compiled; every stored
+// record listed, the four control lists, then the expert destroyed.
+void runAITask(std::uint32_t productNumber) {
+  ferrouControl::tSimulatedDevice device;
+  device.guid.data1 = productNumber;
+  device.name = u"Dev1";
+  device.productNumber = productNumber;
+  ferrouControl::addSimulatedDevice(device);
+  nFerro100::ItessaObject* configuration =
+      ferrouControl::addConfigurationObject({device.guid, {{0x58C00010u, productNumber}, {0x58C00025u, 1}}, {}});
+  ferrouControl::tEEPROMCapabilitySeed eeprom;
+  eeprom.contents.assign(4096, 0xFF);
+  ferrouControl::setEEPROMCapability(configuration, eeprom);
+  covauControl::resetDMA();
+  // The DMA expert answers the buffer size the expert asks for.
+  covauControl::scriptSlots(0, 0, 0, 10000);
+  halmuControl::tFakeTaskFacade facade;
+  nWenda100::tStatus2 status;
+  {
+    halmuControl::tAITask task("nHoldex100::tAIDeviceExpert", facade, configuration, status);
+    task.setChannelDevice(device.guid);
+    task.setChannelEndpoint(u"Dev1");
+    for (const char16_t* physical : {u"ai0", u"ai1", u"ai2", u"ai3"}) {
+      const std::u16string name = std::u16string(u"Dev1/") + physical;
+      task.createChannel(name, {physical}, status);
+      task.setChannelAttribute(4247, name, halmuControl::tAIAttributeValue::i32(10083), status);
+      task.setChannelAttribute(6166, name, halmuControl::tAIAttributeValue::f64(-10.0), status);
+      task.setChannelAttribute(6165, name, halmuControl::tAIAttributeValue::f64(10.0), status);
+    }
+    task.setTimingAttribute(4935, halmuControl::tAIAttributeValue::i32(10388), status);
+    task.setTimingAttribute(4932, halmuControl::tAIAttributeValue::f64(1000.0), status);
+    task.analyze(status);
+    task.compile(status);
+    std::printf("AI task on device 0x%X, 4 channels at 1000 S/s (status %d): %zu records\n", productNumber,
+                status.getCode(), facade.storedRecords().size());
+    for (const auto& record : halmuControl::listStoredRecords(facade))
+      std::printf("  %s\n", halmuControl::formatRecord(record).c_str());
+    const halmuControl::tAIControlLists lists = task.controls(status);
+    const std::pair<const char*, const std::vector<nPavo100::tControlOperation>*> phases[] = {
+        {"commit", &lists.commit}, {"start", &lists.start}, {"stop", &lists.stop}, {"uncommit", &lists.uncommit}};
+    for (const auto& [phase, operations] : phases) {
+      std::printf("  %s:", phase);
+      for (const auto& operation : *operations)
+        std::printf(" {%u, %u}", operation.runtimePrimitiveID, operation.operationCode);
+      std::printf("\n");
+    }
+  }
+  std::printf("  expert destroyed: %zu records, %zu IDs outstanding (status %d)\n", facade.storedRecords().size(),
+              facade.outstandingIDs().size(), status.getCode());
+  ferrouControl::clearConfigurationObjects();
+  ferrouControl::clearSimulatedDevices();
+  covauControl::resetDMA();
+}
+
 // Connects a PXA-68 to a simulated device and asks the module's mapper which
 // experts serve the device's ai0.
 void mapAccessoryChannel(std::uint32_t productNumber) {
@@ -1185,6 +1240,7 @@ int main(int argc, char** argv) {
   const auto productNumber =
       product != nullptr ? static_cast<std::uint32_t>(std::strtoul(product, nullptr, 0)) : 29452u;
   runSimulatedDevice(productNumber);
+  runAITask(0x717Au);
   printInitializers(productNumber);
   runThermocoupleDevice();
   runCalibratedDevice(29146u);

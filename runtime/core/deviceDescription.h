@@ -433,6 +433,15 @@ struct tAITransferCapabilities {
   std::uint32_t capField9;  // the FIFO threshold
 };
 
+// The on-board buffer block; its fourth word is the value a pre-triggered
+// transfer sets 12288 to.
+struct tAIOnBoardBufferBlock {
+  std::uint32_t word1;
+  std::uint32_t word2;
+  std::uint32_t word3;
+  std::uint32_t onBoardTransferValue;
+};
+
 struct tAIDescription {
   std::uint32_t converterCount;
   const tAIConverterDescription* converter;
@@ -458,6 +467,7 @@ struct tAIDescription {
   // Non-zero: a task's channels are sorted by physical-channel name (0 in
   // every record the table holds).
   std::uint32_t channelOrderingFlag = 0;
+  const tAIOnBoardBufferBlock* onBoardBuffer = nullptr;  // null: no on-board transfer
 
   // The ADC kind is the mode word (null on most products).
   constexpr const std::uint32_t* adcKind() const noexcept { return modeWord; }
@@ -742,6 +752,11 @@ struct tDeviceFamilyDescription {
   std::uint32_t thirdWord;
   std::uint32_t attribute9020Value;
   std::uint32_t familyFlagB;
+  // Non-null on the records whose analog input streams in transfer blocks
+  // (12590 by default); its word goes to the DMA expert.
+  const std::uint32_t* transferBlock = nullptr;
+  // The byte whose low 7 bits name the input transfer's endpoint.
+  const std::uint8_t* endpoint = nullptr;
 };
 
 struct tTEDSDescription {

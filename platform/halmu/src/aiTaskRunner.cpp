@@ -126,6 +126,7 @@ nArbo200::iChannelExpert* tAITask::createChannel(const std::u16string& channelNa
   nArbo200::tPhysicalChannelConfiguration configuration;
   configuration.setPhysicalChannelNames(names);
   configuration.setComponentGUID(_device);
+  if (!_endpoint.empty()) configuration.setEndpoint(nArbo200::tString(_endpoint));
   const nArbo200::tPhysicalChannelConfigurationLink link{configuration, nullptr};
   nArbo200::iChannelExpert* channel =
       _expert->createChannel(nArbo200::tString(channelName), nArbo200::tPhysicalChannelConfigurationItr(&link), status);

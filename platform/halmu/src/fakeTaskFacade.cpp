@@ -269,8 +269,8 @@ void tFakeTaskFacade::executeControlOperation(const nPavo100::tControlOperation&
                               [&](const tReply& candidate) { return candidate.operation == operation; });
     if (reply != _replies.end()) {
       call.answered = true;
-      if (out != nullptr && out->getBytes() != nullptr)
-        std::memcpy(out->getBytes(), reply->bytes.data(), std::min(reply->bytes.size(), out->getSize()));
+      const std::size_t copied = out != nullptr ? std::min(reply->bytes.size(), std::size_t{out->getSize()}) : 0;
+      if (copied != 0 && out->getBytes() != nullptr) std::memcpy(out->getBytes(), reply->bytes.data(), copied);
       if (reply->code != 0) raise(status, reply->code, "halmu", "tFakeTaskFacade", 8);
       if (reply->remaining != 0 && --reply->remaining == 0) _replies.erase(reply);
     } else if (auto handler = _handlers.find(operation.runtimePrimitiveID); handler != _handlers.end()) {

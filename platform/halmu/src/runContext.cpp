@@ -35,11 +35,17 @@ tFakeRunContext::~tFakeRunContext() = default;
 nTrell100::tObject* tFakeRunContext::queryInterface(const nTrell100::tClassID& wanted, nWenda100::tStatus2& status) {
   if (status.isFatal()) return nullptr;
   _calls.push_back(std::string("query ") + wanted.name);
-  if (&wanted == &nVento100::iChannelManager::classID())
-    return _answerChannelManager ? static_cast<nVento100::iChannelManager*>(this) : nullptr;
-  if (&wanted == &nVento100::iAttributeStateFacade::classID())
-    return _answerStateFacade ? static_cast<nVento100::iAttributeStateFacade*>(this) : nullptr;
-  return nullptr;
+  // Plain branches: gcc's sanitizer build misreads a conditional over these virtual-base casts.
+  nTrell100::tObject* answer = nullptr;
+  if (&wanted == &nVento100::iChannelManager::classID() && _answerChannelManager) {
+    nVento100::iChannelManager* manager = this;
+    answer = manager;
+  }
+  if (&wanted == &nVento100::iAttributeStateFacade::classID() && _answerStateFacade) {
+    nVento100::iAttributeStateFacade* facade = this;
+    answer = facade;
+  }
+  return answer;
 }
 
 void tFakeRunContext::getChannelNames(nArbo200::tVector<nArbo200::tString>&, nWenda100::tStatus2&) {}

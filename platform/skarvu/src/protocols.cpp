@@ -78,6 +78,29 @@ std::uint32_t tSynchronousScanningProtocol::isRoutedThroughAccessory(nWenda100::
   return stateOf(this).script.routedThroughAccessory;
 }
 
+const char16_t* tSynchronousScanningProtocol::getName(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return u"";
+  return stateOf(this).script.name.c_str();
+}
+
+const char16_t* tSynchronousScanningProtocol::getPredecessorName(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return u"";
+  return stateOf(this).script.predecessorName.c_str();
+}
+
+double tSynchronousScanningProtocol::getScanPeriod(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return 0.0;
+  return stateOf(this).script.scanPeriod;
+}
+
+// The new period is what slot 18 answers next.
+void tSynchronousScanningProtocol::setScanPeriod(double period, nWenda100::tStatus2& status) {
+  if (status.isFatal()) return;
+  tScanningState& state = stateOf(this);
+  state.script.scanPeriod = period;
+  ++state.record.scanPeriodCalls;
+}
+
 void tSynchronousScanningProtocol::setDataPosition(std::uint32_t position, nWenda100::tStatus2& status) {
   if (status.isFatal()) return;
   skarvuControl::tScanningRecord& record = stateOf(this).record;
@@ -97,6 +120,11 @@ tTrackHoldProtocol::~tTrackHoldProtocol() { registry().trackHold.erase(this); }
 double tTrackHoldProtocol::getTime(nWenda100::tStatus2& status) {
   if (status.isFatal()) return 0.0;
   return registry().trackHold[this].time;
+}
+
+double tTrackHoldProtocol::getTrackTime(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return 0.0;
+  return registry().trackHold[this].trackTime;
 }
 
 std::uint32_t tTrackHoldProtocol::hasTime(nWenda100::tStatus2& status) {

@@ -103,6 +103,18 @@ void tSynchronousScanningMaster::setScanningProtocolPtrVtr(
                       std::to_string(protocols.size()) + ")");
 }
 
+std::uint32_t tSynchronousScanningMaster::getScanningProtocolCount(nWenda100::tStatus2& status) {
+  if (status.isFatal()) return 0;
+  return static_cast<std::uint32_t>(registry().masters[this].protocols.size());
+}
+
+iSynchronousScanningProtocol* tSynchronousScanningMaster::getScanningProtocol(std::uint32_t index,
+                                                                              nWenda100::tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  const auto& protocols = registry().masters[this].protocols;
+  return index < protocols.size() ? protocols[index] : nullptr;
+}
+
 const nTrell100::tClassID& tAccessoryControlOperationSequence::classID() noexcept {
   static const nTrell100::tClassID id{"nSkarv100::tAccessoryControlOperationSequence"};
   return id;

@@ -105,6 +105,9 @@ class tAITask {
 
   // The component GUID of the channels made afterwards.
   void setChannelDevice(const nTrell100::tGUID& device) noexcept { _device = device; }
+  // The endpoint device identifier of the channels made afterwards (none when
+  // empty), as the host names the device a channel ends on.
+  void setChannelEndpoint(const std::u16string& endpoint) { _endpoint = endpoint; }
 
   nArbo200::iDeviceExpert* expert() const noexcept { return _expert; }
   nArbo200::iChannelExpert* channel(const std::u16string& channelName) const;
@@ -116,6 +119,7 @@ class tAITask {
   nArbo200::iDeviceExpert* _expert = nullptr;
   const nTrell100::tClass* _class = nullptr;
   nTrell100::tGUID _device{};
+  std::u16string _endpoint;
   std::vector<std::pair<std::u16string, nArbo200::iChannelExpert*>> _channels;
 };
 

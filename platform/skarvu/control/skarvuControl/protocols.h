@@ -1,6 +1,6 @@
 #pragma once
 // Test controls of the synchronous-scanning stand-in: scripts for the next
-// protocols made (slots 10, 4 and 0) and a record of what slots 7, 9 and 17 received.
+// protocols made (slots 6, 10, 14, 18; 0, 2, 4) and a record of what slots 7, 9, 17 and 19 received.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +14,14 @@ namespace skarvuControl {
 struct tScanningScript {
   std::uint32_t routedThroughAccessory = 0;  // slot 10's answer
   std::int32_t constructionCode = 0;         // raised by the constructor when not 0
+  std::u16string name{};                     // slot 6
+  std::u16string predecessorName{};          // slot 14
+  double scanPeriod = 0.0;                   // slot 18, until slot 19 sets another
 };
 struct tTrackHoldScript {
   std::uint32_t hasTime = 0;  // slot 4
   double time = 0.0;          // slot 0
+  double trackTime = 0.0;     // slot 2
 };
 
 // Each protocol made takes the next script in order; once they run out,
@@ -32,6 +36,7 @@ struct tScanningRecord {
   std::uint32_t channelNameCalls = 0;
   std::uint32_t dataSpecificationCalls = 0;
   std::uint32_t dataPositionCalls = 0;
+  std::uint32_t scanPeriodCalls = 0;  // slot 19
 };
 // Null for a protocol of another class; only live protocols may be asked.
 const tScanningRecord* recordOf(const nSkarv100::iSynchronousScanningProtocol* protocol);

@@ -30,6 +30,10 @@ class iSynchronousScanningMaster : public virtual nTrell100::tObject {
   // one) are skipped, the others become the master's protocol list.
   virtual void setScanningProtocolPtrVtr(const nArbo200::tVector<iSynchronousScanningProtocol*>& protocols,
                                          nWenda100::tStatus2& status) = 0;
+  // The protocol list, in the order it was handed.
+  virtual std::uint32_t getScanningProtocolCount(nWenda100::tStatus2& status) = 0;
+  // Null past the end.
+  virtual iSynchronousScanningProtocol* getScanningProtocol(std::uint32_t index, nWenda100::tStatus2& status) = 0;
 };
 
 // Made with the platform allocator, as the module makes its own objects.
@@ -52,6 +56,8 @@ class tSynchronousScanningMaster : public virtual iSynchronousScanningMaster {
   void setCommModeTrackHoldPinName(std::uint32_t mode, const char16_t* pin, nWenda100::tStatus2& status) override;
   void setScanningProtocolPtrVtr(const nArbo200::tVector<iSynchronousScanningProtocol*>& protocols,
                                  nWenda100::tStatus2& status) override;
+  std::uint32_t getScanningProtocolCount(nWenda100::tStatus2& status) override;
+  iSynchronousScanningProtocol* getScanningProtocol(std::uint32_t index, nWenda100::tStatus2& status) override;
 };
 
 class iAccessoryControlOperationSequence : public virtual nTrell100::tObject {
