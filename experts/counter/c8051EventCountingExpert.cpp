@@ -49,17 +49,6 @@ void tC8051EventCountingExpert::addDisarmOperation(tAdder& adder, tStatus2& stat
   if (status.isNotFatal()) adder.addItem(nPavo100::tControlOperation{_primitiveID, 4101}, status);
 }
 
-std::uint8_t tC8051EventCountingExpert::terminalLine(const nArbo200::tString& terminal, const char* source,
-                                                     tStatus2& status) {
-  if (status.isFatal()) return kNoTerminal;
-  if (_utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0) return 0;
-  if (status.isNotFatal() &&
-      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0)
-    return 1;
-  raiseStatus(status, kInvalidArgument, source, __LINE__);
-  return kNoTerminal;
-}
-
 void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
   if (status.isFatal()) return;
   _settings.terminals[2].line = kNoTerminal;

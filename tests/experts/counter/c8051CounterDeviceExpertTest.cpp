@@ -2,6 +2,8 @@
 // combinations, compile without application experts, and the interfaces it answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -264,6 +266,58 @@ TEST_F(C8051CounterDeviceExpert, AFailedAllocationLeavesNoHalfMadeChannel) {
     EXPECT_EQ(counterGroup->inUse, 0u) << "the one channel of the counter is gone";
   }
   EXPECT_TRUE(made);
+}
+
+// Each allocation from the first foreign attribute through two compiles
+// fails once in turn, for every kind of application: the status says
+// -50352 (never another code, never nothing) and the experts leak nothing.
+TEST_F(C8051CounterDeviceExpert, EveryFailedAllocationOfAnApplicationGivesOutOfMemory) {
+  const std::int32_t outputs[] = {10119, 10268, 10269};
+  for (std::int32_t type : {10125, 10256, 10179, 10359, 10289, 10267, 10360, 10361, 10119, 10269}) {
+    SCOPED_TRACE(type);
+    const bool output = std::find(std::begin(outputs), std::end(outputs), type) != std::end(outputs);
+    bool whole = false;
+    // Round 0 fails nothing: the stand-ins' and tables' first uses are not
+    // the experts'.
+    for (std::uint64_t n = 0; n < 1000 && !whole; ++n) {
+      SCOPED_TRACE(n);
+      const std::int64_t live = boskuControl::liveAllocations();
+      delete expert;
+      expert = new (std::nothrow) tC8051CounterDeviceExpert();
+      tStatus2 s;
+      initialize(s);
+      links.push_back(std::make_unique<nArbo200::tPhysicalChannelConfigurationLink>());
+      links.back()->configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(u"ctr0"));
+      links.back()->configuration.setComponentGUID(terminals.dev1);
+      nArbo200::iChannelExpert* channel = expert->createChannel(
+          nArbo200::tString(u"a"), nArbo200::tPhysicalChannelConfigurationItr(links.back().get()), s);
+      ASSERT_NE(channel, nullptr);
+      if (output) {
+        halmuControl::tAttributeAccess::hostSet(group(channel)->channelType, 10132, s);
+        halmuControl::tAttributeAccess::hostSet(group(channel)->outputType, type, s);
+      } else {
+        halmuControl::tAttributeAccess::hostSet(group(channel)->measurementType, type, s);
+      }
+      ASSERT_EQ(s.getCode(), 0);
+      const std::uint64_t before = boskuControl::allocationCount();
+      boskuControl::failAllocationAt(n);
+      if (auto* maximum = dynamic_cast<nArbo200::tAttribute<double>*>(channel->queryChannelAttributePtr(6300, s)))
+        halmuControl::tAttributeAccess::hostSet(*maximum, 1.0, s);
+      expert->compile(s);
+      expert->compile(s);
+      boskuControl::failAllocationAt(0);
+      whole = n > 0 && boskuControl::allocationCount() - before < n;
+      EXPECT_EQ(s.getCode(), n == 0 || whole ? 0 : -50352);
+      delete expert;
+      expert = nullptr;
+      links.clear();
+      if (n > 0) {
+        EXPECT_EQ(boskuControl::liveAllocations(), live - 1) << "only the expert of the previous round went";
+      }
+      expert = new (std::nothrow) tC8051CounterDeviceExpert();
+    }
+    EXPECT_TRUE(whole);
+  }
 }
 
 TEST_F(C8051CounterDeviceExpert, APhysicalNameUsedAsAChannelNameIsRefused) {
