@@ -313,6 +313,14 @@ TEST_F(K403Manager, SelfCalibrationStoresTemperatureAndDateOnce) {
   EXPECT_EQ(tScriptedBoardCalibrator::log(),
             (std::vector<std::string>{"initialize all 0", "selfCalibrate", "selfCalibrate"}));
   EXPECT_EQ(image()[layout.temperature(1)], 30);
+  // Beyond a signed byte the item keeps the low eight bits of the truncated value.
+  for (const auto& [degrees, stored] : {std::pair{300.7f, 44}, std::pair{-300.7f, 212}}) {
+    tScriptedBoardCalibrator::gTemperature = degrees;
+    tStatus2 wide;
+    _manager->selfCalibrate(wide);
+    EXPECT_EQ(wide.getCode(), 0) << degrees;
+    EXPECT_EQ(image()[layout.temperature(1)], stored) << degrees;
+  }
   tScriptedBoardCalibrator::gTemperature = 23.7f;
 }
 

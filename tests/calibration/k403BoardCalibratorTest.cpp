@@ -167,6 +167,22 @@ TEST_F(K403BoardCalibratorRun, CalibratingAtAReferenceRunsEveryStepInOrder) {
   EXPECT_NEAR(_library->getRangeGain(1, 0), 6.0 / 12000.0, 1e-6);
 }
 
+TEST_F(K403BoardCalibratorRun, AFailingStepStopsTheLaterStepsAndSkipsTheShutdown) {
+  // No gain of the +-10 V range passes: the second range step fails its store.
+  static constexpr double kNoGain[6] = {10.0, 0.0, -10.0, 1e-9, 0.0, 0.0};
+  _entries[0] = {&kK403Ranges[0], kNoGain};
+  tStatus2 status;
+  _calibrator.calibrateAtReference(5.0, status);
+  EXPECT_EQ(status.getCode(), kCalibrationLimitExceeded);
+  const auto sets = pwmSets(0);
+  ASSERT_GE(sets.size(), 29u);
+  EXPECT_EQ(std::vector<std::string>(sets.begin() + 29, sets.end()),
+            (std::vector<std::string>{"250 250", "250 250", "344 148", "148 344", "442 50", "50 442", "250 250"}));
+  // Only the failing procedure's own frame let the task and the reference go.
+  EXPECT_EQ(std::vector<std::string>(_log.end() - 2, _log.end()), (std::vector<std::string>{"stop", "pwm.close"}));
+  EXPECT_EQ(std::count(_log.begin(), _log.end(), "pwm.set 0 0"), 0);
+}
+
 TEST_F(K403BoardCalibratorRun, SelfCalibrationReadsTheWordFromTheModuleStorage) {
   tStatus2 status;
   _calibrator.selfCalibrate(status);
