@@ -52,7 +52,7 @@ void streamAndExpression(benchmark::State& state) {
     benchmark::DoNotOptimize(volts.data());
   }
   delete scaler;
-  if (status.isFatal()) state.SkipWithError("the read failed");
+  if (status.isFatal() || codes[kSamples - 1] != 0xABCDEu) state.SkipWithError("the read failed");
 }
 BENCHMARK(streamAndExpression)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +70,9 @@ void plainLoop(benchmark::State& state) {
   auto& simulated = benchDevice();
   HANDLE handle =
       CreateFileA(kPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-  std::uint8_t request[65] = {0, 0xD5, 0, 12, 0, 0x42, 0, 0, 0};
+  // The thermocouple command's frame: ID, 0, L = 14, command 0x42, u16 1,
+  // status 0; zero to the report's end.
+  std::uint8_t request[65] = {0xD5, 0, 14, 0, 0x42, 0, 0, 0, 1, 0};
   std::uint8_t reply[65];
   const double gain = static_cast<double>((std::bit_cast<float>(0x3615C28Fu) * 0.0625f) * 1.0f);
   const double offset = static_cast<double>(std::bit_cast<float>(0xBF95C28Fu) * 0.0625f);
@@ -81,13 +83,15 @@ void plainLoop(benchmark::State& state) {
     for (std::uint32_t i = 0; i < kSamples; ++i) {
       ok = transfer(handle, false, request, sizeof request) && transfer(handle, true, reply, sizeof reply) && ok;
       std::uint32_t raw;
-      std::memcpy(&raw, reply + 9, 4);
+      std::memcpy(&raw, reply + 8, 4);
       volts[i] = gain * static_cast<double>((raw >> 4) & 0xFFFFFu) + offset;
     }
     benchmark::DoNotOptimize(volts.data());
   }
   CloseHandle(handle);
-  if (!ok) state.SkipWithError("a transfer failed");
+  // The device's last word repeats: the loop read what the stream reads.
+  if (volts[kSamples - 1] != gain * static_cast<double>(0xABCDEu) + offset) ok = false;
+  if (!ok) state.SkipWithError("a transfer failed or the replies were not the device's words");
 }
 BENCHMARK(plainLoop)->Unit(benchmark::kMicrosecond);
 

@@ -26,10 +26,11 @@ const tBrindleDeviceExpertAttributeHash& hash() noexcept {
   return table;
 }
 
-// The kind of a channel's input, by its first physical-channel name.
+// The kind of a channel's input, by its first physical-channel name; compared
+// in place, as a copy that could not be made would read as another name.
 std::uint32_t kindOf(const nArbo200::tString& physical) noexcept {
-  if (physical == nArbo200::tString(u"ai0")) return tBrindleInputStream::kThermocouple;
-  if (physical == nArbo200::tString(u"_cjtemp")) return tBrindleInputStream::kColdJunction;
+  if (physical == u"ai0") return tBrindleInputStream::kThermocouple;
+  if (physical == u"_cjtemp") return tBrindleInputStream::kColdJunction;
   return tBrindleInputStream::kNoKind;
 }
 

@@ -75,11 +75,13 @@ tBrindleAIChannelExpert* tBrindleDigitizerSubExpert::createChannelExpert(
     const tString& channelName, const nArbo200::tPhysicalChannelConfiguration& configuration,
     nArbo200::iChannelExpert* parent, tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  if (channelName.allocationFailed()) {
+  const auto& names = configuration.getPhysicalChannelNameVtrRef();
+  // A name list that lost its storage has no first name to take.
+  if (channelName.allocationFailed() || names.empty() || names.allocationFailed() || names[0].allocationFailed()) {
     nHolvar100::raiseStatus(status, nHolvar100::kOutOfMemory, kSource, __LINE__);
     return nullptr;
   }
-  const tString& physical = configuration.getPhysicalChannelNameVtrRef()[0];
+  const tString& physical = names[0];
   for (tBrindleAIChannelExpert* existing : _channels) {
     if (!(existing->terminal().physicalChannelName() == physical)) continue;
     // A second channel on one input would read every other sample.

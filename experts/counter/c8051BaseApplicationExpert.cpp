@@ -156,6 +156,29 @@ void tC8051BaseApplicationExpert::verifyPauseTrigger(tStatus2& status) {
   raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__, local.isFatal() ? nullptr : &description);
 }
 
+std::uint8_t tC8051BaseApplicationExpert::terminalLine(const nArbo200::tString& terminal, const char* source,
+                                                       tStatus2& status) const {
+  if (status.isFatal()) return kNoTerminal;
+  if (_utilities == nullptr || _componentGUID == nullptr) {
+    raiseStatus(status, kInvalidArgument, source, __LINE__);
+    return kNoTerminal;
+  }
+  static constexpr const char16_t* kLines[] = {u"PFI0", u"_PFI1"};
+  for (std::uint8_t line = 0; line < 2; ++line) {
+    // A name that lost its allocation would compare unequal to anything.
+    const nArbo200::tString name(kLines[line]);
+    if (name.allocationFailed()) {
+      raiseStatus(status, nHolvar100::kOutOfMemory, source, __LINE__);
+      return kNoTerminal;
+    }
+    const std::uint32_t same = _utilities->isSameTerminal(terminal, name, *_componentGUID, status);
+    if (status.isFatal()) return kNoTerminal;
+    if (same != 0) return line;
+  }
+  raiseStatus(status, kInvalidArgument, source, __LINE__);
+  return kNoTerminal;
+}
+
 nArbo200::iAttribute* tC8051BaseApplicationExpert::getAttributePtr(nArbo200::tAttributeID, const nArbo200::tString&,
                                                                    tStatus2&) {
   return nullptr;

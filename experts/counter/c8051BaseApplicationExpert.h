@@ -81,6 +81,10 @@ class tC8051BaseApplicationExpert : public virtual nArbo200::iAttributeProvider 
   bool counterRecordAdded() const noexcept { return _recordAdded != 0; }
 
  protected:
+  // 0 when the terminal names "PFI0", 1 for "_PFI1" (on the component);
+  // any other is kInvalidArgument under source; 255 on a failure.
+  std::uint8_t terminalLine(const nArbo200::tString& terminal, const char* source, nWenda100::tStatus2& status) const;
+
   std::uint32_t _counter;
   const nArbo200::tPhysicalChannelConfiguration* _physical;
   tCaseInsensitiveBasicString _channelName;

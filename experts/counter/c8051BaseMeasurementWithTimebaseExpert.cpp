@@ -150,13 +150,9 @@ void tC8051BaseMeasurementWithTimebaseExpert::selectInputTerminal(tStatus2& stat
   if (!_routes.validateTerminal(_timebaseGroup.timebaseSource, status)) return;
   if (!_routes.validateTerminal(*_live.inputTerminal, status)) return;
 
-  const nArbo200::tString& terminal = _live.inputTerminal->coerced();
-  const bool first = _utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0;
-  const bool second = !first && status.isNotFatal() &&
-                      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0;
+  const std::uint8_t line = terminalLine(_live.inputTerminal->coerced(), kSource, status);
   if (status.isFatal()) return;
-  if (!first && !second) return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  _settings.terminals[2].line = first ? 0 : 1;
+  _settings.terminals[2].line = line;
   const std::int32_t edge = _live.inputEdge->coerced();
   if (edge == kFalling) {
     _settings.terminals[2].flag = 1;

@@ -165,14 +165,7 @@ nArbo200::iChannelExpert* tC8051CounterDeviceExpert::createChannel(
   tCaseInsensitiveBasicString physical(configuration.getPhysicalChannelNameVtrRef()[0]);
   if (physical.allocationFailed()) return raiseStatus(status, kOutOfMemory, kSource, __LINE__), nullptr;
 
-  if (_byPhysical.find(physical) != nullptr) {
-    nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
-    description.addStringItem(kTagPhysicalChannel, std::u16string(physical.view()));
-    description.addStringItem(kTagChannel, std::u16string(channelName.view()));
-    description.addStringItem(kTagPhysicalChannel, std::u16string(physical.view()));
-    raiseStatus(status, nHolvar100::kDuplicatePhysicalChannel, kSource, __LINE__, &description);
-    return nullptr;
-  }
+  if (_byPhysical.find(physical) != nullptr) return raiseDuplicate(status, channelName, physical, __LINE__), nullptr;
   // A name in use either way would leave two experts under one key.
   if (_byName.find(physical) != nullptr || _byName.find(channelName) != nullptr) {
     nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
@@ -188,6 +181,8 @@ nArbo200::iChannelExpert* tC8051CounterDeviceExpert::createChannel(
   const std::uint32_t counter = parseTrailingCounterIndex(physical, status);
   if (counter == kNoCounter) return nullptr;
   if (counter >= kCounterCount) return raiseWithDevice(status, kInvalidArgument, __LINE__), nullptr;
+  // Another spelling of a counter in use ("ctr00") would share its group.
+  if (_byCounter.find(counter) != nullptr) return raiseDuplicate(status, channelName, physical, __LINE__), nullptr;
 
   tC8051CounterChannelConstruction block;
   block.channelName = &channelName;
@@ -210,10 +205,37 @@ nArbo200::iChannelExpert* tC8051CounterDeviceExpert::createChannel(
   }
   if (!_channels.push_back(expert) || !_byPhysical.insert(physical, expert) || !_byName.insert(channelName, expert) ||
       !_byCounter.insert(counter, expert) || !_physicalOf.insert(channelName, physical)) {
+    // A channel half in the maps could be neither found nor disabled.
+    forget(expert, channelName, physical, counter);
+    delete expert;
     raiseStatus(status, kOutOfMemory, kSource, __LINE__);
+    return nullptr;
   }
   if (parentChannel != nullptr) parentChannel->setChildChannelExpert(expert, status);
   return expert;
+}
+
+void tC8051CounterDeviceExpert::raiseDuplicate(tStatus2& status, const nArbo200::tString& channelName,
+                                               const tCaseInsensitiveBasicString& physical, std::uint32_t line) {
+  nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
+  description.addStringItem(kTagPhysicalChannel, std::u16string(physical.view()));
+  description.addStringItem(kTagChannel, std::u16string(channelName.view()));
+  description.addStringItem(kTagPhysicalChannel, std::u16string(physical.view()));
+  raiseStatus(status, nHolvar100::kDuplicatePhysicalChannel, kSource, line, &description);
+}
+
+void tC8051CounterDeviceExpert::forget(tC8051CounterChannelExpert* expert, const nArbo200::tString& channelName,
+                                       const tCaseInsensitiveBasicString& physical, std::uint32_t counter) {
+  if (counter != kNoCounter) _byCounter.erase(counter);
+  _byPhysical.erase(physical);
+  _byName.erase(channelName);
+  _physicalOf.erase(channelName);
+  for (std::size_t i = 0; i < _channels.size(); ++i) {
+    if (_channels[i] == expert) {
+      _channels.erase(i);
+      break;
+    }
+  }
 }
 
 void tC8051CounterDeviceExpert::disableChannel(const nArbo200::tString& channelName, tStatus2& status) {
@@ -227,17 +249,7 @@ void tC8051CounterDeviceExpert::disableChannel(const nArbo200::tString& channelN
   tC8051CounterChannelExpert* expert = *byName;
   const tCaseInsensitiveBasicString physical(*physicalName);
   tStatus2 parse;
-  const std::uint32_t counter = parseTrailingCounterIndex(physical, parse);
-  if (counter != kNoCounter) _byCounter.erase(counter);
-  _byPhysical.erase(physical);
-  _byName.erase(channelName);
-  _physicalOf.erase(channelName);
-  for (std::size_t i = 0; i < _channels.size(); ++i) {
-    if (_channels[i] == expert) {
-      _channels.erase(i);
-      break;
-    }
-  }
+  forget(expert, channelName, physical, parseTrailingCounterIndex(physical, parse));
   delete expert;
   if (_parent != nullptr) _parent->disableChannel(channelName, status);
 }

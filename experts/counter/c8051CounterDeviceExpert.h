@@ -121,6 +121,11 @@ class tC8051CounterDeviceExpert final : public virtual nArbo200::iDeviceExpert,
   void createAttributeManager(nWenda100::tStatus2& status);
   void createTimingExpert(nWenda100::tStatus2& status);
   void raiseWithDevice(nWenda100::tStatus2& status, std::int32_t code, std::uint32_t line);
+  void raiseDuplicate(nWenda100::tStatus2& status, const nArbo200::tString& channelName,
+                      const tCaseInsensitiveBasicString& physical, std::uint32_t line);
+  // Out of the channel list and every map; the caller destroys the expert.
+  void forget(tC8051CounterChannelExpert* expert, const nArbo200::tString& channelName,
+              const tCaseInsensitiveBasicString& physical, std::uint32_t counter);
   // Each channel's application expert in turn; the channel named on a failure.
   template <class F>
   void forEachApplication(nWenda100::tStatus2& status, F&& call);

@@ -14,6 +14,9 @@ using nHolvar100::raiseStatus;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tC8051EventCountingExpert";
+// The pause trigger is the base's check, specialised by counter: its
+// failures name the base.
+constexpr char kPauseSource[] = "tC8051BaseApplicationExpert";
 constexpr std::int32_t kCountingTheOnboardClock = -200814;
 constexpr std::int32_t kTagConflictingAttribute = 166;
 constexpr std::int32_t kTagStartTriggerType = 36;
@@ -46,16 +49,6 @@ void tC8051EventCountingExpert::addDisarmOperation(tAdder& adder, tStatus2& stat
   if (status.isNotFatal()) adder.addItem(nPavo100::tControlOperation{_primitiveID, 4101}, status);
 }
 
-std::uint8_t tC8051EventCountingExpert::terminalLine(const nArbo200::tString& terminal, tStatus2& status) {
-  if (status.isFatal()) return kNoTerminal;
-  if (_utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0) return 0;
-  if (status.isNotFatal() &&
-      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0)
-    return 1;
-  raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  return kNoTerminal;
-}
-
 void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
   if (status.isFatal()) return;
   _settings.terminals[2].line = kNoTerminal;
@@ -69,7 +62,7 @@ void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
     const std::vector<long> allowed{kPauseNone};
     const nHolvar100::nQVGarrow_1_0::tDiscreteRangeErrorDescription<long> description(type.getDesiredValue(), 4966,
                                                                                       allowed, local);
-    raiseStatus(status, nHolvar100::kInvalidAttributeValue, kSource, __LINE__,
+    raiseStatus(status, nHolvar100::kInvalidAttributeValue, kPauseSource, __LINE__,
                 local.isFatal() ? nullptr : &description);
     return;
   }
@@ -78,7 +71,7 @@ void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
     return;
   }
   if (!_routes.validateTerminal(timing.pauseTriggerSource, status)) return;
-  const std::uint8_t line = terminalLine(timing.pauseTriggerSource.coerced(), status);
+  const std::uint8_t line = terminalLine(timing.pauseTriggerSource.coerced(), kPauseSource, status);
   if (status.isFatal()) return;
   _settings.terminals[2].line = line;
   const std::int32_t level = timing.pauseTriggerLevel.getCoercedValue(status);
@@ -88,7 +81,7 @@ void tC8051EventCountingExpert::verifyPauseTrigger(tStatus2& status) {
   } else if (level == kLevelHigh) {
     _settings.terminals[2].flag = 1;
   } else {
-    return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
+    return (void)raiseStatus(status, kInvalidArgument, kPauseSource, __LINE__);
   }
   _settings.field4 = kPausedCountingWord;
 }
@@ -119,7 +112,7 @@ void tC8051EventCountingExpert::secondVerifyStep(tStatus2& status) {
   _settings.terminals[1].line = kNoTerminal;
   _settings.terminals[3].line = kNoTerminal;
   if (!_routes.validateTerminal(_countEvents.countedInputTerminal, status)) return;
-  const std::uint8_t line = terminalLine(_countEvents.countedInputTerminal.coerced(), status);
+  const std::uint8_t line = terminalLine(_countEvents.countedInputTerminal.coerced(), kSource, status);
   if (status.isFatal()) return;
   _settings.terminals[1].line = line;
   const std::int32_t edge = _countEvents.activeEdge.getCoercedValue(status);

@@ -27,9 +27,6 @@ class tC8051EventCountingExpert final : public tC8051BaseMeasurementExpert {
   void exportNextLevel(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) override;
 
  private:
-  // 0 for "PFI0", 1 for "_PFI1"; kInvalidArgument for any other terminal.
-  std::uint8_t terminalLine(const nArbo200::tString& terminal, nWenda100::tStatus2& status);
-
   nC8051CounterAttributeManager::tCountEventsAttributes _countEvents;
 };
 

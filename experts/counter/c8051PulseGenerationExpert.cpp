@@ -204,16 +204,6 @@ void tC8051PulseGenerationExpert::firstVerifyStep(tStatus2& status) {
   _resolver.parameters.applicationKind = type;
 }
 
-std::uint8_t tC8051PulseGenerationExpert::terminalLine(const nArbo200::tString& terminal, tStatus2& status) {
-  if (status.isFatal()) return kNoTerminal;
-  if (_utilities->isSameTerminal(terminal, nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0) return 0;
-  if (status.isNotFatal() &&
-      _utilities->isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), *_componentGUID, status) != 0)
-    return 1;
-  raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  return kNoTerminal;
-}
-
 void tC8051PulseGenerationExpert::thirdVerifyStep(tStatus2& status) {
   if (status.isFatal()) return;
   const std::int32_t idle = _generation.idleLevel.getCoercedValue(status);
@@ -221,7 +211,7 @@ void tC8051PulseGenerationExpert::thirdVerifyStep(tStatus2& status) {
   _resolver.parameters.lowTimeIsExact = idle == kIdleLow ? 1 : 0;
 
   if (!_routes.validateTerminal(_generation.outputTerminal, status)) return;
-  const std::uint8_t line = terminalLine(_generation.outputTerminal.coerced(), status);
+  const std::uint8_t line = terminalLine(_generation.outputTerminal.coerced(), kSource, status);
   if (status.isFatal()) return;
   _settings.terminals[3].line = line;
   if (idle == kIdleLow) {

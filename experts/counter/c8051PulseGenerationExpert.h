@@ -46,7 +46,6 @@ class tC8051PulseGenerationExpert : public tC8051BaseGenerationExpert {
 
  private:
   tAttributeMap* modeGroup() noexcept;
-  std::uint8_t terminalLine(const nArbo200::tString& terminal, nWenda100::tStatus2& status);
   // The two tick counts must fill the period.
   void checkTicks(std::int32_t idle, nWenda100::tStatus2& status);
   // Rate, divisor, prescaler and master rate: the report of a timebase that

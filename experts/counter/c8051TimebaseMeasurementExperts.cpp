@@ -29,17 +29,6 @@ tC8051TimebaseMeasurementAttributes liveAttributes(tGroup& group, nArbo200::tAtt
   return {&group.units, &group.minimum, &group.maximum, &terminal, &edge};
 }
 
-// 0 for "PFI0", 1 for "_PFI1"; kInvalidArgument for any other terminal.
-std::uint8_t terminalLine(nRilo220::iTerminalUtilities& utilities, const nTrell100::tGUID& device,
-                          const nArbo200::tString& terminal, const char* source, tStatus2& status) {
-  if (status.isFatal()) return kNoTerminal;
-  if (utilities.isSameTerminal(terminal, nArbo200::tString(u"PFI0"), device, status) != 0) return 0;
-  if (status.isNotFatal() && utilities.isSameTerminal(terminal, nArbo200::tString(u"_PFI1"), device, status) != 0)
-    return 1;
-  if (status.isNotFatal()) raiseStatus(status, kInvalidArgument, source, __LINE__);
-  return kNoTerminal;
-}
-
 }  // namespace
 
 template <class tGroup>
@@ -143,8 +132,7 @@ tC8051TwoEdgeSeparationMeasurementExpert::tC8051TwoEdgeSeparationMeasurementExpe
 void tC8051TwoEdgeSeparationMeasurementExpert::stepAfterEdgeSelection(tStatus2& status) {
   if (status.isFatal()) return;
   if (!_routes.validateTerminal(_own.firstTerminal, status)) return;
-  const std::uint8_t line =
-      terminalLine(*_utilities, *_componentGUID, _own.firstTerminal.coerced(), kTwoEdgeSource, status);
+  const std::uint8_t line = terminalLine(_own.firstTerminal.coerced(), kTwoEdgeSource, status);
   if (status.isFatal()) return;
   _settings.terminals[0].line = line;
   const std::int32_t edge = _own.firstEdge.coerced();
@@ -172,16 +160,19 @@ void tC8051TwoEdgeSeparationMeasurementExpert::verifyOutputTerminal(tStatus2& st
   if (!terminals.hasLeftDefault()) return;
   const auto& desired = terminals.getDesiredValue();
   if (_counter != 1 || desired.size() != 1) return tC8051BaseApplicationExpert::verifyOutputTerminal(status);
-  nArbo200::tString full = _utilities->getFullTerminalName(*_componentGUID, nArbo200::tString(u"PFI0"), status);
+  const nArbo200::tString pfi0(u"PFI0");
+  if (pfi0.allocationFailed()) return (void)raiseStatus(status, nHolvar100::kOutOfMemory, kTwoEdgeSource, __LINE__);
+  nArbo200::tString full = _utilities->getFullTerminalName(*_componentGUID, pfi0, status);
   if (status.isFatal()) return;
+  if (full.allocationFailed()) return (void)raiseStatus(status, nHolvar100::kOutOfMemory, kTwoEdgeSource, __LINE__);
   const auto& current = terminals.coerced();
   if (current.size() != 1 || !(current[0] == full)) {
     nArbo200::tVector<nArbo200::tString> only;
-    only.push_back(full);
+    if (!only.push_back(full)) return (void)raiseStatus(status, nHolvar100::kOutOfMemory, kTwoEdgeSource, __LINE__);
     terminals.setCoercedValue(only, status);
     if (status.isFatal()) return;
   }
-  if (_utilities->isSameTerminal(desired[0], nArbo200::tString(u"PFI0"), *_componentGUID, status) != 0) {
+  if (_utilities->isSameTerminal(desired[0], pfi0, *_componentGUID, status) != 0) {
     _settings.terminals[4].line = 0;
     return;
   }

@@ -319,22 +319,52 @@ TEST_F(BrindleDeviceExpertThroughTheModule, ASimulatedDeviceScalesWithoutOpening
 }
 
 TEST_F(BrindleDeviceExpertThroughTheModule, ChannelsThatDisagreeFailTheCompileNamingTheSecond) {
-  tStatus2 status;
-  auto made = task(status);
-  made->setChannelAttribute(6177, u"_cjtemp", tAIAttributeValue::i32(10204), status);
-  ASSERT_EQ(status.getCode(), 0);
-  tStatus2 mismatch;
-  made->compile(mismatch);
-  EXPECT_EQ(mismatch.getCode(), -200106);
-  ASSERT_NE(mismatch.getDescription(), nullptr);
-  bool named = false;
-  for (const auto& item : mismatch.getDescription()->getReportItems())
-    if (item.tag == 0 && item.strings == std::vector<std::u16string>{u"_cjtemp"}) named = true;
-  EXPECT_TRUE(named);
-  // A channel that takes no part is not compared.
-  made->setChannelAttribute(8586, u"_cjtemp", tAIAttributeValue::u32(0), status);
-  made->compile(status);
-  EXPECT_EQ(status.getCode(), 0);
+  // Each attribute that must agree, named with its value: the enumerations
+  // as enumeration values, 6284 as a number.
+  struct tCase {
+    std::uint32_t id;
+    tAIAttributeValue value;
+    nWenda100::tReportKind kind;
+    std::int64_t reported;
+  } cases[] = {
+      {6177, tAIAttributeValue::i32(10204), nWenda100::tReportKind::kEnum, 10204},
+      {6284, tAIAttributeValue::u32(3), nWenda100::tReportKind::kU32, 3},
+      {6283, tAIAttributeValue::i32(10237), nWenda100::tReportKind::kEnum, 10237},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    tStatus2 status;
+    auto made = task(status);
+    if (c.id == 6284) {
+      // Its only allowed value is 0: a value the range refuses can still be
+      // the coerced one a retrieval strategy gives.
+      auto* buffer =
+          dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(made->channelAttribute(6284, u"_cjtemp", status));
+      ASSERT_NE(buffer, nullptr);
+      buffer->setCoercedValue(3, status);
+    } else {
+      made->setChannelAttribute(c.id, u"_cjtemp", c.value, status);
+    }
+    ASSERT_EQ(status.getCode(), 0);
+    tStatus2 mismatch;
+    made->compile(mismatch);
+    EXPECT_EQ(mismatch.getCode(), -200106);
+    ASSERT_NE(mismatch.getDescription(), nullptr);
+    bool named = false, identified = false, valued = false;
+    for (const auto& item : mismatch.getDescription()->getReportItems()) {
+      if (item.tag == 0 && item.strings == std::vector<std::u16string>{u"_cjtemp"}) named = true;
+      if (item.tag == 43 && item.integers == std::vector<std::int64_t>{c.id}) identified = true;
+      if (item.tag == 83 && item.kind == c.kind && item.integers == std::vector<std::int64_t>{c.reported})
+        valued = true;
+    }
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(identified);
+    EXPECT_TRUE(valued);
+    // A channel that takes no part is not compared.
+    made->setChannelAttribute(8586, u"_cjtemp", tAIAttributeValue::u32(0), status);
+    made->compile(status);
+    EXPECT_EQ(status.getCode(), 0);
+  }
 }
 
 // ------------------------------------------------------------ the device

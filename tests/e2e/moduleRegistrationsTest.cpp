@@ -18,17 +18,9 @@ namespace {
 // The registrations the design counts at load, for all subsystems.
 constexpr std::size_t kDesignRegistrations = 134;
 
-// Classes the design registers that no work has built yet; each one built
-// moves a registration from this list into the module.
-const char* const kNotYetBuilt[] = {
-    "nHoldex100::tAIDeviceExpert",
-    "nHoldex100::tC8051OutputCounterPulseTrainUpdateScaler",
-    "nHolvar100::tEmbeddedK403CalibrationManager",
-};
-
-// Every class named in the design as registered is either built or above;
-// the design's count holds one more than they add up to, and no class
-// named in the design accounts for it.
+// Every class the design names as registered is built; the design's count
+// holds one more than they add up to, and no class named in the design
+// accounts for it.
 constexpr std::size_t kUnaccounted = 1;
 
 // The stand-in libraries the module links register their own interfaces as
@@ -65,14 +57,12 @@ TEST(ModuleRegistrations, TheModuleRegistersTheDesignsClassesOnceEachAtLoad) {
   EXPECT_EQ(added.size(), after.size() - listedBefore);
   EXPECT_EQ(std::set<std::string>(added.begin(), added.end()).size(), added.size());
 
-  std::size_t pending = 0;
-  for (const char* name : kNotYetBuilt)
-    if (std::find(added.begin(), added.end(), name) == added.end()) ++pending;
-  EXPECT_EQ(added.size() + pending + kUnaccounted, kDesignRegistrations);
-  for (const char* name :
-       {"nHoldex100::tBrindleDeviceExpert", "nHoldex100::tBrindleTimingExpert", "nHoldex100::tBrindleAIChannelExpert",
-        "nHoldex100::tBrindleInputStream", "nHoldex100::tBrindleStreamWithProperties",
-        "nHolvar100::tBrindleDeviceClientFactory", "nHolvar100::tBrindleDeviceClient"})
+  EXPECT_EQ(added.size() + kUnaccounted, kDesignRegistrations);
+  for (const char* name : {"nHoldex100::tAIDeviceExpert", "nHoldex100::tC8051OutputCounterPulseTrainUpdateScaler",
+                           "nHolvar100::tEmbeddedK403CalibrationManager", "nHoldex100::tBrindleDeviceExpert",
+                           "nHoldex100::tBrindleTimingExpert", "nHoldex100::tBrindleAIChannelExpert",
+                           "nHoldex100::tBrindleInputStream", "nHoldex100::tBrindleStreamWithProperties",
+                           "nHolvar100::tBrindleDeviceClientFactory", "nHolvar100::tBrindleDeviceClient"})
     EXPECT_NE(std::find(added.begin(), added.end(), name), added.end()) << name;
 
   FreeLibrary(module);

@@ -33,7 +33,8 @@ class tTerminalUtilities final : public nRilo220::iTerminalUtilities {
     std::u16string full(u"/");
     full.append(simulated.name).append(u"/");
     for (char c : localName) full.push_back(static_cast<unsigned char>(c));
-    fullName.assign(full);
+    // The library reports what it could not allocate.
+    if (!fullName.assign(full)) nRilo2u::raise(status, -50352, "tTerminalUtilities", __LINE__);
   }
 
   void getFullyQualifiedName(const tString& terminal, const nTrell100::tGUID& defaultDevice, tString& fullName,

@@ -39,6 +39,7 @@ struct tPending {
   std::uint8_t* buffer = nullptr;
   DWORD length = 0;
   bool cancelled = false;
+  bool stalled = false;
 };
 
 struct tDeviceState {
@@ -205,14 +206,25 @@ void applyReplyFault(tReply& reply, const tHIDFault& fault, std::uint32_t comman
 }
 
 // The firmware's answer to one request; false when the device went away.
-bool answer(tDeviceState& state, const std::vector<std::uint8_t>& request) {
+// written becomes the bytes the write takes, kStalled for one that never ends.
+constexpr DWORD kStalled = 0xFFFFFFFFu;
+bool answer(tDeviceState& state, const std::vector<std::uint8_t>& request, DWORD& written) {
   tSimulatedHIDDevice& d = state.device;
   ++d.transactions;
+  written = static_cast<DWORD>(request.size());
   const std::uint32_t command = request.size() >= 8 ? le32(request.data() + 4) : 0;
   const tHIDFault* fault = findFault(d, command);
   if (fault != nullptr && fault->kind == tHIDFaultKind::kRemove) {
     d.present = false;
     return false;
+  }
+  if (fault != nullptr && fault->kind == tHIDFaultKind::kStalledWrite) {
+    written = kStalled;
+    return true;
+  }
+  if (fault != nullptr && fault->kind == tHIDFaultKind::kShortWrite) {
+    written = std::min(static_cast<DWORD>(std::max(fault->value, 0)), written - 1);
+    return true;
   }
   d.requests.push_back(request);
   if (fault != nullptr && fault->kind == tHIDFaultKind::kNoReply) return true;
@@ -285,9 +297,12 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   if (bytesToWrite != state->device.outputReportLength) return fail(ERROR_INVALID_PARAMETER);
   if (bytesWritten != nullptr) *bytesWritten = 0;
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  if (!answer(*state, std::vector<std::uint8_t>(bytes, bytes + bytesToWrite))) return fail(ERROR_DEVICE_NOT_CONNECTED);
+  DWORD written = 0;
+  if (!answer(*state, std::vector<std::uint8_t>(bytes, bytes + bytesToWrite), written))
+    return fail(ERROR_DEVICE_NOT_CONNECTED);
   forget(*handle, overlapped);
-  handle->pending.push_back({overlapped, false, nullptr, bytesToWrite, false});
+  handle->pending.push_back(
+      {overlapped, false, nullptr, written == kStalled ? 0 : written, false, written == kStalled});
   return fail(ERROR_IO_PENDING);
 }
 
@@ -299,7 +314,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, OV
   if (state == nullptr || !state->device.present) return fail(ERROR_DEVICE_NOT_CONNECTED);
   if (bytesRead != nullptr) *bytesRead = 0;
   forget(*handle, overlapped);
-  handle->pending.push_back({overlapped, true, static_cast<std::uint8_t*>(buffer), bytesToRead, false});
+  handle->pending.push_back({overlapped, true, static_cast<std::uint8_t*>(buffer), bytesToRead, false, false});
   return fail(ERROR_IO_PENDING);
 }
 
@@ -321,6 +336,7 @@ BOOL GetOverlappedResultEx(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTran
     forget(*handle, overlapped);
     return fail(ERROR_DEVICE_NOT_CONNECTED);
   }
+  if (!p->read && p->stalled) return fail(milliseconds == INFINITE ? ERROR_IO_INCOMPLETE : WAIT_TIMEOUT);
   if (!p->read) {
     *bytesTransferred = p->length;
     forget(*handle, overlapped);

@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <string>
+#include <vector>
 
 #include "devices/thermocouple/brindleAIChannelExpert.h"
+#include "halmuControl/aiTask.h"
 #include "halmuControl/attributes.h"
+#include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "nTrell100/objectStream.h"
 #include "nWenda100/description.h"
 #include "simulatedHID.h"
 
@@ -124,18 +128,74 @@ TEST_F(BrindleAIChannelExpert, ASimulatedDeviceScalesWithoutOpeningAndFailuresNa
   EXPECT_TRUE(simulated.opens.empty());
   delete thermocouple;
 
-  simulated.infoBlock.fill(0xFF);
+  // A block erased after a good set-up: refused, named, the coefficients
+  // of the last good one kept.
   tBrindleAIChannelExpert* erased = make(u"erased", u"ai0", 0, nullptr, status);
+  offset = 0;
+  erased->setUpInputScaling(stream, offset, status);
+  ASSERT_EQ(status.getCode(), 0);
+  const nArbo200::tVector<double> before = erased->deviceCoefficients().getDesiredValue();
+  ASSERT_EQ(before.size(), 2u);
+  simulated.infoBlock.fill(0xFF);
+  erased->attributes().getAttributePtr(6430, status)->clearVerified();
   tStatus2 failing;
   offset = 0;
   erased->setUpInputScaling(stream, offset, failing);
   EXPECT_EQ(failing.getCode(), -50150);
   ASSERT_NE(failing.getDescription(), nullptr);
-  EXPECT_FALSE(failing.getDescription()->getReportItems().empty());
-  EXPECT_EQ(erased->deviceCoefficients().getDesiredValue().size(), 0u);
+  ASSERT_FALSE(failing.getDescription()->getReportItems().empty());
+  const auto& named = failing.getDescription()->getReportItems()[0];
+  EXPECT_EQ(named.tag, 0);
+  EXPECT_EQ(named.strings, std::vector<std::u16string>{u"erased"});
+  const nArbo200::tVector<double>& after = erased->deviceCoefficients().getDesiredValue();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
   EXPECT_EQ(erased->scaling().output(), nullptr);
+  EXPECT_EQ(offset, 0u);
   EXPECT_EQ(shared.useCount(), 0u);
   delete erased;
+}
+
+// Under a parent channel (an accessory's): what this channel lacks, and any
+// lookup by name, is the parent's answer; the parent's export follows this
+// channel's own.
+TEST_F(BrindleAIChannelExpert, AParentChannelAnswersWhatItLacksAndExportsAfterIt) {
+  halmuControl::tFakeChannelExpert parent;
+  nArbo200::tAttribute<std::uint32_t> accessory(99001);
+  nArbo200::tAttribute<std::uint32_t> shadowed(6448);
+  parent.addAttribute(accessory);
+  parent.addAttribute(shadowed);
+  const nArbo200::tPhysicalChannelConfiguration configuration{tString(u"_cjtemp")};
+  auto* cold = new (std::nothrow) tBrindleAIChannelExpert(facade, nullptr, &parent, nullptr, tString(u"c"),
+                                                          configuration, device, 1, &facade, &shared, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(cold->queryChannelAttributePtr(6448, status),
+            static_cast<nArbo200::iAttribute*>(&cold->deviceCoefficients()));
+  EXPECT_EQ(cold->queryChannelAttributePtr(99001, status), static_cast<nArbo200::iAttribute*>(&accessory));
+  EXPECT_EQ(cold->queryChannelAttributePtr(99002, status), nullptr);
+  EXPECT_EQ(cold->queryChannelAttributePtr(6448, tString(u"c"), status), static_cast<nArbo200::iAttribute*>(&shadowed));
+
+  // Exported are the values the host set.
+  nArbo200::tVector<double> coefficients;
+  coefficients.push_back(-0.5);
+  coefficients.push_back(0.0625);
+  cold->deviceCoefficients().setDesiredValue(coefficients, status);
+  accessory.setDesiredValue(7, status);
+  nTrell100::tMemoryObjectWriter writer;
+  cold->exportChannelAttributes(writer, status);
+  ASSERT_EQ(status.getCode(), 0);
+  // Each value is its kind, ID, byte count and payload.
+  std::vector<std::string> texts;
+  for (const auto& field : halmuControl::listFields(writer.bytes())) texts.push_back(field.text);
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ(texts[1], "6448");
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()), (std::vector<std::string>{"99001", "4", "7"}));
+  delete cold;
+
+  tBrindleAIChannelExpert* orphan = make(u"o", u"ai0", 1, nullptr, status);
+  EXPECT_EQ(orphan->queryChannelAttributePtr(6448, tString(u"o"), status), nullptr);
+  delete orphan;
 }
 
 // Whoever refreshes the coefficients sees them stored; a refresh that fails

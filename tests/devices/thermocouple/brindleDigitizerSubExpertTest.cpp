@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boskuControl/control.h"
 #include "configurationObjectAudit.h"
 #include "devices/thermocouple/brindleDigitizerSubExpert.h"
 #include "halmuControl/taskFacade.h"
@@ -80,6 +81,22 @@ TEST_F(BrindleDigitizer, ListsChannelsAndRefusesASecondOnOneInput) {
   ASSERT_EQ(status.getCode(), 0);
   ASSERT_EQ(digitizer->channelCount(), 1u);
   EXPECT_EQ(digitizer->channel(0), cold);
+  delete digitizer;
+}
+
+// A name list that lost its storage names no input: out of memory, nothing
+// listed (its first name is never read).
+TEST_F(BrindleDigitizer, ANameListWithoutStorageIsOutOfMemory) {
+  tBrindleDigitizerSubExpert* digitizer = make(0, status);
+  ASSERT_EQ(status.getCode(), 0);
+  boskuControl::failAllocationAt(1);
+  const nArbo200::tPhysicalChannelConfiguration empty;
+  boskuControl::failAllocationAt(0);
+  ASSERT_TRUE(empty.getPhysicalChannelNameVtrRef().empty());
+  tStatus2 lost;
+  EXPECT_EQ(digitizer->createChannelExpert(tString(u"t"), empty, nullptr, lost), nullptr);
+  EXPECT_EQ(lost.getCode(), -50352);
+  EXPECT_EQ(digitizer->channelCount(), 0u);
   delete digitizer;
 }
 

@@ -114,6 +114,38 @@ TEST_F(HIDTransport, ASilentDeviceIsGivenUpAfterTheBoundAndItsBufferIsLeftAlone)
   EXPECT_EQ(device.waitBounds, (std::vector<DWORD>{tHID::kTransferBoundMs, tHID::kTransferBoundMs, INFINITE}));
 }
 
+// A write that does not end within the bound, or ends with part of the
+// report, is a write failure; the device has seen no request.
+TEST_F(HIDTransport, AStalledOrShortWriteIsAWriteFailure) {
+  struct tCase {
+    const char* what;
+    tHIDFaultKind kind;
+    std::int32_t value;
+    std::vector<DWORD> waits;
+  } cases[] = {
+      {"stalled", tHIDFaultKind::kStalledWrite, 0, {tHID::kTransferBoundMs, INFINITE}},
+      {"short", tHIDFaultKind::kShortWrite, 64, {tHID::kTransferBoundMs}},
+      {"nothing written", tHIDFaultKind::kShortWrite, 0, {tHID::kTransferBoundMs}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tSimulatedHIDDevice& d = freshHIDDevice();
+    d.faults.push_back({c.kind, 0, 1, c.value});
+    tStatusRecord record;
+    tHID hid(kHIDPath, record);
+    std::vector<std::uint8_t> report(65, 0);
+    report[0] = 0xD5;
+    hid.write(report.data(), 65, record);
+    EXPECT_EQ(record.code, -225510);
+    EXPECT_STREQ(record.file, "tHID");
+    EXPECT_TRUE(d.requests.empty());
+    EXPECT_EQ(d.waitBounds, c.waits);
+    hid.read(report.data(), 65, record);
+    EXPECT_EQ(record.code, -225510);
+    EXPECT_EQ(d.waitBounds.size(), c.waits.size());
+  }
+}
+
 TEST_F(HIDTransport, AGoneDeviceAndAShortReportAreTransferFailures) {
   tStatusRecord record;
   tHID hid(kHIDPath, record);

@@ -17,6 +17,7 @@
 #include "halmuControl/attributes.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/class.h"
+#include "nTrell100/interfaces.h"
 #include "nWenda100/description.h"
 #include "simulatedTerminals.h"
 
@@ -29,6 +30,30 @@ using nWenda100::tStatus2;
 struct tAdder : nArbo200::iItemAdder<nPavo100::tControlOperation> {
   void addItem(const nPavo100::tControlOperation& op, tStatus2&) override { items.push_back(op); }
   std::vector<nPavo100::tControlOperation> items;
+};
+
+// The ID that follows each exported record's kind.
+class tExportedIDs final : public nTrell100::iObjectWriter {
+ public:
+  void writeString(const char*, std::int32_t&) override {}
+  void writeString(const char*, std::uint32_t, std::int32_t&) override {}
+  void writeU8(std::uint8_t, std::int32_t&) override {}
+  void writeI16(std::int16_t, std::int32_t&) override {}
+  void writeU16(std::uint16_t, std::int32_t&) override { _next = true; }
+  void writeI32(std::int32_t, std::int32_t&) override {}
+  void writeU32(std::uint32_t v, std::int32_t&) override {
+    if (_next) ids.push_back(v);
+    _next = false;
+  }
+  void writeU64(std::uint64_t, std::int32_t&) override {}
+  void writeF64(double, std::int32_t&) override {}
+  void writeObject(const nTrell100::iExternalizable*, const char*, std::int32_t&) override {}
+  void writeGUID(const nTrell100::tGUID&, std::int32_t&) override {}
+
+  std::vector<std::uint32_t> ids;
+
+ private:
+  bool _next = false;
 };
 
 class C8051EventCounting : public tConfigurationObjectTest {
@@ -96,6 +121,16 @@ TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {
   EXPECT_EQ(pairsOf(settings), (std::vector<std::pair<int, int>>{{255, 0}, {1, 0}, {255, 0}, {255, 0}, {255, 1}}));
   EXPECT_EQ(counts->inputTerminal().primitiveID(), id);
   EXPECT_EQ(counts->inputTerminal().rawDataWidth(), 4u);
+  EXPECT_EQ(counts->inputTerminal().environment(), nPavo100::tEnvironmentID(2, 0));
+  ASSERT_NE(counts->inputTerminal().flavor(), nullptr);
+  EXPECT_EQ(counts->inputTerminal().flavor()->kind(), nCaddo200::tStreamFlavorKind::kInput);
+  // Set in the order ID, flavor, environment, width (the stand-in lists
+  // when flavor, environment, width, ID and masking were set).
+  const std::uint32_t* order = counts->inputTerminal().setOrder();
+  EXPECT_EQ((std::vector<std::uint32_t>(order, order + 5)), (std::vector<std::uint32_t>{2, 3, 4, 1, 0}));
+  const auto& data = counts->dataSpecification();
+  EXPECT_EQ((std::vector<std::uint32_t>{data.getPrimitiveID(), data.getDataPosition(), data.getFormatCode()}),
+            (std::vector<std::uint32_t>{id, 0, 5}));
 
   tAdder adder;
   expert->addCommitControlOperations(adder, status);
@@ -103,6 +138,14 @@ TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {
   expert->addStopControlOperations(adder, status);
   expert->addUncommitControlOperations(adder, status);
   EXPECT_EQ(adder.items, (std::vector<nPavo100::tControlOperation>{{id, 1}, {id, 4100}, {id, 4101}, {id, 4}}));
+
+  // The timebase source in its full name, as the routes name it.
+  auto* source = dynamic_cast<nArbo200::tAttribute<nArbo200::tString>*>(
+      expert->timingExpert()->attributeProvider().getAttributePtr(4931, status));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->coerced(),
+            terminals.utilities->getFullTerminalName(terminals.dev1, nArbo200::tString(u"OnboardClock"), status));
+  EXPECT_NE(source->coerced(), nArbo200::tString(u"OnboardClock"));
 
   expert->compile(status);
   EXPECT_EQ(stored->reconfigures, std::vector<std::uint32_t>{1});
@@ -134,13 +177,14 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     std::int32_t code;
     std::pair<int, int> third;
     std::uint32_t word;
+    const char* file;  // of the failure; null: the route manager's
   };
   // Counter 1's pause source must be the timing group's one default, so its
   // own "_PFI1" is refused and select 0 is what it can reach.
   const tCase cases[] = {
-      {u"ctr0", nullptr, -200077, {255, 0}, 0},
-      {u"_ctr1", nullptr, 0, {0, 1}, 6},
-      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0},
+      {u"ctr0", nullptr, -200077, {255, 0}, 0, "tC8051BaseApplicationExpert"},
+      {u"_ctr1", nullptr, 0, {0, 1}, 6, nullptr},
+      {u"_ctr1", u"_PFI1", -200077, {255, 0}, 0, nullptr},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.source != nullptr ? "own source" : "default source");
@@ -162,6 +206,9 @@ TEST_F(C8051EventCounting, PauseTriggerByCounter) {
     ASSERT_EQ(s.getCode(), 0);
     expert->compile(s);
     EXPECT_EQ(s.getCode(), c.code);
+    if (c.file != nullptr) {
+      EXPECT_STREQ(s.getFile(), c.file);
+    }
     const auto& settings = counts->counterSettings();
     EXPECT_EQ(std::make_pair(int{settings.terminals[2].line}, int{settings.terminals[2].flag}), c.third);
     EXPECT_EQ(settings.field4, c.word);
@@ -195,6 +242,23 @@ TEST_F(C8051EventCounting, TheInputTaskTerminalAndExpressionComeFromTheChannel) 
   EXPECT_EQ(channel->queryChannelExpertInterfaceChainToParent(nCaddo200::iOutputProviderExpert::classID(), status),
             nullptr);
   EXPECT_EQ(status.getCode(), 0);
+}
+
+// What the user set, by ID: the channel's own group first, then the
+// application's levels from the most derived.
+TEST_F(C8051EventCounting, TheChannelExportsItsGroupThenTheApplicationsLevels) {
+  tC8051EventCountingExpert* counts = counting(u"ctr0");
+  ASSERT_NE(counts, nullptr);
+  auto* transfer = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(channel->queryChannelAttributePtr(512, status));
+  ASSERT_NE(transfer, nullptr);
+  tAttributeAccess::hostSet(*transfer, 10264, status);
+  tAttributeAccess::hostSet(counts->countEvents().activeEdge, 10171, status);
+  tAttributeAccess::hostSet(counts->countEvents().initialCount, 5u, status);
+  ASSERT_EQ(status.getCode(), 0);
+  tExportedIDs writer;
+  channel->exportChannelAttributes(writer, status);
+  ASSERT_EQ(status.getCode(), 0);
+  EXPECT_EQ(writer.ids, (std::vector<std::uint32_t>{6304, 1688, 1687, 512}));
 }
 
 class C8051ApplicationSelection : public C8051EventCounting {

@@ -125,6 +125,11 @@ TEST_F(C8051PulseGeneration, APulseTrainInTimeCommitsBothRecordsAndReadsBackWhat
   tC8051PulseGenerationExpert* p = pulse(u"ctr0", kTimeType);
   ASSERT_NE(p, nullptr) << status.getCode();
   EXPECT_EQ(p->generationMode(), 2u);
+  // A counter output channel, as the host makes it.
+  auto* channelType =
+      dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(channel->queryChannelAttributePtr(6271, status));
+  ASSERT_NE(channelType, nullptr);
+  tAttributeAccess::hostSet(*channelType, 10132, status);
   expert->compile(status);
   ASSERT_EQ(status.getCode(), 0) << status.getDescription()->toString();
 
@@ -156,6 +161,16 @@ TEST_F(C8051PulseGeneration, APulseTrainInTimeCommitsBothRecordsAndReadsBackWhat
   std::uint32_t live = 7;
   EXPECT_EQ(provider->getScaledOutputExpression(live, status), nullptr);
   EXPECT_EQ(live, 0u);
+
+  // The device's output terminal: width, flavor, environment, then the ID.
+  const nCaddo200::tTerminal* terminal = expert->outputTerminal();
+  EXPECT_EQ(terminal->primitiveID(), id);
+  EXPECT_EQ(terminal->rawDataWidth(), 8u);
+  EXPECT_EQ(terminal->environment(), kCounterEnvironment);
+  ASSERT_NE(terminal->flavor(), nullptr);
+  EXPECT_EQ(terminal->flavor()->kind(), nCaddo200::tStreamFlavorKind::kOutput);
+  const std::uint32_t* order = terminal->setOrder();
+  EXPECT_EQ((std::vector<std::uint32_t>(order, order + 5)), (std::vector<std::uint32_t>{2, 3, 1, 4, 0}));
 
   tAdder adder;
   expert->addCommitControlOperations(adder, status);

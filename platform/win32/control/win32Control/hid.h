@@ -29,6 +29,8 @@ enum class tHIDFaultKind {
   kMemoryCount,
   kRemove,  // the device goes (transfers fail with 1167, opens with 2) until present is set again
   kLatency,
+  kStalledWrite,  // the request never leaves: its write does not complete
+  kShortWrite,    // only value bytes of the request are written (the firmware sees nothing)
 };
 
 // Applies to transactions of command (0: any), at the transaction-th
