@@ -187,6 +187,8 @@ TEST_F(AIDevice, InitializeRefusals) {
     std::int32_t code;
     std::function<void(AIDevice&)> arrange;
     std::uint32_t product = kUSBL502;
+    bool timingMade = false;  // what the steps before the failing one built
+    bool dmaMade = false;
   };
   const std::vector<tCase> cases = {
       {"no settings manager", nHolvar100::kWrongObjectClass,
@@ -195,15 +197,18 @@ TEST_F(AIDevice, InitializeRefusals) {
       {"product no longer supported", -209852, [](AIDevice&) {}, nHolvar100::kUnsupportedProductNumbers[0]},
       {"no channel facade", nHolvar100::kWrongObjectClass,
        [](AIDevice& t) { t.facade.setInterfaceEnabled(nArbo200::iChannelTaskFacade::classID(), false); }},
-      {"DMA creation", -50352, [](AIDevice&) { covauControl::failNextInputExpert(-50352); }},
-      {"buffer flavor cast", nHolvar100::kWrongObjectClass,
-       [](AIDevice&) { halmuControl::failNextBufferFlavorCast(); }},
+      {"DMA creation", -50352, [](AIDevice&) { covauControl::failNextInputExpert(-50352); }, kUSBL502, true},
+      {"buffer flavor cast", nHolvar100::kWrongObjectClass, [](AIDevice&) { halmuControl::failNextBufferFlavorCast(); },
+       kUSBL502, true, true},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
     covauControl::resetDMA();
     c.arrange(*this);
     EXPECT_EQ(make(c.product).getCode(), c.code);
+    // Each failure stops initialize at its step: nothing later is made.
+    EXPECT_EQ(expert->getTimingExpert() != nullptr, c.timingMade);
+    EXPECT_EQ(expert->getDMAInputExpert() != nullptr, c.dmaMade);
     expert.reset();
     EXPECT_TRUE(covauControl::liveInputExperts().empty());
     EXPECT_TRUE(facade.outstandingIDs().empty());
