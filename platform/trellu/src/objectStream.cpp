@@ -7,9 +7,10 @@
 namespace nTrell100 {
 
 void tMemoryObjectWriter::put(tStreamKind kind, const void* data, std::size_t size) {
-  _bytes.push_back(static_cast<std::uint8_t>(kind));
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  _bytes.insert(_bytes.end(), p, p + size);
+  const std::size_t at = _bytes.size();
+  _bytes.resize(at + 1 + size);
+  _bytes[at] = static_cast<std::uint8_t>(kind);
+  if (size != 0) std::memcpy(_bytes.data() + at + 1, data, size);
 }
 
 void tMemoryObjectWriter::writeString(const char* value, std::int32_t& status) {
