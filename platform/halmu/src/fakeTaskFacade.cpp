@@ -244,8 +244,7 @@ void tFakeTaskFacade::updateSettings(nPavo100::iPrimitiveSettings& record, const
     call.primitiveID = record.getRuntimePrimitiveID(word);
     if (auto stored = find(call.primitiveID, environment); stored != _store.end()) {
       stored->record = &record;
-      stored->snapshots.push_back(
-          externalize(record, stored->snapshots.empty() ? 0 : stored->snapshots.back().size()));
+      stored->snapshots.push_back(externalize(record, stored->snapshots.empty() ? 0 : stored->snapshots.back().size()));
       stored->reconfigures.push_back(reconfigure);
     } else {
       _audit.push_back({tAuditKind::kUpdateMissing, call.primitiveID, environment});
