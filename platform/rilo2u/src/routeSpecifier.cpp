@@ -3,6 +3,7 @@
 #include "nRilo220/routeSpecifier.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -25,7 +26,7 @@ struct tJournalEntry {
 
 struct tState {
   std::mutex mutex;
-  std::vector<tJournalEntry> journal;
+  std::deque<tJournalEntry> journal;  // grows without moving what it holds
   std::int32_t expects = -1;
   std::uint32_t failCountdown = 0;
   std::int32_t failCode = 0;
