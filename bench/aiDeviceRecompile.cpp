@@ -16,6 +16,7 @@
 #include "ferrouControl/deviceConfiguration.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "rilo2uControl/routeSpecifier.h"
 #include "runtime/settings/aiAcquisitionSettings.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct tTask {
   explicit tTask(std::size_t channels) {
     ferrouControl::clearConfigurationObjects();
     ferrouControl::clearSimulatedDevices();
+    // The routing journal is process-wide: each run starts it empty.
+    rilo2uControl::clearSpecifierJournal();
     ferrouControl::tSimulatedDevice device;
     device.guid.data1 = kUSBL502;
     device.name = u"Dev1";
