@@ -16,6 +16,7 @@
 #include "ferrouControl/deviceConfiguration.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
+#include "rilo2uControl/routeSpecifier.h"
 #include "runtime/settings/aiAcquisitionSettings.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct tTask {
   explicit tTask(std::size_t channels) {
     ferrouControl::clearConfigurationObjects();
     ferrouControl::clearSimulatedDevices();
+    // The routing journal is process-wide: each run starts it empty.
+    rilo2uControl::clearSpecifierJournal();
     ferrouControl::tSimulatedDevice device;
     device.guid.data1 = kUSBL502;
     device.name = u"Dev1";
@@ -89,13 +92,20 @@ void BM_UnchangedRecompile(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedRecompile)->Arg(16)->Arg(64)->Iterations(kIterations);
 
-// The floor: per channel, the attributes verification reads refreshed and
-// one front-end record filled.
+// The floor: per channel, each attribute a channel's verification refreshes
+// (lowpass enable, terminal configuration, participation, on-board transfer,
+// ADC timing mode, input source, sample count, transfer mode and condition,
+// block size, buffer setting, coupling, bridge configuration, scan word)
+// refreshed once, and one front-end record filled from them and the range
+// (which verification reads without a refresh).
 void BM_PlainRefreshAndFill(benchmark::State& state) {
   const std::size_t channels = static_cast<std::size_t>(state.range(0));
   struct tChannel {
     nArbo200::tAttribute<double> high{6165}, low{6166};
-    nArbo200::tAttribute<std::int32_t> terminal{4247}, coupling{100};
+    nArbo200::tAttribute<std::uint32_t> lowpass{6146}, participation{8586}, onBoard{12288}, sampleCount{8972},
+        transferMode{6177}, transferCondition{6283}, blockSize{10894}, bufferSetting{6284}, scanWord{104};
+    nArbo200::tAttribute<std::int32_t> terminal{4247}, timingMode{10745}, coupling{100}, bridge{135};
+    nArbo200::tAttribute<nArbo200::tString> inputSource{8600};
   };
   std::vector<tChannel> attributes(channels);
   tStatus2 status;
@@ -103,16 +113,29 @@ void BM_PlainRefreshAndFill(benchmark::State& state) {
     a.high.setDefaultValue(10.0, status);
     a.low.setDefaultValue(-10.0, status);
     a.terminal.setDefaultValue(10083, status);
+    a.participation.setDefaultValue(1, status);
+    a.inputSource.setDefaultValue(nArbo200::tString(u"ai0"), status);
   }
   std::vector<nHolvar100::tAIFrontEndChannelRecord> records;
   for (auto _ : state) {
     records.clear();
     for (std::size_t i = 0; i < channels; ++i) {
+      tChannel& a = attributes[i];
       nHolvar100::tAIFrontEndChannelRecord record;
-      record.field5 = static_cast<std::int32_t>(attributes[i].high.getCoercedValue(status) -
-                                                attributes[i].low.getCoercedValue(status));
-      record.field6 = attributes[i].terminal.getCoercedValue(status);
-      record.field7 = attributes[i].coupling.getCoercedValue(status);
+      record.range.low.mantissa = static_cast<std::int32_t>(a.low.coerced());
+      record.range.high.mantissa = static_cast<std::int32_t>(a.high.coerced());
+      record.field5 = a.terminal.getCoercedValue(status);
+      record.field6 = a.coupling.getCoercedValue(status);
+      record.field7 = a.bridge.getCoercedValue(status);
+      record.field8 = a.lowpass.getCoercedValue(status);
+      record.field9 = a.participation.getCoercedValue(status);
+      record.field10 = a.onBoard.getCoercedValue(status);
+      record.field11 = a.sampleCount.getCoercedValue(status);
+      record.field12 = a.timingMode.getCoercedValue(status);
+      record.field13 = a.transferMode.getCoercedValue(status) + a.transferCondition.getCoercedValue(status);
+      record.field14 = a.blockSize.getCoercedValue(status) + a.bufferSetting.getCoercedValue(status);
+      record.field15 = a.scanWord.getCoercedValue(status);
+      record.field18 = static_cast<std::int32_t>(a.inputSource.getCoercedValue(status).size());
       record.lastEntry = i + 1 == channels ? 1u : 0u;
       records.push_back(record);
     }

@@ -23,6 +23,7 @@ HOLVARU_DEFINE_BROKER_CLASS(tUSB_Lxxx_AOCalibrationDataRetriever, "nHoldex100::t
 namespace {
 
 using nHoldex100::nRetrieverDetail::readChannelAttribute;
+using nHoldex100::nRetrieverDetail::refreshedChannelAttribute;
 using nHolvar100::raiseStatus;
 using nHolvar100::storeStatus;
 using nWenda100::tStatus2;
@@ -143,17 +144,19 @@ float tBase_USB_Lxxx_CalibrationDataRetriever::blockFloat(std::uint64_t offset, 
 void tUSB_Lxxx_AICalibrationDataRetriever::getScalingCoefficients(nArbo200::tVector<double>& coefficients,
                                                                   nArbo200::iChannelExpert* channel, tStatus2& status) {
   double lower = 0.0, upper = 0.0;
-  nArbo200::tString name;
+  const nArbo200::tString* name = nullptr;
   std::int32_t usage = 0, terminal = 0;
   if (!readChannelAttribute(channel, 6166, lower, status, kSource, __LINE__) ||
       !readChannelAttribute(channel, 6165, upper, status, kSource, __LINE__) ||
-      !readChannelAttribute(channel, 6389, name, status, kSource, __LINE__) ||
+      (name = refreshedChannelAttribute<nArbo200::tString>(channel, 6389, status, kSource, __LINE__)) == nullptr ||
       !readChannelAttribute(channel, 1685, usage, status, kSource, __LINE__) ||
       !readChannelAttribute(channel, kAttrTerminalConfiguration, terminal, status, kSource, __LINE__))
     return;
-  const std::size_t slash = name.find(nArbo200::tString(u"/"));
-  const nArbo200::tString local(slash == nArbo200::tString::npos ? name.view() : name.view().substr(slash + 1));
-  const nHolvar100::tPhysicalChannelEntry* entry = findEntry(deviceRecord(), local.c_str(), status);
+  // The local name is the tail of the attribute's own string, which stays
+  // terminated; a recompile allocates nothing for it.
+  const std::size_t slash = name->view().find(u'/');
+  const char16_t* local = name->c_str() + (slash == std::u16string_view::npos ? 0 : slash + 1);
+  const nHolvar100::tPhysicalChannelEntry* entry = findEntry(deviceRecord(), local, status);
   if (status.isFatal()) return;
   if (entry == nullptr) return static_cast<void>(raiseStatus(status, nHolvar100::kInvalidArgument, kSource, __LINE__));
   const std::uint32_t index = entry->physicalChannelNumber;

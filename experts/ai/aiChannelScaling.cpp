@@ -124,7 +124,7 @@ namespace {
 // without one reads as "anything else".
 std::uint32_t bridgeIndexOf(tPlexAttributeMap& map, nWenda100::tStatus2& status) {
   auto* bridge =
-      dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(map.getAttributePtr(kAttrAIBridgeConfiguration, status));
+      nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(map.getAttributePtr(kAttrAIBridgeConfiguration, status));
   if (bridge == nullptr) return bridgeConfigurationIndex(0, status);
   return bridgeConfigurationIndex(bridge->getCoercedValue(status), status);
 }
@@ -212,7 +212,7 @@ constexpr std::uint32_t kAutoZeroNeedsNoRescale = 0x80000000u;
 
 // The auto-zero sub-expert's mode (5984), when it is registered.
 nArbo200::tAttribute<std::int32_t>* autoZeroModeOf(tPlexAttributeMap& map, nWenda100::tStatus2& status) {
-  return dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(map.getAttributePtr(5984, status));
+  return nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(map.getAttributePtr(5984, status));
 }
 }  // namespace
 

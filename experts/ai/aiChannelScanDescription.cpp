@@ -390,9 +390,7 @@ void tAIChannelExpert::fillFrontEnd(tAIChannelScanDescription& description, cons
   description.negativeMux = static_cast<std::int32_t>(negative);
   description.muxIndex = muxIndex;
   description.sharedExcitationOption = references.sharedExcitationOption;
-  for (const std::uint32_t id : attributeHash())
-    if (nArbo200::iAttribute* attribute = _map.getAttributePtr(id, status); attribute != nullptr)
-      attribute->markVerified();
+  _map.markAllVerified();
   _noInput = positive == kNoInputMux ? 1 : 0;
   if (outputs.muxIndex != nullptr) *outputs.muxIndex = muxIndex;
   if (outputs.selectedRange != nullptr) *outputs.selectedRange = selected;

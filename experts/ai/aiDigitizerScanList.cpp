@@ -45,7 +45,7 @@ constexpr std::uint32_t kEveryScanCode = 2;
 
 template <class T>
 nArbo200::tAttribute<T>* ownAttribute(tAIChannelExpert& channel, nArbo200::tAttributeID id, tStatus2& status) {
-  return dynamic_cast<nArbo200::tAttribute<T>*>(channel.attributeMap().getAttributePtr(id, status));
+  return nTrell100::cast<nArbo200::tAttribute<T>>(channel.attributeMap().getAttributePtr(id, status));
 }
 
 void addChannelCoupling(nWenda100::tStatus2Description& description, const nArbo200::tString& name,
@@ -248,9 +248,9 @@ void tAIDigitizerSubExpert::checkSharedInputCoupling(const tAIDigitizerChannelNo
   if (entry == nullptr || entry->sharingKind != kSharingKindShared) return;
   for (const tAIDigitizerChannelNode* other = firstChannel(); other != nullptr; other = other->next()) {
     if (other == node || !(other->channel()->terminal().physicalChannelName() == physicalChannel)) continue;
-    auto* mine = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(channel.getAttribute(kAttrCoupling, status));
+    auto* mine = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(channel.getAttribute(kAttrCoupling, status));
     auto* theirs =
-        dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(other->channel()->getAttribute(kAttrCoupling, status));
+        nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(other->channel()->getAttribute(kAttrCoupling, status));
     if (status.isFatal()) return;
     if (mine == nullptr || theirs == nullptr) {
       nHolvar100::raiseStatus(status, nHolvar100::kWrongObjectClass, kSource, __LINE__);

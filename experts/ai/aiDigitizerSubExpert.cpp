@@ -414,9 +414,9 @@ namespace {
 void storeCoerced(tAIChannelExpert& channel, nArbo200::tAttributeID id, std::uint32_t value, tStatus2& status) {
   if (status.isFatal()) return;
   nArbo200::iAttribute* attribute = channel.attributeMap().getAttributePtr(id, status);
-  if (auto* unsignedAttribute = dynamic_cast<nArbo200::tAttribute<std::uint32_t>*>(attribute)) {
+  if (auto* unsignedAttribute = nTrell100::cast<nArbo200::tAttribute<std::uint32_t>>(attribute)) {
     if (unsignedAttribute->coerced() != value) unsignedAttribute->setCoercedValue(value, status);
-  } else if (auto* signedAttribute = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(attribute)) {
+  } else if (auto* signedAttribute = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(attribute)) {
     const auto signedValue = static_cast<std::int32_t>(value);
     if (signedAttribute->coerced() != signedValue) signedAttribute->setCoercedValue(signedValue, status);
   }

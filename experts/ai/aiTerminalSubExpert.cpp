@@ -200,7 +200,10 @@ const nHolvar100::tPhysicalChannelEntry* tAITerminalSubExpert::getPhysicalChanne
     raiseOutOfMemory(status);
     return nullptr;
   }
-  if (_entry != nullptr && name == _entry->name) return _entry;
+  // The same spelling as the cached entry's needs no folding comparison.
+  if (_entry != nullptr &&
+      ((_entry->name != nullptr && name.view() == std::u16string_view(_entry->name)) || name == _entry->name))
+    return _entry;
   const nHolvar100::tPhysicalChannelEntry* found = nullptr;
   if (_device != nullptr && _device->channels != nullptr)
     found = nHolvar100::findAIPhysicalChannelEntry(*_device->channels, name.c_str(), status);
@@ -230,7 +233,11 @@ std::uint32_t tAITerminalSubExpert::getMeasurementTypeIndex(tStatus2& status) {
 
 std::uint32_t tAITerminalSubExpert::getChannelCategory(tStatus2& status) {
   if (status.isFatal()) return kChannelCategoryOther;
-  if (_physicalChannelName.find(u"_cjtemp") == 0) return kChannelCategoryColdJunction;
+  // A name opening with an ASCII unit other than the underscore cannot fold
+  // into the prefix, so the search only runs for the others.
+  const std::u16string_view name = _physicalChannelName.view();
+  const bool mayBeColdJunction = name.empty() || name.front() >= 0x80 || name.front() == u'_';
+  if (mayBeColdJunction && _physicalChannelName.find(u"_cjtemp") == 0) return kChannelCategoryColdJunction;
   const std::int32_t type = _measurementType.getDesiredValue();
   if (isOneOf(type, {10300, 10323, 15899, 15902, 15905, 15908})) return kChannelCategoryBridge;
   if (type == 10134) return kChannelCategoryCurrent;

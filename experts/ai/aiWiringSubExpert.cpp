@@ -131,7 +131,7 @@ const nHolvar100::tTerminalMapEntry* tAIWiringSubExpert::entryFor(std::uint32_t 
 }
 
 std::int32_t tAIWiringSubExpert::channelEnum(nArbo200::tAttributeID id, bool refresh, bool& found, tStatus2& status) {
-  auto* attribute = dynamic_cast<nArbo200::tAttribute<std::int32_t>*>(_channelMap->getAttributePtr(id, status));
+  auto* attribute = nTrell100::cast<nArbo200::tAttribute<std::int32_t>>(_channelMap->getAttributePtr(id, status));
   found = attribute != nullptr;
   if (attribute == nullptr) return 0;
   return refresh ? attribute->getCoercedValue(status) : attribute->getDesiredValue();

@@ -56,6 +56,12 @@ class tPlexAttributeMap : public nArbo200::iAttributeProvider {
   void addAttribute(nArbo200::iAttribute& attribute, nWenda100::tStatus2& status);
   // Refuses a list whose values lost an allocation, then adds it.
   void addStringVectorAttribute(tStringVectorAttribute& attribute, nWenda100::tStatus2& status);
+  // Marks every registered attribute verified, straight from the table: a
+  // recompile marks them all, and the hash's order does not matter to it.
+  void markAllVerified() noexcept {
+    for (const tEntry& entry : _table)
+      if (entry.attribute != nullptr) entry.attribute->markVerified();
+  }
   // The registered attributes' user values, in the hash's export order.
   void exportAttributes(nTrell100::iObjectWriter& writer, nWenda100::tStatus2& status) const;
 

@@ -15,12 +15,15 @@ namespace {
 
 using nArbo200::nDetail::raise;
 
-std::vector<std::uint8_t> externalize(nPavo100::iPrimitiveSettings& record) {
+// sizeHint, the size of the record's previous snapshot, saves the regrowth of
+// a buffer that repeated updates would otherwise pay every time.
+std::vector<std::uint8_t> externalize(nPavo100::iPrimitiveSettings& record, std::size_t sizeHint = 0) {
   nTrell100::tMemoryObjectWriter writer;
+  writer.reserve(sizeHint);
   std::int32_t status = 0;
   if (auto* externalizable = nTrell100::cast<nTrell100::iExternalizable>(&record); externalizable != nullptr)
     externalizable->writeExternal(writer, status);
-  return writer.bytes();
+  return writer.takeBytes();
 }
 
 std::uint32_t nextAnswer(std::vector<std::uint32_t>& sequence, std::uint32_t constant) {
@@ -241,7 +244,7 @@ void tFakeTaskFacade::updateSettings(nPavo100::iPrimitiveSettings& record, const
     call.primitiveID = record.getRuntimePrimitiveID(word);
     if (auto stored = find(call.primitiveID, environment); stored != _store.end()) {
       stored->record = &record;
-      stored->snapshots.push_back(externalize(record));
+      stored->snapshots.push_back(externalize(record, stored->snapshots.empty() ? 0 : stored->snapshots.back().size()));
       stored->reconfigures.push_back(reconfigure);
     } else {
       _audit.push_back({tAuditKind::kUpdateMissing, call.primitiveID, environment});

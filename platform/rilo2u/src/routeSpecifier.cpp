@@ -3,7 +3,11 @@
 #include "nRilo220/routeSpecifier.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "nRilo230/terminalOperationSpecifier.h"
 #include "rilo2uControl/routeSpecifier.h"
@@ -11,9 +15,18 @@
 
 namespace {
 
+// A call as recorded; its line is formatted only when the journal is read,
+// so a compile pays no formatting (kind and operation are literals).
+struct tJournalEntry {
+  const char* kind;
+  std::uint32_t id;
+  const char* operation;
+  std::string argument;
+};
+
 struct tState {
   std::mutex mutex;
-  std::vector<std::string> journal;
+  std::deque<tJournalEntry> journal;  // grows without moving what it holds
   std::int32_t expects = -1;
   std::uint32_t failCountdown = 0;
   std::int32_t failCode = 0;
@@ -31,12 +44,17 @@ std::string narrow(std::u16string_view text) {
   return out;
 }
 
-// Built by appending: gcc's -O3 sees a false overlap in chains of operator+.
-void record(const char* kind, std::uint32_t id, const char* operation, const std::string& argument) {
-  std::string line(kind);
-  line.append(" ").append(std::to_string(id)).append(": ").append(operation).append("(").append(argument).append(")");
+void record(const char* kind, std::uint32_t id, const char* operation, std::string argument) {
   std::lock_guard lock(state().mutex);
-  state().journal.push_back(std::move(line));
+  state().journal.push_back({kind, id, operation, std::move(argument)});
+}
+
+// Built by appending: gcc's -O3 sees a false overlap in chains of operator+.
+std::string format(const tJournalEntry& entry) {
+  std::string line(entry.kind);
+  line.append(" ").append(std::to_string(entry.id)).append(": ").append(entry.operation);
+  line.append("(").append(entry.argument).append(")");
+  return line;
 }
 
 std::uint32_t newRouteID() {
@@ -246,7 +264,10 @@ namespace rilo2uControl {
 
 std::vector<std::string> specifierJournal() {
   std::lock_guard lock(state().mutex);
-  return state().journal;
+  std::vector<std::string> lines;
+  lines.reserve(state().journal.size());
+  for (const tJournalEntry& entry : state().journal) lines.push_back(format(entry));
+  return lines;
 }
 
 void clearSpecifierJournal() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nTrell100/interfaces.h"
@@ -45,6 +46,9 @@ class tMemoryObjectWriter final : public iObjectWriter {
   void writeGUID(const tGUID& value, std::int32_t& status) override;
 
   const std::vector<std::uint8_t>& bytes() const noexcept { return _bytes; }
+  // A writer that knows its stream's size grows its buffer once.
+  void reserve(std::size_t size) { _bytes.reserve(size); }
+  std::vector<std::uint8_t> takeBytes() noexcept { return std::move(_bytes); }
   std::vector<tStreamKind> kinds() const;  // the kind of every value written, in order
 
  private:
