@@ -3,6 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bosku/allocator.h"
 #include "runtime/core/status.h"
 
@@ -98,8 +102,16 @@ template <std::uint32_t j>
 void rotateInto(double* rTop, double& rhsTop, double* row, double& rhsRow) {
   if (row[j] == 0.0) return;
   const double r = hypotenuse(rTop[j], row[j]);
+#if defined(__SSE2__)
+  // The divider bounds the fit: both quotients by r in one packed division,
+  // each lane rounded as its scalar division would be.
+  const __m128d cs = _mm_div_pd(_mm_set_pd(row[j], rTop[j]), _mm_set1_pd(r));
+  const double c = _mm_cvtsd_f64(cs);
+  const double s = _mm_cvtsd_f64(_mm_unpackhi_pd(cs, cs));
+#else
   const double c = rTop[j] / r;
   const double s = row[j] / r;
+#endif
   rTop[j] = r;
   row[j] = 0.0;
   for (std::uint32_t k = j + 1; k < kCubicCoefficientCount; ++k) {
