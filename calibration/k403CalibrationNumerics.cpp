@@ -3,6 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bosku/allocator.h"
 #include "runtime/core/status.h"
 
@@ -92,6 +96,47 @@ double hypotenuse(double x, double y) {
   return larger * std::sqrt(1.0 + ratio * ratio);
 }
 
+// Rotates `row` (entries j..3 and its right-hand side) into R's row j,
+// zeroing row[j]; an entry already zero needs no rotation.
+template <std::uint32_t j>
+void rotateInto(double* rTop, double& rhsTop, double* row, double& rhsRow) {
+  if (row[j] == 0.0) return;
+  const double r = hypotenuse(rTop[j], row[j]);
+#if defined(__SSE2__)
+  // The divider bounds the fit: both quotients by r in one packed division,
+  // each lane rounded as its scalar division would be.
+  const __m128d cs = _mm_div_pd(_mm_set_pd(row[j], rTop[j]), _mm_set1_pd(r));
+  const double c = _mm_cvtsd_f64(cs);
+  const double s = _mm_cvtsd_f64(_mm_unpackhi_pd(cs, cs));
+#else
+  const double c = rTop[j] / r;
+  const double s = row[j] / r;
+#endif
+  rTop[j] = r;
+  row[j] = 0.0;
+  for (std::uint32_t k = j + 1; k < kCubicCoefficientCount; ++k) {
+    const double top = rTop[k];
+    rTop[k] = c * top + s * row[k];
+    row[k] = c * row[k] - s * top;
+  }
+  const double top = rhsTop;
+  rhsTop = c * top + s * rhsRow;
+  rhsRow = c * rhsRow - s * top;
+}
+
+void rotateInto(std::uint32_t j, double* rTop, double& rhsTop, double* row, double& rhsRow) {
+  switch (j) {
+    case 0:
+      return rotateInto<0>(rTop, rhsTop, row, rhsRow);
+    case 1:
+      return rotateInto<1>(rTop, rhsTop, row, rhsRow);
+    case 2:
+      return rotateInto<2>(rTop, rhsTop, row, rhsRow);
+    default:
+      return rotateInto<3>(rTop, rhsTop, row, rhsRow);
+  }
+}
+
 }  // namespace
 
 void genCosWin(double* x, std::uint32_t n, const double (&coefficients)[2], std::uint32_t termCount, std::uint32_t flag,
@@ -168,25 +213,40 @@ void fitCubicLeastSquares(const tSweepTable& measured, const tSweepTable& ideal,
     at(i, 3) = m * m * m;
     rhs[i] = ideal[i];
   }
-  // R is the upper triangle the rotations leave in the first four rows.
-  for (std::uint32_t j = 0; j < kColumns; ++j) {
-    for (std::uint32_t i = j + 1; i < kRows; ++i) {
-      if (at(i, j) == 0.0) continue;
-      const double r = hypotenuse(at(j, j), at(i, j));
-      const double c = at(j, j) / r;
-      const double s = at(i, j) / r;
-      at(j, j) = r;
-      at(i, j) = 0.0;
-      for (std::uint32_t k = j + 1; k < kColumns; ++k) {
-        const double top = at(j, k);
-        at(j, k) = c * top + s * at(i, k);
-        at(i, k) = c * at(i, k) - s * top;
-      }
-      const double top = rhs[j];
-      rhs[j] = c * top + s * rhs[i];
-      rhs[i] = c * rhs[i] - s * top;
+  // Column j rotates row i at step i + j. Each column's chain through its
+  // diagonal is serial and slow (a division, a square root), but column j + 1
+  // needs row i only once column j is done with it, so the four chains run
+  // overlapped while every element still sees the same rotations in the same
+  // order as column by column.
+  constexpr std::uint32_t kSteadyFrom = 2 * kColumns - 1;  // column 3 starts on row 4
+  constexpr std::uint32_t kLastStep = kRows + kColumns - 2;
+  auto row = [&](std::uint32_t i) { return &design[i * kColumns]; };
+  auto step = [&](std::uint32_t t) {
+    for (std::uint32_t j = 0; j < kColumns; ++j) {
+      const std::uint32_t i = t - j;
+      if (t >= j && i > j && i < kRows) rotateInto(j, row(j), rhs[j], row(i), rhs[i]);
     }
+  };
+  for (std::uint32_t t = 1; t < kSteadyFrom; ++t) step(t);
+  // In the steady part every column is busy on a row below R, so R and the
+  // top of the right-hand side can stay in registers.
+  double r[kColumns][kColumns];
+  double top[kColumns];
+  for (std::uint32_t i = 0; i < kColumns; ++i) {
+    for (std::uint32_t k = 0; k < kColumns; ++k) r[i][k] = at(i, k);
+    top[i] = rhs[i];
   }
+  for (std::uint32_t t = kSteadyFrom; t < kRows; ++t) {
+    rotateInto<0>(r[0], top[0], row(t), rhs[t]);
+    rotateInto<1>(r[1], top[1], row(t - 1), rhs[t - 1]);
+    rotateInto<2>(r[2], top[2], row(t - 2), rhs[t - 2]);
+    rotateInto<3>(r[3], top[3], row(t - 3), rhs[t - 3]);
+  }
+  for (std::uint32_t i = 0; i < kColumns; ++i) {
+    for (std::uint32_t k = 0; k < kColumns; ++k) at(i, k) = r[i][k];
+    rhs[i] = top[i];
+  }
+  for (std::uint32_t t = kRows; t <= kLastStep; ++t) step(t);
   tCubicFit solved{};
   for (std::uint32_t j = kColumns; j-- > 0;) {
     double sum = rhs[j];

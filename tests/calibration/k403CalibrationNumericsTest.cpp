@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -356,6 +357,90 @@ TEST(FitCubicLeastSquares, ASingularFitGoesUnreportedWithNonFiniteCoefficients) 
   const tCubicFit c = fit(flat, sweepPoints(0.0, 1.0), status);
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_FALSE(std::isfinite(c[3]) && std::isfinite(c[2]) && std::isfinite(c[1]) && std::isfinite(c[0]));
+}
+
+// The rotations column by column, row by row, written plainly: the fit may
+// schedule them differently but must give the same bits.
+tCubicFit referenceFit(const tSweepTable& measured, const tSweepTable& ideal) {
+  double a[kSweepPointCount][4];
+  double b[kSweepPointCount];
+  for (std::uint32_t i = 0; i < kSweepPointCount; ++i) {
+    const double m = measured[i];
+    a[i][0] = 1.0;
+    a[i][1] = m;
+    a[i][2] = m * m;
+    a[i][3] = m * m * m;
+    b[i] = ideal[i];
+  }
+  for (std::uint32_t j = 0; j < 4; ++j) {
+    for (std::uint32_t i = j + 1; i < kSweepPointCount; ++i) {
+      if (a[i][j] == 0.0) continue;
+      const double x = std::fabs(a[j][j]);
+      const double y = std::fabs(a[i][j]);
+      const double larger = x > y ? x : y;
+      const double ratio = (x > y ? y : x) / larger;
+      const double r = larger * std::sqrt(1.0 + ratio * ratio);
+      const double c = a[j][j] / r;
+      const double s = a[i][j] / r;
+      a[j][j] = r;
+      a[i][j] = 0.0;
+      for (std::uint32_t k = j + 1; k < 4; ++k) {
+        const double top = a[j][k];
+        a[j][k] = c * top + s * a[i][k];
+        a[i][k] = c * a[i][k] - s * top;
+      }
+      const double top = b[j];
+      b[j] = c * top + s * b[i];
+      b[i] = c * b[i] - s * top;
+    }
+  }
+  tCubicFit solved{};
+  for (std::uint32_t j = 4; j-- > 0;) {
+    double sum = b[j];
+    for (std::uint32_t k = j + 1; k < 4; ++k) sum -= a[j][k] * solved[k];
+    solved[j] = sum / a[j][j];
+  }
+  return solved;
+}
+
+// Random sweeps of many scales, with exact zeros (skipped rotations, a zero
+// diagonal), repeated points and constant tables (singular fits, NaN and
+// infinities), and magnitudes whose cubes overflow.
+TEST(FitCubicLeastSquares, GivesTheBitsOfThePlainRotationOrder) {
+  std::mt19937_64 random(26118);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> pick(0, 9);
+  const double scales[] = {1e-120, 1e-3, 1.0, 3e4, 1e110, 1e200};
+  std::uint32_t checked = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const double scale = scales[trial % 6];
+    tSweepTable m;
+    tSweepTable y;
+    const int kind = pick(random);
+    for (std::uint32_t i = 0; i < kSweepPointCount; ++i) {
+      m[i] = scale * unit(random);
+      y[i] = unit(random) * (trial % 2 == 0 ? 1.0 : scale);
+      if (kind == 1 && pick(random) < 3) m[i] = 0.0;
+      if (kind == 2 && pick(random) < 3) m[i] = -0.0;
+      if (kind == 3 && pick(random) < 3) y[i] = 0.0;
+      if (kind == 4) m[i] = (i % 3) * scale;
+    }
+    if (kind == 5) m.fill(scale);
+    if (kind == 6) m.fill(0.0);
+    if (kind == 7) m[static_cast<std::uint32_t>(pick(random))] = 0.0;
+    if (kind == 8) m[1] = m[2] = m[3] = 0.0;
+    tStatus2 status;
+    const tCubicFit got = fit(m, y, status);
+    ASSERT_EQ(status.getCode(), 0);
+    const tCubicFit expected = referenceFit(m, y);
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(expected[k]))
+          << trial << " " << k << " " << got[k] << " " << expected[k];
+    }
+    if (!std::isfinite(expected[3])) ++checked;
+  }
+  // The singular and overflowing kinds did come out non-finite.
+  EXPECT_GT(checked, 300u);
 }
 
 TEST(FitCubicLeastSquares, AllocationFailuresAndErrorsWriteNothing) {
