@@ -14,6 +14,7 @@
 #include "experts/ai/aiDigitizerSubExpert.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "ferrouControl/configurationObjects.h"
+#include "fuzzInput.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "runtime/core/statusCodes.h"
@@ -21,12 +22,10 @@
 
 namespace {
 
+using holvaruFuzz::check;
+
 using nWenda100::tStatus2;
 using tString = nArbo200::tString;
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The product's record, or a copy whose front end has the capacity given.
 struct tRecord {
