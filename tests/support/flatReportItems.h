@@ -1,5 +1,6 @@
 #pragma once
-// flatReportItems: a status's report items as {tag, value} pairs, for tests that compare whole reports.
+// flatReportItems: a status's report items as {tag, value} pairs, for tests that compare whole
+// reports in one expectation.
 
 #include <cstdint>
 #include <utility>
