@@ -54,8 +54,7 @@ void describeTimebase(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& desc
   description.addPropertyIDItem(kTagAttributeID, ids[2]);
   description.addIntegerItem(kTagAttributeValue, timebase.prescaler.coerced());
   description.addPropertyIDItem(kTagAttributeID, 5269);
-  nHolvar100::nQVGarrow_1_0::addDoubleReportItem(kTagAttributeValue, masterRate, description,
-                                                 description.ownStatus());
+  nHolvar100::nQVGarrow_1_0::addDoubleReportItem(kTagAttributeValue, masterRate, description, description.ownStatus());
 }
 
 void fillTimebaseResolver(nHolvar100::tC8051TimebaseResolverParameters& block,
