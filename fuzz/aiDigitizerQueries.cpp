@@ -14,40 +14,27 @@
 #include "experts/ai/aiDigitizerSubExpert.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "ferrouControl/configurationObjects.h"
+#include "fuzzInput.h"
 #include "halmuControl/experts.h"
 #include "halmuControl/taskFacade.h"
 #include "runtime/core/statusCodes.h"
+#include "scanCapacityRecord.h"
 #include "skarvuControl/protocols.h"
 
 namespace {
 
+using holvaruFuzz::check;
+
 using nWenda100::tStatus2;
 using tString = nArbo200::tString;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
 // The product's record, or a copy whose front end has the capacity given.
-struct tRecord {
-  tRecord(std::uint32_t product, std::uint32_t capacity) {
+struct tRecord : holvaruTest::tScanCapacityRecord {
+  tRecord(std::uint32_t product, std::uint32_t capacity) : tScanCapacityRecord(find(product), capacity) {}
+  static const nHolvar100::tDeviceDescription& find(std::uint32_t product) {
     tStatus2 status;
-    device = *nHolvar100::findDeviceDescription(product, status);
-    ai = *device.ai;
-    converter = *ai.converter;
-    frontEnd = *converter.frontEnd;
-    if (frontEnd.scanBlock != nullptr) scan = *frontEnd.scanBlock;
-    scan.scanListCapacity = capacity;
-    frontEnd.scanBlock = &scan;
-    converter.frontEnd = &frontEnd;
-    ai.converter = &converter;
-    device.ai = &ai;
+    return *nHolvar100::findDeviceDescription(product, status);
   }
-  nHolvar100::tDeviceDescription device{};
-  nHolvar100::tAIDescription ai{};
-  nHolvar100::tAIConverterDescription converter{};
-  nHolvar100::tAIFrontEndDescription frontEnd{};
-  nHolvar100::tAIScanBlock scan{};
 };
 
 class tReader {

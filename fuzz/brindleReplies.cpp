@@ -13,16 +13,15 @@
 
 #include "devices/thermocouple/brindleScaling.h"
 #include "devices/thermocouple/plexBrindleDevice.h"
+#include "fuzzInput.h"
 #include "win32Control/hid.h"
 
 namespace {
 
+using holvaruFuzz::check;
+
 constexpr char kPath[] = "\\\\?\\hid#fuzz&mi_00";
 using tBytes = std::vector<std::uint8_t>;
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::uint32_t le(const tBytes& b, std::size_t at, int n) {
   std::uint32_t v = 0;

@@ -14,34 +14,20 @@
 #include <vector>
 
 #include "experts/counter/c8051PulseTrainUpdate.h"
+#include "fuzzInput.h"
 #include "halmuControl/taskFacade.h"
 #include "nTrell100/objectStream.h"
 
 namespace {
+
+using holvaruFuzz::check;
+using holvaruFuzz::tBytes;
 
 using nHoldex100::tC8051OutputCounterPulseTrainUpdateDataSpecification;
 using nHoldex100::tC8051OutputCounterPulseTrainUpdateScaler;
 
 constexpr std::uint8_t kUntouched = 0xA5;
 constexpr std::size_t kMaximumRecords = 64;
-
-struct tBytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  template <class T>
-  T take() {
-    T value{};
-    const std::size_t n = size < sizeof(T) ? size : sizeof(T);
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-  }
-};
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
 
 std::uint32_t periodOf(std::uint32_t mode) { return mode == 202 ? 65536u : mode == 74 ? 256u : 0u; }
 

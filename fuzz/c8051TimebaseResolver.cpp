@@ -14,36 +14,22 @@
 #include <cstring>
 
 #include "experts/counter/c8051TimebaseScalers.h"
+#include "fuzzInput.h"
 #include "gantuControl/c8051Firmware.h"
 #include "nTrell100/objectStream.h"
 #include "runtime/counter/c8051TimebaseResolverSupervisor.h"
 
 namespace {
 
-constexpr std::uint32_t kTarget = 9;
+using holvaruFuzz::check;
+using holvaruFuzz::tBytes;
 
-struct tBytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  template <class T>
-  T take() {
-    T value{};
-    const std::size_t n = size < sizeof(T) ? size : sizeof(T);
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-  }
-};
+constexpr std::uint32_t kTarget = 9;
 
 std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
   std::uint32_t v = 0;
   for (std::size_t i = 4; i-- > 0;) v = v << 8 | b[at + i];
   return v;
-}
-
-void check(bool holds) {
-  if (!holds) std::abort();
 }
 
 void readScaler(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 #include "nWenda100/description.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusCodes.h"
+#include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
 
@@ -18,25 +19,6 @@ constexpr std::int32_t kItemExistingChannel = 0;
 constexpr std::int32_t kItemNewChannel = 31;
 constexpr std::int32_t kItemPhysicalChannel = 108;
 constexpr std::int32_t kItemDevice = 1;
-
-std::u16string guidText(const nTrell100::tGUID& guid) {
-  static constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::u16string text;
-  auto put = [&text](std::uint64_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(value >> (4 * i)) & 0xF]);
-  };
-  put(guid.data1, 8);
-  text.push_back(u'-');
-  put(guid.data2, 4);
-  text.push_back(u'-');
-  put(guid.data3, 4);
-  text.push_back(u'-');
-  for (int i = 0; i < 8; ++i) {
-    if (i == 2) text.push_back(u'-');
-    put(guid.data4[i], 2);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -94,9 +76,10 @@ tBrindleAIChannelExpert* tBrindleDigitizerSubExpert::createChannelExpert(
                               nWenda100::tIntrinsicTypeReportable<std::u16string>(channelName.toU16String()), ignored);
     description.addReportItem(kItemPhysicalChannel,
                               nWenda100::tIntrinsicTypeReportable<std::u16string>(physical.toU16String()), ignored);
-    description.addReportItem(
-        kItemDevice, nWenda100::tIntrinsicTypeReportable<std::u16string>(guidText(configuration.getComponentGUIDRef())),
-        ignored);
+    description.addReportItem(kItemDevice,
+                              nWenda100::tIntrinsicTypeReportable<std::u16string>(
+                                  nHolvar100::nQVGarrow_1_0::guidText(configuration.getComponentGUIDRef(), false)),
+                              ignored);
     nHolvar100::raiseStatus(status, nHolvar100::kPhysicalChannelInUse, kSource, __LINE__, &description);
     return nullptr;
   }

@@ -1,6 +1,6 @@
 #include "experts/counter/c8051BaseMeasurementWithTimebaseExpert.h"
 
-#include "nPavo100/environmentID.h"
+#include "experts/counter/c8051TimebaseResolverRecord.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusDescriptions.h"
 
@@ -15,7 +15,6 @@ using nHolvar100::nQVGarrow_1_0::kTagAttributeValue;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tC8051BaseMeasurementWithTimebaseExpert";
-constexpr char kResolverSupervisor[] = "nHolvar100::tC8051TimebaseResolverSupervisor";
 constexpr std::int32_t kTimebaseInconsistent = -200133;
 constexpr std::int32_t kMinimumNotBelowMaximum = -200082;
 constexpr std::int32_t kObservedStates[] = {3, 8, 9};
@@ -43,12 +42,6 @@ void addF64Items(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& descripti
   nHolvar100::nQVGarrow_1_0::addDoubleReportItem(kTagAttributeValue, value, description, description.ownStatus());
 }
 
-void addU32Items(nHolvar100::nQVGarrow_1_0::tGenericStatusDescription& description, nArbo200::tAttributeID id,
-                 std::uint32_t value) {
-  description.addPropertyIDItem(kTagAttributeID, id);
-  description.addIntegerItem(kTagAttributeValue, value);
-}
-
 }  // namespace
 
 tC8051BaseMeasurementWithTimebaseExpert::tC8051BaseMeasurementWithTimebaseExpert(
@@ -64,14 +57,7 @@ tC8051BaseMeasurementWithTimebaseExpert::tC8051BaseMeasurementWithTimebaseExpert
 }
 
 tC8051BaseMeasurementWithTimebaseExpert::~tC8051BaseMeasurementWithTimebaseExpert() {
-  tStatus2 local;
-  if (_facade != nullptr) {
-    if (_resolverAdded != 0) _facade->removeSettings(_resolverID, nPavo100::tEnvironmentID(1, 0), local);
-    if (_resolverID != nArbo200::kInvalidPrimitiveID) {
-      tStatus2 release;
-      _facade->releasePrimitiveID(_resolverID, release);
-    }
-  }
+  releaseTimebaseResolver(_facade, _resolverID, _resolverAdded);
   if (_registrar != nullptr) {
     for (std::int32_t state : kObservedStates) {
       tStatus2 unregister;
@@ -168,56 +154,28 @@ void tC8051BaseMeasurementWithTimebaseExpert::configureTimebase(tStatus2& status
   if (status.isFatal()) return;
   if (_live.units == nullptr || _live.inputTerminal == nullptr || _live.inputEdge == nullptr)
     return (void)raiseStatus(status, kInvalidArgument, kSource, __LINE__);
-  auto& rate = _timebaseGroup.timebaseRate;
-  auto& divisor = _timebaseGroup.masterTimebaseDivisor;
-  auto& prescaler = _timebaseGroup.prescaler;
-  const bool rateGiven = rate.isUserSet();
-  const bool divisorGiven = divisor.isUserSet();
-  const bool prescalerGiven = prescaler.isUserSet();
+  const tC8051TimebaseAttributes timebase{_timebaseGroup.timebaseRate, _timebaseGroup.masterTimebaseDivisor,
+                                          _timebaseGroup.prescaler};
   const double master = _timebase != nullptr ? _timebase->masterFrequency() : 0.0;
 
   for (int n = 0; n < 4; ++n) _settings.terminals[n].line = kNoTerminal;
-  auto& block = _resolver.parameters;
-  block.counterIndex = _counter;
-  block.highTime = block.lowTime = block.minimum = block.maximum = 0.0;
-  block.timebaseRateSpecified = block.prescalerSpecified = block.masterTimebaseDivisorSpecified = 0;
-  std::int32_t code = 0;
-  _resolver.setRuntimePrimitiveID(_resolverID, code);
-  if (code < 0) return (void)nHolvar100::storeStatus(status, code);
-  block.targetPrimitiveID = static_cast<std::int32_t>(_primitiveID);
-  block.productNumber = _record != nullptr ? _record->productNumber : 0;
-  block.resolverMode = 1;
+  resetTimebaseResolver(_resolver, _resolverID, _counter, _primitiveID, _record, status);
+  if (status.isFatal()) return;
 
   tStatus2 unitsStatus;
   const std::uint32_t units = unitsCode(_live.units->getDesiredValue(), unitsStatus);
-  const bool missing = units == kUnitsTicks && !rateGiven && !(divisorGiven && prescalerGiven);
-  const bool inconsistent = rateGiven && divisorGiven && prescalerGiven &&
-                            static_cast<double>(prescaler.getDesiredValue()) * rate.getDesiredValue() *
-                                    static_cast<double>(divisor.getDesiredValue()) !=
-                                master;
-  if (missing || inconsistent) {
+  if (timebaseMisspecified(timebase, units == kUnitsTicks, master)) {
     nHolvar100::nQVGarrow_1_0::tGenericStatusDescription description;
-    addF64Items(description, 6322, rate.coerced());
-    addU32Items(description, 6323, divisor.coerced());
-    addU32Items(description, 8761, prescaler.coerced());
-    addF64Items(description, 5269, _manager->timing().masterTimebaseRate.coerced());
+    describeTimebase(description, timebase, {6322, 6323, 8761}, _manager->timing().masterTimebaseRate.coerced());
     return (void)raiseStatus(status, kTimebaseInconsistent, kSource, __LINE__, &description);
   }
   selectInputTerminal(status);
   if (status.isFatal()) return;
 
-  block.timebaseRateSpecified = rateGiven ? 1 : 0;
-  block.timebaseRate = rate.getDesiredValue();
-  block.prescalerSpecified = prescalerGiven ? 1 : 0;
-  block.prescaler = prescaler.getDesiredValue();
-  block.masterTimebaseDivisorSpecified = divisorGiven ? 1 : 0;
-  block.masterTimebaseDivisor = divisor.getDesiredValue();
+  fillTimebaseResolver(_resolver.parameters, timebase);
   if (units == 0) return (void)nHolvar100::mergeStatus(status, unitsStatus);
-  block.units = units;
-  const nPavo100::tEnvironmentID environment(1, 0);
-  if (_resolverAdded != 0) return _facade->updateSettings(_resolver, environment, 1, status);
-  _facade->addSettings(_resolver, kResolverSupervisor, environment, status);
-  if (status.isNotFatal()) _resolverAdded = 1;
+  _resolver.parameters.units = units;
+  storeTimebaseResolver(_facade, _resolver, _resolverAdded, status);
 }
 
 void tC8051BaseMeasurementWithTimebaseExpert::updateMeasurementLimits(nArbo200::tAttribute<std::int32_t>* first,

@@ -82,11 +82,11 @@ void tGenericStatusDescription::addStringItem(std::int32_t tag, const std::u16st
   addStringReportItem(tag, value, *this, _ownStatus);
 }
 
-std::u16string guidReportText(const nTrell100::tGUID& guid) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  std::u16string text = u"{";
-  auto put = [&text](std::uint64_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(value >> (4 * i)) & 0xF]);
+std::u16string guidText(const nTrell100::tGUID& guid, bool upperCase) {
+  const char16_t* digits = upperCase ? u"0123456789ABCDEF" : u"0123456789abcdef";
+  std::u16string text;
+  auto put = [&text, digits](std::uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) text.push_back(digits[(value >> (4 * i)) & 0xF]);
   };
   put(guid.data1, 8);
   text.push_back(u'-');
@@ -98,9 +98,10 @@ std::u16string guidReportText(const nTrell100::tGUID& guid) {
     if (i == 2) text.push_back(u'-');
     put(guid.data4[i], 2);
   }
-  text.push_back(u'}');
   return text;
 }
+
+std::u16string guidReportText(const nTrell100::tGUID& guid) { return u"{" + guidText(guid, true) + u"}"; }
 
 void tGenericStatusDescription::addDeviceItem(const nTrell100::tGUID& deviceGUID) {
   addStringReportItem(kTagDeviceName, guidReportText(deviceGUID), *this, _ownStatus);

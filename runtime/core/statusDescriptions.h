@@ -32,6 +32,8 @@ inline constexpr std::int32_t kTagDocumentationKey = 435;
 using nWenda100::tStatus2;
 using nWenda100::tStatus2Description;
 
+// A GUID's digits without braces: "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", in either case.
+std::u16string guidText(const nTrell100::tGUID& guid, bool upperCase);
 // A GUID as reports show it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 std::u16string guidReportText(const nTrell100::tGUID& guid);
 

@@ -67,17 +67,12 @@ using holvaruTest::tK403Record;
 using holvaruTest::tScriptedBoardCalibrator;
 using nHolvar100::tEmbeddedK403CalibrationManager;
 using nHolvar100::tEmbeddedK403CalibrationManagerTestAccess;
+using nHolvaruTest::bigEndian;
 using nHolvaruTest::tQBayImageBuilder;
 using nWenda100::tStatus2;
 
 constexpr std::uint32_t kK407 = 29146;
 constexpr char kScripted[] = "holvaruTest::tScriptedBoardCalibrator";
-
-std::vector<std::uint8_t> bigEndian(std::uint64_t value, int bytes) {
-  std::vector<std::uint8_t> out;
-  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  return out;
-}
 
 class K403Manager : public ::testing::Test {
  protected:

@@ -28,18 +28,13 @@ using holvaruTest::tK403Model;
 using holvaruTest::tK403Record;
 using nHolvar100::tEmbeddedK403CalibrationManager;
 using nHolvar100::tEmbeddedK403CalibrationManagerTestAccess;
+using nHolvaruTest::bigEndian;
 using nHolvaruTest::tQBayImageBuilder;
 using nWenda100::tStatus2;
 namespace keys = nHolvar100::nQBayKeys;
 
 constexpr std::uint32_t kK407 = 29146;
 constexpr std::int64_t kNow = 3'600'000'001;  // odd: its half second rounds up to the even one
-
-std::vector<std::uint8_t> bigEndian(std::uint64_t value, int bytes) {
-  std::vector<std::uint8_t> out;
-  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  return out;
-}
 
 class K403SelfCalibration : public ::testing::Test {
  protected:

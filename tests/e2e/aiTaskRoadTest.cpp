@@ -265,6 +265,11 @@ TEST_F(AITaskRoad, USBL502BufferedTaskThenOnDemand) {
   const std::uint32_t dmaID = covauControl::primitiveIDOf(dma());
   auto lists = task->controls(status);
   ASSERT_EQ(status.getCode(), 0);
+  // The DMA expert was asked for its operations of each phase once, in phase order.
+  std::vector<std::uint32_t> phases;
+  for (std::uint32_t slot : covauControl::slotsOf(dma()))
+    if (slot <= 3) phases.push_back(slot);
+  EXPECT_EQ(phases, (std::vector<std::uint32_t>{0, 1, 2, 3}));
   ASSERT_GE(lists.commit.size(), 2u);
   EXPECT_EQ(tOps(lists.commit.end() - 2, lists.commit.end()), (tOps{{subsystemID, 1}, {dmaID, 1}}));
   EXPECT_EQ(lists.start, (tOps{{dmaID, 2}, {subsystemID, 4100}, {subsystemID, 2}}));

@@ -8,6 +8,13 @@
 
 namespace nHolvaruTest {
 
+// The low bytes of value, most significant first.
+inline std::vector<std::uint8_t> bigEndian(std::uint64_t value, int bytes) {
+  std::vector<std::uint8_t> out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  return out;
+}
+
 // Plain bitwise checksums, independent of the module's tables.
 inline std::uint16_t referenceCRC16Byte(std::uint16_t crc, std::uint8_t byte) {
   crc ^= static_cast<std::uint16_t>(byte << 8);

@@ -20,6 +20,7 @@
 #include "runtime/core/deviceDescription.h"
 #include "runtime/core/saturatingConversions.h"
 #include "runtime/core/statusCodes.h"
+#include "scanCapacityRecord.h"
 #include "skarvuControl/protocols.h"
 #include "skarvuControl/scanning.h"
 
@@ -41,24 +42,7 @@ const tDeviceDescription* record(std::uint32_t product) {
 }
 
 // A copy of a record whose front end has a scan list of its own capacity.
-struct tSyntheticRecord {
-  explicit tSyntheticRecord(const tDeviceDescription& original, std::uint32_t capacity) : device(original) {
-    ai = *original.ai;
-    converter = *original.ai->converter;
-    frontEnd = *converter.frontEnd;
-    if (frontEnd.scanBlock != nullptr) scan = *frontEnd.scanBlock;
-    scan.scanListCapacity = capacity;
-    frontEnd.scanBlock = &scan;
-    converter.frontEnd = &frontEnd;
-    ai.converter = &converter;
-    device.ai = &ai;
-  }
-  tDeviceDescription device;
-  nHolvar100::tAIDescription ai{};
-  nHolvar100::tAIConverterDescription converter{};
-  nHolvar100::tAIFrontEndDescription frontEnd{};
-  nHolvar100::tAIScanBlock scan{};
-};
+using tSyntheticRecord = holvaruTest::tScanCapacityRecord;
 
 // "cA" to "cZ", then "cAA" on.
 std::u16string label(std::uint32_t i) {

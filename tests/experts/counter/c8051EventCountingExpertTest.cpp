@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "configurationObjectAudit.h"
+#include "c8051CounterFixture.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051EventCountingExpert.h"
 #include "experts/counter/c8051PositionMeasurementExpert.h"
@@ -56,28 +56,15 @@ class tExportedIDs final : public nTrell100::iObjectWriter {
   bool _next = false;
 };
 
-class C8051EventCounting : public tConfigurationObjectTest {
+class C8051EventCounting : public holvaruTest::tC8051CounterTest {
  protected:
   void SetUp() override {
-    tConfigurationObjectTest::SetUp();
-    ferrouControl::tObjectSeed seed;
-    seed.guid = terminals.dev1;
-    seed.u32Properties[kPropertyProductNumber] = 0x72CC;
-    configuration = ferrouControl::addConfigurationObject(seed);
-    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
-    expert->initialize(facade, configuration, status);
-  }
-  void TearDown() override {
-    expert.reset();
-    tConfigurationObjectTest::TearDown();
+    tC8051CounterTest::SetUp();
+    makeExpert(status);
   }
   // An event-counting channel on the physical channel, its expert made.
   tC8051EventCountingExpert* counting(const char16_t* physical) {
-    link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
-    link.configuration.setComponentGUID(terminals.dev1);
-    channel =
-        expert->createChannel(nArbo200::tString(u"count"), nArbo200::tPhysicalChannelConfigurationItr(&link), status);
-    if (channel == nullptr) return nullptr;
+    if (createChannel(u"count", physical) == nullptr) return nullptr;
     auto* type = dynamic_cast<nArbo200::tAttributeEnum<nZundra100::tUsageTypeCI>*>(
         channel->queryChannelAttributePtr(6304, status));
     tAttributeAccess::hostSet(*type, 10125, status);
@@ -86,18 +73,8 @@ class C8051EventCounting : public tConfigurationObjectTest {
         static_cast<tC8051CounterChannelExpert*>(channel)->applicationExpert());
   }
   static std::vector<std::pair<int, int>> pairsOf(const nHolvar100::tC8051CounterSettings& settings) {
-    std::vector<std::pair<int, int>> pairs;
-    for (const auto& t : settings.terminals) pairs.emplace_back(t.line, t.flag);
-    return pairs;
+    return holvaruTest::terminalPairs(settings);
   }
-
-  holvaruTest::tSimulatedTerminals terminals;
-  halmuControl::tFakeTaskFacade facade;
-  nFerro100::ItessaObject* configuration = nullptr;
-  std::unique_ptr<tC8051CounterDeviceExpert> expert;
-  nArbo200::tPhysicalChannelConfigurationLink link;
-  nArbo200::iChannelExpert* channel = nullptr;
-  tStatus2 status;
 };
 
 TEST_F(C8051EventCounting, EdgesOnTheSecondCounterFromAnInitialCount) {

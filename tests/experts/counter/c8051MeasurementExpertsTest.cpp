@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "configurationObjectAudit.h"
+#include "c8051CounterFixture.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051PositionMeasurementExpert.h"
 #include "experts/counter/c8051TimebaseMeasurementExperts.h"
@@ -60,20 +60,11 @@ std::vector<double> reportedDoubles(const tStatus2& status) {
   return values;
 }
 
-class C8051TimebaseMeasurement : public tConfigurationObjectTest {
+class C8051TimebaseMeasurement : public holvaruTest::tC8051CounterTest {
  protected:
   void SetUp() override {
-    tConfigurationObjectTest::SetUp();
-    ferrouControl::tObjectSeed seed;
-    seed.guid = terminals.dev1;
-    seed.u32Properties[kPropertyProductNumber] = 0x72CC;
-    configuration = ferrouControl::addConfigurationObject(seed);
-    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
-    expert->initialize(facade, configuration, status);
-  }
-  void TearDown() override {
-    expert.reset();
-    tConfigurationObjectTest::TearDown();
+    tC8051CounterTest::SetUp();
+    makeExpert(status);
   }
 
  public:
@@ -81,11 +72,7 @@ class C8051TimebaseMeasurement : public tConfigurationObjectTest {
   // made; the child, when given, is set first.
   template <class T>
   T* measure(const char16_t* physical, std::int32_t type, nArbo200::iChannelExpert* child = nullptr) {
-    link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
-    link.configuration.setComponentGUID(terminals.dev1);
-    channel =
-        expert->createChannel(nArbo200::tString(u"meas"), nArbo200::tPhysicalChannelConfigurationItr(&link), status);
-    if (channel == nullptr) return nullptr;
+    if (createChannel(u"meas", physical) == nullptr) return nullptr;
     if (child != nullptr) channel->setChildChannelExpert(child, status);
     auto* typeAttribute = dynamic_cast<nArbo200::tAttributeEnum<nZundra100::tUsageTypeCI>*>(
         channel->queryChannelAttributePtr(6304, status));
@@ -111,21 +98,11 @@ class C8051TimebaseMeasurement : public tConfigurationObjectTest {
         expert->timingExpert()->attributeProvider().getAttributePtr(id, s));
   }
   static std::vector<std::pair<int, int>> pairsOf(const nHolvar100::tC8051CounterSettings& settings) {
-    std::vector<std::pair<int, int>> pairs;
-    for (const auto& t : settings.terminals) pairs.emplace_back(t.line, t.flag);
-    return pairs;
+    return holvaruTest::terminalPairs(settings);
   }
   static std::vector<std::uint32_t> wordsOf(const nHolvar100::tC8051CounterSettings& s) {
     return {s.field3, s.field4, s.field5, s.field6, s.field7};
   }
-
-  holvaruTest::tSimulatedTerminals terminals;
-  halmuControl::tFakeTaskFacade facade;
-  nFerro100::ItessaObject* configuration = nullptr;
-  std::unique_ptr<tC8051CounterDeviceExpert> expert;
-  nArbo200::tPhysicalChannelConfigurationLink link;
-  nArbo200::iChannelExpert* channel = nullptr;
-  tStatus2 status;
 };
 
 TEST_F(C8051TimebaseMeasurement, PeriodInSecondsCommitsBothRecordsAndReadsTheTimebaseInEffect) {

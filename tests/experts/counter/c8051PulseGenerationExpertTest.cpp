@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "configurationObjectAudit.h"
+#include "c8051CounterFixture.h"
 #include "experts/counter/c8051CounterDeviceExpert.h"
 #include "experts/counter/c8051CounterTimingExpert.h"
 #include "experts/counter/c8051PulseGenerationExpert.h"
@@ -39,32 +39,15 @@ struct tAdder : nArbo200::iItemAdder<nPavo100::tControlOperation> {
 };
 
 std::vector<std::pair<int, int>> pairsOf(const nHolvar100::tC8051CounterSettings& s) {
-  std::vector<std::pair<int, int>> pairs;
-  for (const auto& t : s.terminals) pairs.emplace_back(t.line, t.flag);
-  return pairs;
+  return holvaruTest::terminalPairs(s);
 }
 std::vector<std::uint32_t> wordsOf(const nHolvar100::tC8051CounterSettings& s) {
   return {s.field3, s.field4, s.field5, s.field6, s.field7};
 }
 std::vector<std::uint32_t> furtherOf(const nHolvar100::tC8051CounterSettings& s) { return {s.field9, s.field10}; }
 
-// Report items flattened to {tag, value}: an attribute ID, an integer or a double.
-std::vector<std::pair<std::int32_t, double>> items(const tStatus2& status) {
-  std::vector<std::pair<std::int32_t, double>> flat;
-  if (status.getDescription() == nullptr) return flat;
-  for (const auto& item : status.getDescription()->getReportItems()) {
-    double value = 0.0;
-    if (item.kind == nWenda100::tReportKind::kPropertyID)
-      value = item.attributeID;
-    else if (!item.doubles.empty())
-      value = item.doubles[0];
-    else if (!item.integers.empty())
-      value = static_cast<double>(item.integers[0]);
-    flat.emplace_back(item.tag, value);
-  }
-  return flat;
-}
-using tItems = std::vector<std::pair<std::int32_t, double>>;
+using tItems = holvaruTest::tReportItems;
+tItems items(const tStatus2& status) { return holvaruTest::flatReportItems(status); }
 // The items before the channel name the device expert appends.
 tItems ownItems(const tStatus2& status) {
   tItems all = items(status);
@@ -72,33 +55,20 @@ tItems ownItems(const tStatus2& status) {
   return all;
 }
 
-class C8051PulseGeneration : public tConfigurationObjectTest {
+class C8051PulseGeneration : public holvaruTest::tC8051CounterTest {
  protected:
   void SetUp() override {
-    tConfigurationObjectTest::SetUp();
-    ferrouControl::tObjectSeed seed;
-    seed.guid = terminals.dev1;
-    seed.u32Properties[kPropertyProductNumber] = 0x72CC;
-    configuration = ferrouControl::addConfigurationObject(seed);
+    tC8051CounterTest::SetUp();
     reset();
   }
-  void TearDown() override {
-    expert.reset();
-    tConfigurationObjectTest::TearDown();
-  }
   void reset() {
-    expert.reset(new (std::nothrow) tC8051CounterDeviceExpert());
     tStatus2 s;
-    expert->initialize(facade, configuration, s);
+    makeExpert(s);
     ASSERT_EQ(s.getCode(), 0);
   }
   // A pulse channel of the output type on the physical channel, its expert made.
   tC8051PulseGenerationExpert* pulse(const char16_t* physical, std::int32_t type) {
-    link.configuration = nArbo200::tPhysicalChannelConfiguration(nArbo200::tString(physical));
-    link.configuration.setComponentGUID(terminals.dev1);
-    channel =
-        expert->createChannel(nArbo200::tString(u"pulse"), nArbo200::tPhysicalChannelConfigurationItr(&link), status);
-    if (channel == nullptr) return nullptr;
+    if (createChannel(u"pulse", physical) == nullptr) return nullptr;
     auto* output = dynamic_cast<nArbo200::tAttributeEnum<nZundra100::tUsageTypeCO>*>(
         channel->queryChannelAttributePtr(6325, status));
     tAttributeAccess::hostSet(*output, type, status);
@@ -111,14 +81,6 @@ class C8051PulseGeneration : public tConfigurationObjectTest {
     tStatus2 s;
     return *dynamic_cast<nArbo200::tAttribute<T>*>(expert->timingExpert()->attributeProvider().getAttributePtr(id, s));
   }
-
-  holvaruTest::tSimulatedTerminals terminals;
-  halmuControl::tFakeTaskFacade facade;
-  nFerro100::ItessaObject* configuration = nullptr;
-  std::unique_ptr<tC8051CounterDeviceExpert> expert;
-  nArbo200::tPhysicalChannelConfigurationLink link;
-  nArbo200::iChannelExpert* channel = nullptr;
-  tStatus2 status;
 };
 
 TEST_F(C8051PulseGeneration, APulseTrainInTimeCommitsBothRecordsAndReadsBackWhatTheResolverChose) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "experts/counter/c8051PulseTrainUpdate.h"
+#include "flatReportItems.h"
 #include "halmuControl/taskFacade.h"
 #include "nArbo200/runtimeHandles.h"
 #include "nTrell100/class.h"
@@ -82,23 +83,8 @@ std::vector<tTicks> scaleTicks(nFluv100::iScaler& scaler, const std::vector<tTic
   return out;
 }
 
-// Report items flattened to {tag, value}: an attribute ID, an integer or a double.
-std::vector<std::pair<std::int32_t, double>> items(const tStatus2& status) {
-  std::vector<std::pair<std::int32_t, double>> flat;
-  if (status.getDescription() == nullptr) return flat;
-  for (const auto& item : status.getDescription()->getReportItems()) {
-    double value = 0.0;
-    if (item.kind == nWenda100::tReportKind::kPropertyID)
-      value = item.attributeID;
-    else if (!item.doubles.empty())
-      value = item.doubles[0];
-    else if (!item.integers.empty())
-      value = static_cast<double>(item.integers[0]);
-    flat.emplace_back(item.tag, value);
-  }
-  return flat;
-}
-using tItems = std::vector<std::pair<std::int32_t, double>>;
+using tItems = holvaruTest::tReportItems;
+tItems items(const tStatus2& status) { return holvaruTest::flatReportItems(status); }
 
 TEST(C8051PulseTrainUpdate, DutyCycleAndFrequencyAreCheckedAgainstTheResolvedTimebase) {
   tUpdateFixture f;
