@@ -101,7 +101,13 @@ std::u16string guidText(const nTrell100::tGUID& guid, bool upperCase) {
   return text;
 }
 
-std::u16string guidReportText(const nTrell100::tGUID& guid) { return u"{" + guidText(guid, true) + u"}"; }
+// Appended piece by piece: gcc 12's optimiser misreads the concatenation's copies.
+std::u16string guidReportText(const nTrell100::tGUID& guid) {
+  std::u16string text(1, u'{');
+  text += guidText(guid, true);
+  text.push_back(u'}');
+  return text;
+}
 
 void tGenericStatusDescription::addDeviceItem(const nTrell100::tGUID& deviceGUID) {
   addStringReportItem(kTagDeviceName, guidReportText(deviceGUID), *this, _ownStatus);

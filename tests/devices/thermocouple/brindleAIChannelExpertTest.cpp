@@ -212,7 +212,9 @@ TEST_F(BrindleAIChannelExpert, TheCoefficientsAreRefreshedOnceStored) {
   ASSERT_EQ(status.getCode(), 0);
   EXPECT_EQ(sizes, std::vector<std::size_t>{2});
   strategy.setCode(-50150);
-  cold->attributes().getAttributePtr(6430, status)->clearVerified();
+  nArbo200::iAttribute* verified = cold->attributes().getAttributePtr(6430, status);
+  ASSERT_NE(verified, nullptr);
+  verified->clearVerified();
   tStatus2 failing;
   offset = 0;
   cold->setUpInputScaling(stream, offset, failing);

@@ -200,16 +200,25 @@ std::vector<std::string> itemsOf(const tStatus2& status) {
   if (status.getDescription() == nullptr) return out;
   for (const auto& item : status.getDescription()->getReportItems()) {
     std::string text = std::to_string(item.tag);
+    // Appended piece by piece: gcc 12's optimiser misreads concatenated temporaries.
     if (item.kind == tReportKind::kPropertyID) {
-      text += ":" + std::to_string(item.attributeID);
+      text += ':';
+      text += std::to_string(item.attributeID);
     } else if (item.kind == tReportKind::kWideString) {
-      text += "'" + std::string(item.strings.at(0).begin(), item.strings.at(0).end()) + "'";
+      text += '\'';
+      text.append(item.strings.at(0).begin(), item.strings.at(0).end());
+      text += '\'';
     } else if (item.kind == tReportKind::kEnum) {
-      text += ":" + std::to_string(item.attributeID) + "=";
-      for (std::size_t i = 0; i < item.integers.size(); ++i)
-        text += (i != 0 ? "," : "") + std::to_string(item.integers[i]);
+      text += ':';
+      text += std::to_string(item.attributeID);
+      text += '=';
+      for (std::size_t i = 0; i < item.integers.size(); ++i) {
+        if (i != 0) text += ',';
+        text += std::to_string(item.integers[i]);
+      }
     } else {
-      text += "=" + std::to_string(item.integers.at(0));
+      text += '=';
+      text += std::to_string(item.integers.at(0));
     }
     out.push_back(text);
   }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -105,10 +107,16 @@ class AIDigitizer : public tConfigurationObjectTest {
         ASSERT_NE(add(physical, label(n)), nullptr);
       }
   }
+  // A missing channel ends the run: every caller dereferences the answer.
   tAIChannelExpert* channel(std::uint32_t index) {
     const tAIDigitizerChannelNode* node = digitizer->firstChannel();
     for (; node != nullptr && index > 0; --index) node = node->next();
-    return node != nullptr ? node->channel() : nullptr;
+    tAIChannelExpert* expert = node != nullptr ? node->channel() : nullptr;
+    if (expert == nullptr) {
+      std::fprintf(stderr, "no channel at index %u\n", index);
+      std::abort();
+    }
+    return expert;
   }
   template <class T>
   nArbo200::tAttribute<T>* attribute(tAIChannelExpert* expert, std::uint32_t id) {
@@ -261,7 +269,9 @@ TEST_F(AIDigitizer, ASharedConverterTakesRepeatedInputsAndDisablingAnUnknownName
   digitizer->disableChannel(nArbo200::tString(u"DEV1/AI0"), status);
   ASSERT_EQ(digitizer->channelCount(), 1u);
   EXPECT_EQ(channel(0)->getChannelName().toU16String(), u"second");
-  EXPECT_EQ(digitizer->firstChannel()->previous, nullptr);
+  const tAIDigitizerChannelNode* first = digitizer->firstChannel();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->previous, nullptr);
 }
 
 TEST_F(AIDigitizer, ChainOrderingPutsEachProtocolAfterTheOneItNames) {
@@ -282,7 +292,13 @@ TEST_F(AIDigitizer, ChainOrderingPutsEachProtocolAfterTheOneItNames) {
     EXPECT_EQ(protocols[i],
               static_cast<nSkarv100::iSynchronousScanningProtocol*>(channel(i)->synchronousScanningProtocol()));
   // The list stays linked both ways.
-  EXPECT_EQ(digitizer->firstChannel()->next()->next()->previous, digitizer->firstChannel()->next());
+  const tAIDigitizerChannelNode* first = digitizer->firstChannel();
+  ASSERT_NE(first, nullptr);
+  const tAIDigitizerChannelNode* second = first->next();
+  ASSERT_NE(second, nullptr);
+  const tAIDigitizerChannelNode* third = second->next();
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->previous, second);
 }
 
 // ------------------------------------------------------------- task-wide values
@@ -420,8 +436,11 @@ TEST_F(AIDigitizer, ScanningProtocolsSetTheScanPeriodAndTrackAndHoldTheirTimes) 
   const double minimum = device->ai->converter->sampleDivisor / device->timebase->masterFrequency;
   ASSERT_GT(minimum, 3e-6);
   EXPECT_DOUBLE_EQ(result.scanPeriod, minimum);
-  for (std::uint32_t i = 0; i < 2; ++i)
-    EXPECT_EQ(skarvuControl::recordOf(channel(i)->synchronousScanningProtocol())->scanPeriodCalls, 1u);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const auto* record = skarvuControl::recordOf(channel(i)->synchronousScanningProtocol());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->scanPeriodCalls, 1u);
+  }
   EXPECT_EQ(result.scanningMode, kScanningModeTrackHold);
   EXPECT_DOUBLE_EQ(result.trackHoldTimeA, 5e-6);
   EXPECT_DOUBLE_EQ(result.trackHoldTimeB, 4e-6);

@@ -311,6 +311,7 @@ TEST_F(C8051TimebaseMeasurement, CommonMeasurementChecks) {
        [](C8051TimebaseMeasurement& t) {
          auto* device6252 =
              dynamic_cast<nArbo200::tAttribute<std::uint64_t>*>(t.expert->queryDeviceAttributePtr(6252, t.status));
+         ASSERT_NE(device6252, nullptr);
          tAttributeAccess::forceDesired(*device6252, std::uint64_t{3}, nArbo200::kValueStateUserSet);
          tAttributeAccess::forceDesired(t.attribute<std::int32_t>(512), 10000, nArbo200::kValueStateUserSet);
        },

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -34,7 +36,15 @@ struct tScalerDeleter {
 };
 using tScalerPtr = std::unique_ptr<nFluv100::iScaler, tScalerDeleter>;
 
-tUpdateScaler* asUpdate(const tScalerPtr& scaler) { return nTrell100::cast<tUpdateScaler>(scaler->getScalerObject()); }
+// A scaler of another class ends the run: every caller dereferences the answer.
+tUpdateScaler* asUpdate(const tScalerPtr& scaler) {
+  tUpdateScaler* update = nTrell100::cast<tUpdateScaler>(scaler->getScalerObject());
+  if (update == nullptr) {
+    std::fprintf(stderr, "not an update scaler\n");
+    std::abort();
+  }
+  return update;
+}
 
 // A resolver primitive whose rate query answers 24 MHz, and the data
 // specification as the pulse generation expert leaves it after a compile.
