@@ -137,6 +137,32 @@ void rotateInto(std::uint32_t j, double* rTop, double& rhsTop, double* row, doub
   }
 }
 
+// The design matrix [1, m, m^2, m^3] of the measured points, row by row,
+// and the ideal values as the right-hand side.
+void fillDesign(const tSweepTable& measured, const tSweepTable& ideal, double* design, double* rhs) {
+  for (std::uint32_t i = 0; i < kSweepPointCount; ++i) {
+    const double m = measured[i];
+    double* row = design + i * kCubicCoefficientCount;
+    row[0] = 1.0;
+    row[1] = m;
+    row[2] = m * m;
+    row[3] = m * m * m;
+    rhs[i] = ideal[i];
+  }
+}
+
+// The coefficients from R, the upper triangle in the first four rows.
+tCubicFit backSubstitute(const double* design, const double* rhs) {
+  tCubicFit solved{};
+  for (std::uint32_t j = kCubicCoefficientCount; j-- > 0;) {
+    double sum = rhs[j];
+    for (std::uint32_t k = j + 1; k < kCubicCoefficientCount; ++k)
+      sum -= design[j * kCubicCoefficientCount + k] * solved[k];
+    solved[j] = sum / design[j * kCubicCoefficientCount + j];
+  }
+  return solved;
+}
+
 }  // namespace
 
 void genCosWin(double* x, std::uint32_t n, const double (&coefficients)[2], std::uint32_t termCount, std::uint32_t flag,
@@ -205,14 +231,7 @@ void fitCubicLeastSquares(const tSweepTable& measured, const tSweepTable& ideal,
   const auto rhs = allocateArray<double>(kRows, status, __LINE__);
   if (status.isFatal()) return;
   auto at = [&](std::uint32_t row, std::uint32_t column) -> double& { return design[row * kColumns + column]; };
-  for (std::uint32_t i = 0; i < kRows; ++i) {
-    const double m = measured[i];
-    at(i, 0) = 1.0;
-    at(i, 1) = m;
-    at(i, 2) = m * m;
-    at(i, 3) = m * m * m;
-    rhs[i] = ideal[i];
-  }
+  fillDesign(measured, ideal, &design[0], &rhs[0]);
   // Column j rotates row i at step i + j. Each column's chain through its
   // diagonal is serial and slow (a division, a square root), but column j + 1
   // needs row i only once column j is done with it, so the four chains run
@@ -247,13 +266,7 @@ void fitCubicLeastSquares(const tSweepTable& measured, const tSweepTable& ideal,
     rhs[i] = top[i];
   }
   for (std::uint32_t t = kRows; t <= kLastStep; ++t) step(t);
-  tCubicFit solved{};
-  for (std::uint32_t j = kColumns; j-- > 0;) {
-    double sum = rhs[j];
-    for (std::uint32_t k = j + 1; k < kColumns; ++k) sum -= at(j, k) * solved[k];
-    solved[j] = sum / at(j, j);
-  }
-  coefficients = solved;
+  coefficients = backSubstitute(&design[0], &rhs[0]);
 }
 
 }  // namespace nHolvar100
