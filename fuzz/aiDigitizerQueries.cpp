@@ -23,7 +23,7 @@
 
 namespace {
 
-using holvaruFuzz::check;
+using nFuzz::check;
 
 using nWenda100::tStatus2;
 using tString = nArbo200::tString;

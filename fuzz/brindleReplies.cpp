@@ -18,7 +18,7 @@
 
 namespace {
 
-using holvaruFuzz::check;
+using nFuzz::check;
 
 constexpr char kPath[] = "\\\\?\\hid#fuzz&mi_00";
 using tBytes = std::vector<std::uint8_t>;

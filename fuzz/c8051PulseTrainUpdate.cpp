@@ -20,8 +20,8 @@
 
 namespace {
 
-using holvaruFuzz::check;
-using holvaruFuzz::tBytes;
+using nFuzz::check;
+using nFuzz::tBytes;
 
 using nHoldex100::tC8051OutputCounterPulseTrainUpdateDataSpecification;
 using nHoldex100::tC8051OutputCounterPulseTrainUpdateScaler;

@@ -21,8 +21,8 @@
 
 namespace {
 
-using holvaruFuzz::check;
-using holvaruFuzz::tBytes;
+using nFuzz::check;
+using nFuzz::tBytes;
 
 constexpr std::uint32_t kTarget = 9;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace holvaruFuzz {
+namespace nFuzz {
 
 struct tBytes {
   const std::uint8_t* data;
@@ -26,4 +26,4 @@ inline void check(bool holds) {
   if (!holds) std::abort();
 }
 
-}  // namespace holvaruFuzz
+}  // namespace nFuzz
