@@ -1,14 +1,18 @@
 // The clock computation of the C8051 expert: no divisor of its own, the
+
 // sample period goes to the timebase resolver's record.
 #include <vector>
 
 #include "experts/ai/aiTimingC8051Expert.h"
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusCodes.h"
 #include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
+
+using namespace nAITimingConstants;
 
 namespace {
 
@@ -19,20 +23,8 @@ using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tC8051AIConversionLevelTimingExpert";
-constexpr std::int32_t kFinite = 10178;
-constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::int32_t kTooFewSamples = -200213;
-constexpr std::int32_t kTooManyPostTrigger = -200306;
-constexpr std::int32_t kTooManyWithPretrigger = -200575;
-constexpr std::int32_t kTagMinimumCount = 85;
-constexpr std::int32_t kTagMaximumCount = 153;
-constexpr std::int32_t kTagMaximumPost = 205;
-constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
-constexpr nArbo200::tAttributeID kAttrPretriggerSamples = 5189;
 constexpr nArbo200::tAttributeID kAttrStartTriggerSource = 5127;
 constexpr nArbo200::tAttributeID kAttrReferenceTriggerSource = 5172;
-constexpr nArbo200::tAttributeID kAttrConvertClockSource = 5378;
-constexpr nArbo200::tAttributeID kAttrConvertClockEdge = 6227;
 constexpr std::uint32_t kLineConvertClockSetting = 1524;
 constexpr std::uint32_t kLineNoSampleRate = 808;
 constexpr std::uint32_t kLineFiniteCount = 1112;

@@ -1,5 +1,6 @@
 #include "experts/ai/aiTimingC8051Expert.h"
 
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nPavo100/generalIdentifier.h"
@@ -12,6 +13,8 @@
 #include "runtime/counter/generated/c8051Controls.h"
 
 namespace nHoldex100 {
+
+using namespace nAITimingConstants;
 
 HOLVARU_DEFINE_BROKER_CLASS(tC8051AIConversionLevelTimingExpert, "nHoldex100::tC8051AIConversionLevelTimingExpert");
 
@@ -28,39 +31,9 @@ constexpr std::uint32_t kLineOnDemandSinglePoint = 1510;
 constexpr std::uint32_t kOperationCommit = 1;
 constexpr std::uint32_t kOperationUncommit = 4;
 
-constexpr nArbo200::tAttributeID kAttrSampleMode = 4864;
-constexpr nArbo200::tAttributeID kAttrSamplesPerChannel = 4880;
-constexpr nArbo200::tAttributeID kAttrSampleTimingType = 4935;
-constexpr nArbo200::tAttributeID kAttrExportAction = 6251;
-constexpr nArbo200::tAttributeID kAttrMaxSampleRate = 8904;
-constexpr nArbo200::tAttributeID kAttr10592 = 10592;
-constexpr nArbo200::tAttributeID kAttrConvertDivisor = 4917;
-constexpr nArbo200::tAttributeID kAttrConvertTimebaseSource = 4921;
-constexpr nArbo200::tAttributeID kAttrConvertRate = 6216;
-constexpr nArbo200::tAttributeID kAttrConvertDelayUnits = 4868;
-constexpr nArbo200::tAttributeID kAttrConvertDelay = 4887;
-constexpr nArbo200::tAttributeID kAttrMaxConvertRate = 8905;
-constexpr nArbo200::tAttributeID kAttrSignalParameter = 8784;
-constexpr nArbo200::tAttributeID kAttrSignalKind = 8783;
-constexpr nArbo200::tAttributeID kAttrTimeout = 9556;
-constexpr nArbo200::tAttributeID kAttr8980 = 8980;
-constexpr nArbo200::tAttributeID kAttr8941 = 8941;
-constexpr nArbo200::tAttributeID kAttr8942 = 8942;
-constexpr nArbo200::tAttributeID kAttrWaitMode = 8943;
-constexpr nArbo200::tAttributeID kAttrConvertClockSource = 5378;
-constexpr nArbo200::tAttributeID kAttrConvertClockEdge = 6227;
-constexpr nArbo200::tAttributeID kAttrConvertClockOutputs = 5767;
 constexpr nArbo200::tAttributeID kAttrConvertClockPolarity = 5768;
-constexpr nArbo200::tAttributeID kAttrHoldCompleteOutputs = 6381;
-constexpr nArbo200::tAttributeID kAttrHoldCompletePolarity = 6382;
 
 const tAIConversionLevelTimingExpertAttributeHash kHash;
-
-// A local status folded into the caller's: an error replaces a good status
-// or a warning, a warning only a clean one.
-void merge(tStatus2& status, const tStatus2& local) {
-  if (local.isFatal() ? !status.isFatal() : local.getCode() != 0 && status.getCode() == 0) status = local;
-}
 
 }  // namespace
 
@@ -244,7 +217,7 @@ void tC8051AIConversionLevelTimingExpert::commitTimingSettings(std::uint32_t, st
     if (_resolverRegistered != 0) {
       tStatus2 local;
       _taskFacade->removeSettings(_resolverPrimitiveID, environment, local);
-      merge(status, local);
+      nHolvar100::mergeStatus(status, local);
     }
     _resolverRegistered = 0;
   } else if (_resolverRegistered == 0) {

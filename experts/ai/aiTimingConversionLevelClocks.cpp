@@ -1,7 +1,9 @@
 // The clock computation of the conversion-level expert: sample clock,
+
 // triggers and counts around the convert clock.
 #include <cmath>
 
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 #include "runtime/core/approximateDouble.h"
 #include "runtime/core/attributeIDs.h"
@@ -11,6 +13,8 @@
 #include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
+
+using namespace nAITimingConstants;
 
 namespace {
 
@@ -23,25 +27,9 @@ using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAIConversionLevelTimingExpert";
-constexpr double kTolerance = 1e-7;
-constexpr std::int32_t kFinite = 10178;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
-constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::int32_t kExportScanInProgress = 10210;
-constexpr std::int32_t kExportSampleStart = 10265;
 constexpr std::int32_t kSampleClockTimebaseSource = 10284;
-constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
-constexpr std::uint32_t kADCKindSampleAndHold = 7;
-constexpr std::int32_t kSinglePointNotSupported = -200821;
-constexpr std::int32_t kTooFewSamples = -200213;
-constexpr std::int32_t kTooManyPostTrigger = -200306;
-constexpr std::int32_t kTooManyWithPretrigger = -200575;
 constexpr std::int32_t kRateAboveDevice = 200011;
 constexpr std::int32_t kRateAboveChannels = 200012;
-constexpr std::int32_t kTagMinimumCount = 85;
-constexpr std::int32_t kTagMaximumCount = 153;
-constexpr std::int32_t kTagMaximumPost = 205;
-constexpr nArbo200::tAttributeID kAttrPretriggerSamples = 5189;
 
 void warn(tStatus2& status, std::int32_t code, std::uint32_t line) {
   if (status.getCode() == 0) raiseStatus(status, code, kSource, line);

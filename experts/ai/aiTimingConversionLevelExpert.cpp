@@ -1,5 +1,6 @@
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "nTrell100/class.h"
@@ -9,6 +10,8 @@
 #include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
+
+using namespace nAITimingConstants;
 
 HOLVARU_DEFINE_BROKER_CLASS(tAIConversionLevelTimingExpert, "nHoldex100::tAIConversionLevelTimingExpert");
 
@@ -21,35 +24,7 @@ using nWenda100::tStatus2;
 constexpr char kSource[] = "tAIConversionLevelTimingExpert";
 constexpr std::uint32_t kLineOnDemandSinglePoint = 2579;
 
-constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::uint32_t kADCKindSampleAndHold = 7;
-
-constexpr nArbo200::tAttributeID kAttrSampleMode = 4864;
-constexpr nArbo200::tAttributeID kAttrSamplesPerChannel = 4880;
-constexpr nArbo200::tAttributeID kAttrSampleTimingType = 4935;
-constexpr nArbo200::tAttributeID kAttrExportAction = 6251;
-constexpr nArbo200::tAttributeID kAttrMaxSampleRate = 8904;
-constexpr nArbo200::tAttributeID kAttr10592 = 10592;
-constexpr nArbo200::tAttributeID kAttrConvertDivisor = 4917;
-constexpr nArbo200::tAttributeID kAttrConvertTimebaseSource = 4921;
 constexpr nArbo200::tAttributeID kAttr5768 = 5768;
-constexpr nArbo200::tAttributeID kAttrConvertRate = 6216;
-constexpr nArbo200::tAttributeID kAttrConvertDelayUnits = 4868;
-constexpr nArbo200::tAttributeID kAttrConvertDelay = 4887;
-constexpr nArbo200::tAttributeID kAttrMaxConvertRate = 8905;
-constexpr nArbo200::tAttributeID kAttrSignalParameter = 8784;
-constexpr nArbo200::tAttributeID kAttrSignalKind = 8783;
-constexpr nArbo200::tAttributeID kAttrTimeout = 9556;
-constexpr nArbo200::tAttributeID kAttr8980 = 8980;
-constexpr nArbo200::tAttributeID kAttr8941 = 8941;
-constexpr nArbo200::tAttributeID kAttr8942 = 8942;
-constexpr nArbo200::tAttributeID kAttrWaitMode = 8943;
-constexpr nArbo200::tAttributeID kAttrConvertClockSource = 5378;
-constexpr nArbo200::tAttributeID kAttrConvertClockEdge = 6227;
-constexpr nArbo200::tAttributeID kAttrConvertClockOutputs = 5767;
-constexpr nArbo200::tAttributeID kAttrHoldCompleteOutputs = 6381;
-constexpr nArbo200::tAttributeID kAttrHoldCompletePolarity = 6382;
 
 const tAIConversionLevelTimingExpertAttributeHash kHash;
 

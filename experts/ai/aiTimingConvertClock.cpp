@@ -1,7 +1,9 @@
 // The convert clock of the conversion-level expert: its rate rule, the
+
 // convert timebase and the divisor and delay written to the record.
 #include <cmath>
 
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/ai/aiTimingConversionLevelExpert.h"
 #include "experts/ai/samplePeriod.h"
 #include "runtime/core/approximateDouble.h"
@@ -12,6 +14,8 @@
 
 namespace nHoldex100 {
 
+using namespace nAITimingConstants;
+
 namespace {
 
 using nHolvar100::raiseStatus;
@@ -21,7 +25,6 @@ using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAIConversionLevelTimingExpert";
-constexpr double kTolerance = 1e-7;
 constexpr std::int32_t kTicks = 10304;
 constexpr std::int32_t kSeconds = 10364;
 constexpr std::int32_t kMasterTimebase = 10282;
@@ -30,7 +33,6 @@ constexpr std::int32_t k20MHzTimebase = 12537;
 constexpr std::int32_t k80MHzTimebase = 14636;
 constexpr std::int32_t k100MHzTimebase = 15857;
 constexpr std::int32_t kSignalConvertPeriod = 12530;
-constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
 constexpr std::int32_t kNoConvertTimebaseRate = -200132;
 constexpr std::int32_t kConvertRateAboveConverter = 200012;
 constexpr std::int32_t kConvertRateAboveDevice = 200011;

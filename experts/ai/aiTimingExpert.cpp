@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "experts/ai/aiTimingConstants.h"
 #include "nTrell100/class.h"
 #include "runtime/core/saturatingConversions.h"
 #include "runtime/core/status.h"
@@ -10,16 +11,13 @@
 
 namespace nHoldex100 {
 
+using namespace nAITimingConstants;
+
 namespace {
-constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
 constexpr std::int32_t kOnDemandSinglePoint = -200997;
 constexpr std::int32_t kTagSourceAttribute = 166;
 constexpr std::int32_t kOnDemand = 10390;
-constexpr std::int32_t kSampleClock = 10388;
-constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
 constexpr std::uint32_t kFamilyUSB = 4;
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
 const nHolvar100::tAITimingLimits kNoLimits{};
 }  // namespace
 

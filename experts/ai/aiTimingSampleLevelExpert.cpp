@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "experts/ai/aiTimingConstants.h"
 #include "experts/framework/generated/attributeHashes.h"
 #include "initializers/initializerDispatch.h"
 #include "runtime/core/approximateDouble.h"
@@ -12,6 +13,8 @@
 #include "runtime/core/statusDescriptions.h"
 
 namespace nHoldex100 {
+
+using namespace nAITimingConstants;
 
 HOLVARU_DEFINE_BROKER_CLASS(tAISampleLevelTimingExpert, "nHoldex100::tAISampleLevelTimingExpert");
 
@@ -26,24 +29,10 @@ using nHolvar100::nQVGarrow_1_0::tGenericStatusDescription;
 using nWenda100::tStatus2;
 
 constexpr char kSource[] = "tAISampleLevelTimingExpert";
-constexpr double kTolerance = 1e-7;
-constexpr std::int32_t kFinite = 10178;
-constexpr std::int32_t kHardwareTimedSinglePoint = 12522;
-constexpr std::int32_t kDigitalEdge = 10230;
-constexpr std::int32_t kExportScanInProgress = 10210;
-constexpr std::int32_t kExportSampleStart = 10265;
 constexpr std::uint32_t kModifierInvert = 2;
 constexpr std::int32_t kTimingTypeOrRateNeeded = -201087;
 constexpr std::int32_t kRateBelowMinimum = 200035;
 constexpr std::int32_t kRateAboveMaximum = 200012;
-constexpr std::int32_t kSinglePointNotSupported = -200821;
-constexpr std::int32_t kTooFewSamples = -200213;
-constexpr std::int32_t kTooManyPostTrigger = -200306;
-constexpr std::int32_t kTooManyWithPretrigger = -200575;
-constexpr std::int32_t kTagMinimumCount = 85;
-constexpr std::int32_t kTagMaximumCount = 153;
-constexpr std::int32_t kTagMaximumPost = 205;
-constexpr nArbo200::tAttributeID kAttrPretriggerSamples = 5189;
 
 const tAISampleLevelTimingExpertAttributeHash kHash;
 

@@ -1,16 +1,16 @@
 #include "experts/ai/aiTimingSettingsStrategy.h"
 
 #include "bosku/process.h"
+#include "experts/ai/aiTimingConstants.h"
 #include "nPavo100/platformString.h"
 #include "runtime/core/status.h"
 #include "runtime/core/statusCodes.h"
 
 namespace nHoldex100 {
 
-namespace {
-constexpr std::uint32_t kFamilyNetworkCarrier = 9;
-constexpr std::uint32_t kNoSignalParameter = 0xFFFFFFFFu;
-}  // namespace
+using namespace nAITimingConstants;
+
+namespace {}  // namespace
 
 void tAITimingSettingsStrategy::initialize(nArbo200::iTaskFacade& facade, const nPavo100::tEnvironmentID& environment,
                                            const nPavo100::tGeneralIdentifier& identifier,
