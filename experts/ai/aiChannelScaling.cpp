@@ -1,5 +1,6 @@
 #include "experts/ai/aiChannelScaling.h"
 
+#include "experts/ai/aiBridgeSubExpert.h"
 #include "experts/ai/aiChannelExpert.h"
 #include "experts/ai/aiChannelRecord.h"
 
@@ -38,19 +39,7 @@ std::uint32_t terminalConfigurationIndex(std::int32_t terminalConfiguration, nWe
 }
 
 std::uint32_t bridgeConfigurationIndex(std::int32_t bridgeConfiguration, const nWenda100::tStatus2& status) noexcept {
-  if (status.getCode() < 0) return 4;
-  switch (bridgeConfiguration) {
-    case 10182:
-      return 0;
-    case 10187:
-      return 1;
-    case 10270:
-      return 2;
-    case 10228:
-      return 3;
-    default:
-      return 4;
-  }
+  return status.getCode() < 0 ? 4 : bridgeCodeOf(bridgeConfiguration);
 }
 
 f64k rawCodeDivisor(std::uint32_t leftJustified, std::uint32_t bytesPerSample, std::uint32_t resolution) noexcept {
